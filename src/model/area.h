@@ -1,0 +1,41 @@
+#pragma once
+
+#include "model/info.h"
+#include "model/nodekind.h"
+#include "model/rect.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+enum AreaFrameMove : int { FrameStatic = 0, FrameClockwise = 1, FrameCounterClockwise = 2 };
+
+// One rectangular area of a program. Owns its items, all of the area's kind.
+// The preview's effect engine and frame drawer of an area belong to the LED
+// screen window, which keys them by the area.
+struct CArea
+{
+    static constexpr int MaxItems = 255;
+
+    explicit CArea(int kind) : Type(quint8(kind)) {}
+
+    quint8 Type;
+    std::vector<std::unique_ptr<CInfo>> Infos;
+    Rect rect;                   // display units (LED dots x zoom), screen coordinates
+    QString Name;
+    qint32 Border = 0;           // area frame shown
+    quint8 Color = 0;            // frame colour index 0-6
+    quint8 MoveWay = FrameClockwise;
+    qint32 Selected = 0;
+
+    // The item the panels edit (selected flag set), or the first, or null.
+    CInfo *SelectedInfo() const;
+};
+
+// One entry of the project's single area list: the area node and the area it owns.
+struct CItemArea
+{
+    NodeId hItem = NoNode;
+    std::unique_ptr<CArea> pArea;
+};
