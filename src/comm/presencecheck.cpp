@@ -124,18 +124,25 @@ bool TcpProbe(const QHostAddress &address, quint16 port, int timeoutMs)
 
 } // namespace
 
+std::optional<bool> CheckPresenceBy(PresenceMethod method, const QHostAddress &address, quint16 tcpPort,
+                                    int timeoutMs)
+{
+    if (method == PresenceMethod::TcpConnect)
+        return TcpProbe(address, tcpPort, timeoutMs);
+    if (address.protocol() != QAbstractSocket::IPv4Protocol)
+        return std::nullopt;
+    const bool raw = method == PresenceMethod::IcmpRaw;
+    FileDescriptor socket(::socket(AF_INET, (raw ? SOCK_RAW : SOCK_DGRAM) | SOCK_CLOEXEC, IPPROTO_ICMP));
+    if (socket.get() < 0)
+        return std::nullopt;
+    return Echo(socket.get(), address, raw, timeoutMs);
+}
+
 PresenceResult CheckPresence(const QHostAddress &address, quint16 fallbackTcpPort, int timeoutMs)
 {
-    if (address.protocol() != QAbstractSocket::IPv4Protocol)
-        return {TcpProbe(address, fallbackTcpPort, timeoutMs), PresenceMethod::TcpConnect};
-
-    FileDescriptor datagramSocket(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_ICMP));
-    if (datagramSocket.get() >= 0)
-        return {Echo(datagramSocket.get(), address, false, timeoutMs), PresenceMethod::IcmpDatagram};
-
-    FileDescriptor rawSocket(::socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP));
-    if (rawSocket.get() >= 0)
-        return {Echo(rawSocket.get(), address, true, timeoutMs), PresenceMethod::IcmpRaw};
-
-    return {TcpProbe(address, fallbackTcpPort, timeoutMs), PresenceMethod::TcpConnect};
+    for (const PresenceMethod method : {PresenceMethod::IcmpDatagram, PresenceMethod::IcmpRaw, PresenceMethod::TcpConnect}) {
+        if (const auto present = CheckPresenceBy(method, address, fallbackTcpPort, timeoutMs))
+            return {*present, method};
+    }
+    return {};
 }

@@ -2,6 +2,8 @@
 
 #include <QHostAddress>
 
+#include <optional>
+
 // How a presence check reached its verdict.
 enum class PresenceMethod {
     IcmpDatagram,   // unprivileged ICMP echo socket (net.ipv4.ping_group_range allows it)
@@ -21,3 +23,8 @@ struct PresenceResult
 // `fallbackTcpPort` stands in: the host counts as present when it accepts or
 // refuses the connection within the time-out. Blocks the calling thread.
 PresenceResult CheckPresence(const QHostAddress &address, quint16 fallbackTcpPort, int timeoutMs = 1000);
+
+// One check by the given method only: nothing when the system does not allow the
+// method (no socket of that kind may be created), else whether the host answered.
+std::optional<bool> CheckPresenceBy(PresenceMethod method, const QHostAddress &address, quint16 tcpPort,
+                                    int timeoutMs = 1000);

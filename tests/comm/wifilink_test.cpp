@@ -61,6 +61,28 @@ TEST(PresenceCheck, LoopbackAnswers)
     ::testing::Test::RecordProperty("method", method);
 }
 
+TEST(PresenceCheck, EveryAllowedMethodFindsLoopback)
+{
+    fake::TcpListener listener;
+    const QHostAddress loopback(QHostAddress::LocalHost);
+    for (const PresenceMethod method : {PresenceMethod::IcmpDatagram, PresenceMethod::IcmpRaw, PresenceMethod::TcpConnect}) {
+        SCOPED_TRACE(int(method));
+        const auto present = CheckPresenceBy(method, loopback, listener.port());
+        if (method == PresenceMethod::TcpConnect)
+            ASSERT_TRUE(present.has_value());
+        if (present)
+            EXPECT_TRUE(*present);
+    }
+}
+
+TEST(PresenceCheck, RefusedConnectionStillShowsTheHost)
+{
+    const auto present = CheckPresenceBy(PresenceMethod::TcpConnect, QHostAddress(QHostAddress::LocalHost),
+                                         fake::FreeUdpPort());
+    ASSERT_TRUE(present.has_value());
+    EXPECT_TRUE(*present);
+}
+
 TEST_F(WiFiLinkTest, FrameAwaitingTheAnswer)
 {
     WriteConfig(m_listener.port());
