@@ -3,27 +3,12 @@
 #include "comm/commandframes.h"
 
 #include "hex.h"
+#include "testimage.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace {
-
-// An image whose length field (bytes 0-2) says `sizeBytes` - 15, as a real one does.
-QByteArray MakeImage(int sizeBytes)
-{
-    QByteArray image(sizeBytes, '\0');
-    const int field = sizeBytes - 15;
-    image[0] = char(field >> 16);
-    image[1] = char(field >> 8);
-    image[2] = char(field);
-    for (int i = 3; i < sizeBytes; ++i)
-        image[i] = char(i * 13);
-    return image;
-}
-
-} // namespace
 
 TEST(VirtualController, DescribesCommandsInWords)
 {
