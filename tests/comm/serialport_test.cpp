@@ -189,3 +189,28 @@ TEST_F(SerialPortTest, NonPositiveComBufferFallsBackToDefault)
     WriteConfig("ComBuffer=-3\n");
     EXPECT_EQ(CSerialPort::PacketSizeBytes(), 512);
 }
+
+TEST_F(SerialPortTest, PortIsNotShared)
+{
+    CSerialPort first(m_screen);
+    ASSERT_EQ(first.Open(), CommError::None);
+    CSerialPort second(m_screen);
+    EXPECT_EQ(second.Open(), CommError::PortUnavailable);
+    first.Close();
+    EXPECT_EQ(second.Open(), CommError::None);
+}
+
+TEST_F(SerialPortTest, LargerImageInManyPackets)
+{
+    QByteArray image(100000, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char(i % 251);
+    auto controller = Controller({{8, DetectAnswer}, {8, QByteArray("\x03", 1)}, {100000, QByteArray("\x88", 1)}});
+    std::vector<int> positions;
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendImage(image, [&](int p) { positions.push_back(p); }), CommError::None);
+    controller->Join();
+    EXPECT_EQ(controller->received().mid(16), image);
+    ASSERT_EQ(positions.size(), 2u + 39u + 1u);
+    EXPECT_EQ(positions[positions.size() - 2], 42);
+}
