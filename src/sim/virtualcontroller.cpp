@@ -2,6 +2,7 @@
 
 #include "comm/commandframes.h"
 
+#include <QDate>
 #include <QStringList>
 
 #include <algorithm>
@@ -71,12 +72,18 @@ QString VirtualController::Describe(const QByteArray &frame)
 {
     const quint8 code = At(frame, CodeIndex);
     switch (code) {
-    case FrameCode::TimeCalibration:
-        return QStringLiteral("time calibration %1-%2-%3 %4:%5:%6 (weekday %7)")
-            .arg(2000 + At(frame, 13))
-            .arg(TwoDigits(At(frame, 11)), TwoDigits(At(frame, 10)), TwoDigits(At(frame, 9)),
-                 TwoDigits(At(frame, 8)), TwoDigits(At(frame, 7)))
-            .arg(At(frame, 12));
+    case FrameCode::TimeCalibration: {
+        const int year = 2000 + At(frame, 13);
+        QString text = QStringLiteral("time calibration %1-%2-%3 %4:%5:%6")
+                           .arg(year)
+                           .arg(TwoDigits(At(frame, 11)), TwoDigits(At(frame, 10)), TwoDigits(At(frame, 9)),
+                                TwoDigits(At(frame, 8)), TwoDigits(At(frame, 7)));
+        // A card keeps the weekday it is told; say so when it disagrees with the date.
+        const QDate date(year, At(frame, 11), At(frame, 10));
+        if (!date.isValid() || date.dayOfWeek() != At(frame, 12))
+            text += QStringLiteral(" (weekday byte %1 does not match)").arg(At(frame, 12));
+        return text;
+    }
     case FrameCode::PowerOn:
         return QStringLiteral("power on");
     case FrameCode::PowerOff:

@@ -128,7 +128,7 @@ TEST_F(SimulatorTest, SerialCommandsAndImage)
     EXPECT_EQ(port.SendBrightness(MakeManualBrightnessFrame(BrightnessByte(5))), CommError::None);
 
     const QStringList log = sim.Stop();
-    EXPECT_TRUE(log.contains(QStringLiteral("[serial] time calibration 2024-03-10 08:30:15 (weekday 7)")));
+    EXPECT_TRUE(log.contains(QStringLiteral("[serial] time calibration 2024-03-10 08:30:15")));
     EXPECT_TRUE(log.contains(QStringLiteral("[serial] screen data start (electrical byte 0x13)")));
     EXPECT_TRUE(log.contains(QStringLiteral("[serial] image 1: 600 bytes")));
     EXPECT_TRUE(log.contains(QStringLiteral("[serial] brightness level 5")));

@@ -15,7 +15,9 @@ TEST(VirtualController, DescribesCommandsInWords)
     struct Case { QByteArray frame; const char *words; };
     const Case cases[] = {
         {MakeTimeFrame(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15))),
-         "time calibration 2024-03-10 08:30:15 (weekday 7)"},
+         "time calibration 2024-03-10 08:30:15"},
+        {FromHex("AA 55 AA 55 00 00 07 0F 1E 08 0A 03 03 18 04"),
+         "time calibration 2024-03-10 08:30:15 (weekday byte 3 does not match)"},
         {MakePowerOnFrame(), "power on"},
         {MakePowerOffFrame(), "power off"},
         {MakeManualBrightnessFrame(BrightnessByte(5)), "brightness level 5"},
