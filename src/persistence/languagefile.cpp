@@ -62,3 +62,9 @@ QString LanguageFile(std::optional<int> lcid, bool warn, Messenger *messenger)
         messenger->Message(QStringLiteral("TheDefaultLanguageFileDoesNotExist"), InformationBox);
     return QString();
 }
+
+bool ToolBarShowsCaptions(int lcid)
+{
+    const int id = lcid == Lcid::SystemDefault ? LcidForLocale(QLocale::system()) : lcid;
+    return id == Lcid::SimplifiedChinese || id == Lcid::TraditionalChinese || id == Lcid::English;
+}

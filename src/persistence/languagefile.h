@@ -39,3 +39,8 @@ int ConfiguredLcid();
 // "TheDefaultLanguageFileDoesNotExist" through `messenger` when `warn` is set.
 // Does not take ownership of `messenger`, which may be null.
 QString LanguageFile(std::optional<int> lcid, bool warn, Messenger *messenger);
+
+// Whether the tool bar buttons show their texts under the images for `lcid`
+// (0 stands for the system's locale): only for Chinese and English; the other
+// languages show images only.
+bool ToolBarShowsCaptions(int lcid);

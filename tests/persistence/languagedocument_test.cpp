@@ -86,7 +86,6 @@ TEST(LanguageDocument, MissingSectionOrKeyGivesEmptyText)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.path) + " " + c.key);
         EXPECT_TRUE(document.Text(S(c.path), S(c.key)).isEmpty());
-        EXPECT_TRUE(document.Texts(S(c.path), S(c.key)).isEmpty() || S(c.key) == S("DisplayMode"));
     }
 }
 

@@ -272,3 +272,17 @@ TEST_F(MessengerTest, LanguageFileWarnsOnlyWhenAsked)
     EXPECT_FALSE(LanguageFile(Lcid::SimplifiedChinese, true, &messenger).isEmpty());
     EXPECT_EQ(recorder.shown.size(), 1u);
 }
+
+TEST(ToolBarShowsCaptions, OnlyForChineseAndEnglish)
+{
+    struct Case { int lcid; bool captions; };
+    const Case cases[] = {
+        {2052, true}, {1028, true}, {2057, true}, {5121, false}, {1049, false}, {3082, false},
+        {2070, false}, {1036, false}, {1033, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lcid);
+        EXPECT_EQ(ToolBarShowsCaptions(c.lcid), c.captions);
+    }
+    EXPECT_EQ(ToolBarShowsCaptions(0), ToolBarShowsCaptions(LcidForLocale(QLocale::system())));
+}
