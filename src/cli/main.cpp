@@ -1,3 +1,5 @@
+#include "cli/effectcommand.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -10,6 +12,9 @@ const char *const Usage =
     "usage: brivane-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
     "\n"
     "Drives the Brivane core without a window.\n"
+    "\n"
+    "commands:\n"
+    "  effect           play a display effect and write its frames as PNG files\n"
     "\n"
     "options:\n"
     "  --data-dir DIR   the data directory (LedConfig.ini, Language/, Project/);\n"
@@ -37,6 +42,8 @@ int main(int argc, char **argv)
         std::printf("brivane-cli %s\n", BRIVANE_VERSION);
         return 0;
     }
+    if (args.first() == QLatin1String("effect"))
+        return RunEffectCommand(args.mid(1));
     std::fprintf(stderr, "brivane-cli: unknown command \"%s\"\n%s", args.first().toLocal8Bit().constData(), Usage);
     return 2;
 }

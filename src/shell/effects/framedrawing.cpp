@@ -118,25 +118,25 @@ void FillPolygon(QImage &image, const std::vector<QPoint> &corners, QRgb fill, s
         maxY = std::max(maxY, p.y());
     }
     minY = std::max(minY, 0);
-    maxY = std::min(maxY, image.height());
     std::vector<double> crossings;
-    for (int y = minY; y < maxY; ++y) {
-        const double centreY = y + 0.5;
+    // Corners are dot centres (as for DrawLine): each row is sampled along y itself, so
+    // the filled area and the drawn outline meet without a gap.
+    for (int y = minY; y <= maxY && y < image.height(); ++y) {
         crossings.clear();
         for (int i = 0; i < n; ++i) {
             const QPoint a = corners[i], b = corners[(i + 1) % n];
             if (a.y() == b.y())
                 continue;
-            const double y1 = std::min(a.y(), b.y()), y2 = std::max(a.y(), b.y());
-            if (centreY < y1 || centreY >= y2)
+            const int y1 = std::min(a.y(), b.y()), y2 = std::max(a.y(), b.y());
+            if (y < y1 || y >= y2)
                 continue;
-            crossings.push_back(a.x() + (centreY - a.y()) * (b.x() - a.x()) / double(b.y() - a.y()));
+            crossings.push_back(a.x() + double(y - a.y()) * (b.x() - a.x()) / double(b.y() - a.y()));
         }
         std::sort(crossings.begin(), crossings.end());
         for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
-            // Dots whose centre x + 0.5 lies in [left crossing, right crossing).
-            const int x1 = int(std::ceil(crossings[i] - 0.5));
-            const int x2 = int(std::ceil(crossings[i + 1] - 0.5));
+            // Dots x with left crossing <= x < right crossing.
+            const int x1 = int(std::ceil(crossings[i]));
+            const int x2 = int(std::ceil(crossings[i + 1]));
             FillSpan(image, y, x1, x2, fill);
         }
     }

@@ -33,7 +33,8 @@ void FillRect(QImage &image, int left, int top, int right, int bottom, QRgb colo
 // includeLast is set.
 void DrawLine(QImage &image, QPoint from, QPoint to, QRgb colour, bool includeLast);
 
-// Fills every dot whose centre lies inside the polygon (even-odd rule); with an
+// Fills every dot inside the polygon, corners taken as dot centres (even-odd rule,
+// left and top edges included); with an
 // outline colour, the closed outline is drawn over it with DrawLine, corners included,
 // so a degenerate polygon still shows as a line or a dot.
 void FillPolygon(QImage &image, const std::vector<QPoint> &corners, QRgb fill, std::optional<QRgb> outline);
