@@ -63,6 +63,7 @@ void CopyFrame(benchmark::State &state, BenchSize size)
         benchmark::DoNotOptimize(frame.constBits());
     }
     state.SetItemsProcessed(state.iterations());
+    state.counters["frames"] = 1;
 }
 
 const bool Registered = [] {
