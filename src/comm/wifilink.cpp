@@ -18,8 +18,9 @@ CommError Connect(const WiFiSettings &settings, QTcpSocket &socket)
         return present;
     socket.connectToHost(settings.address, settings.port);
     if (!socket.waitForConnected(WiFiLink::ConnectTimeoutMs)) {
+        const bool noSocket = socket.error() == QAbstractSocket::SocketResourceError;
         socket.abort();
-        return CommError::ConnectFailed;
+        return noSocket ? CommError::SocketCreate : CommError::ConnectFailed;
     }
     return CommError::None;
 }
