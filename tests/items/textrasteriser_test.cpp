@@ -2,6 +2,7 @@
 
 #include "items/colourtable.h"
 #include "items/fontsubstitution.h"
+#include "items/verticaladjust.h"
 
 #include "asciiimage.h"
 
@@ -189,6 +190,24 @@ TEST_F(TextRasteriserTest, BoldLightsMoreDotsThanNormal)
     EXPECT_GT(LitDots(boldImage), LitDots(normalImage));
     EXPECT_EQ(LitRows(boldImage).first, 0);
     EXPECT_LE(LitRows(boldImage).second, 15);
+}
+
+TEST_F(TextRasteriserTest, StretchAndOffsetMoveTheLitRowsOfDrawnText)
+{
+    // "国g" fills rows 0-15 of a 16-dot line; a stretch of -4 squeezes it into rows
+    // 2-13, an offset of 1 moves it one row down.
+    const TextRasteriser rasteriser(FontOfHeight(16));
+    struct Case { int stretch; int offset; int first; int last; };
+    const Case cases[] = {
+        {0, 0, 0, 15}, {0, 2, 2, 15}, {0, -3, 0, 12}, {-4, 0, 2, 13}, {-4, 1, 3, 14}, {-6, -1, 2, 11}, {4, 0, 0, 15},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "stretch " << c.stretch << " offset " << c.offset);
+        QImage content = DrawOnBlack(rasteriser, QStringLiteral("国g"), QSize(40, 16), QPoint(0, 0), qRgb(255, 0, 0));
+        ApplyVerticalStretch(content, c.stretch, 16);
+        ApplyVerticalOffset(content, c.offset, 16);
+        EXPECT_EQ(LitRows(content), std::make_pair(c.first, c.last));
+    }
 }
 
 TEST(ThresholdToDots, ComponentsFromTwoOnAreFullyLitInsideTheArea)
