@@ -1,5 +1,7 @@
 #include "cli/bordercommand.h"
+#include "cli/controllercommand.h"
 #include "cli/effectcommand.h"
+#include "cli/sendcommand.h"
 #include "persistence/datadirectory.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,11 @@ const char *const Usage =
     "                   play a display effect and write its frames as PNG files\n"
     "  border --pattern N --length L --out FILE.png [--zoom Z]\n"
     "                   draw the four strips of program border pattern N\n"
+    "  send PROJECT [--screen NAME] [--image FILE] [--build-time TIME]\n"
+    "                   send a screen's data image over its serial port or LAN\n"
+    "  command KIND [VALUES] [--screen NAME] PROJECT\n"
+    "                   send one controller command: time, on, off, brightness,\n"
+    "                   frequency, switch (see \"brivane-cli command\" for the values)\n"
     "\n"
     "options:\n"
     "  --data-dir DIR   the data directory (LedConfig.ini, Language/, Project/);\n"
@@ -36,6 +43,8 @@ struct Command
 const Command Commands[] = {
     {"effect", RunEffectCommand},
     {"border", RunBorderCommand},
+    {"send", RunSendCommand},
+    {"command", RunControllerCommand},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 // and the WiFi link (TCP), answers as a card does, logs every command in words and
 // keeps each screen data image it receives.
 
+#include "sim/signpictures.h"
 #include "sim/virtualcontroller.h"
 
 #include <QByteArray>
@@ -43,7 +44,9 @@ const char *const Usage =
     "  --udp [ADDR:]PORT    play the LAN controller on a UDP port (ADDR 127.0.0.1 unless given;\n"
     "                       port 0 picks a free one)\n"
     "  --tcp [ADDR:]PORT    play the WiFi controller on a TCP port (same rules)\n"
-    "  --out DIR            keep each received image as DIR/image-N.bin\n"
+    "  --out DIR            keep each received image as DIR/image-N.bin and what the sign\n"
+    "                       would show as DIR/image-N-pP-aA-iI-pageK.png (program, area,\n"
+    "                       item, page; -stripK for moving items, -frameK for frame effects)\n"
     "  --fault KIND         wrong-start | no-final | slow\n"
     "  --slow-ms N          delay of each answer with --fault slow (default 1500)\n"
     "  --max-seconds N      stop after N seconds (default: run until SIGINT/SIGTERM)\n"
@@ -164,6 +167,11 @@ public:
     void Keep(Channel &channel, const QByteArray &image)
     {
         ++m_images;
+        // The card checks what it received before it shows it.
+        const SignPictureResult decoded = SignPictures::Decode(image);
+        Print(QStringLiteral("[%1] image %2 %3").arg(channel.name).arg(m_images).arg(decoded.Verdict()));
+        for (const QString &note : decoded.notes)
+            Print(QStringLiteral("[%1] image %2 %3").arg(channel.name).arg(m_images).arg(note));
         if (outDir.isEmpty())
             return;
         const QString path = QDir(outDir).filePath(QStringLiteral("image-%1.bin").arg(m_images));
@@ -172,6 +180,16 @@ public:
             Print(QStringLiteral("[%1] saved %2").arg(channel.name, path));
         else
             Print(QStringLiteral("[%1] could not write %2").arg(channel.name, path));
+        int written = 0;
+        for (const SignPicture &picture : decoded.pictures) {
+            const QString picturePath = QDir(outDir).filePath(QStringLiteral("image-%1-%2.png").arg(m_images).arg(picture.name));
+            if (picture.image.save(picturePath, "PNG"))
+                ++written;
+            else
+                Print(QStringLiteral("[%1] could not write %2").arg(channel.name, picturePath));
+        }
+        if (!decoded.pictures.empty())
+            Print(QStringLiteral("[%1] image %2: %3 pictures in %4").arg(channel.name).arg(m_images).arg(written).arg(outDir));
     }
 
     void Answer(int fd, const QByteArray &answer, const sockaddr_in *to = nullptr)

@@ -1,0 +1,156 @@
+#include "cli/clicontext.h"
+
+#include "items/itemfactory.h"
+#include "model/projectdocument.h"
+#include "model/screeninfo.h"
+#include "persistence/languagefile.h"
+#include "persistence/projectfile.h"
+
+#include <cstdio>
+
+namespace {
+
+void PrintLine(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stderr);
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
+}
+
+const char *ProjectFileErrorName(ProjectFileError error)
+{
+    switch (error) {
+    case ProjectFileError::None: return "none";
+    case ProjectFileError::FileNotFound: return "no such file";
+    case ProjectFileError::NotXml: return "not a project file";
+    case ProjectFileError::MissingElement: return "a required element is missing";
+    case ProjectFileError::BadItemType: return "an item of a kind this build does not know";
+    case ProjectFileError::BadPlayTime: return "a timed program without a valid date and time";
+    case ProjectFileError::MissingRecord: return "a node without its record";
+    case ProjectFileError::WriteFailed: return "cannot be written";
+    }
+    return "unknown";
+}
+
+} // namespace
+
+QString ChannelKindName(ChannelKind channel)
+{
+    switch (channel) {
+    case ChannelKind::None: return QStringLiteral("unknown");
+    case ChannelKind::Serial: return QStringLiteral("serial");
+    case ChannelKind::Lan: return QStringLiteral("LAN");
+    case ChannelKind::Wan: return QStringLiteral("WAN server");
+    case ChannelKind::Gprs: return QStringLiteral("GPRS");
+    case ChannelKind::UsbDisk: return QStringLiteral("USB disk");
+    case ChannelKind::WiFi: return QStringLiteral("WiFi");
+    }
+    return QStringLiteral("unknown");
+}
+
+CliContext::CliContext(const char *commandName)
+    : m_commandName(commandName)
+{
+    m_messenger.SetPresenter([](const QString &text, const QString &caption, MessageStyle) {
+        PrintLine(caption + QStringLiteral(": ") + text);
+        return MessageAnswer::Ok;
+    });
+    const QString languagePath = LanguageFile(std::nullopt, false, nullptr);
+    if (!languagePath.isEmpty())
+        m_messenger.LoadLanguage(languagePath);
+    ModelHost host;
+    host.createItem = [](int type) { return CreateItem(type); };
+    m_document = std::make_unique<ProjectDocument>(std::move(host));
+}
+
+CliContext::~CliContext() = default;
+
+const CScreenInfo &CliContext::screen() const
+{
+    return *m_document->screen(m_screenNode);
+}
+
+void CliContext::Remark(const QString &remark) const
+{
+    PrintLine(QStringLiteral("brivane-cli %1: %2").arg(QString::fromLatin1(m_commandName), remark));
+}
+
+bool CliContext::LoadScreen(const QString &projectPath, const QString &screenName)
+{
+    const ProjectFileError loaded = ProjectFile::LoadProject(*m_document, projectPath);
+    if (loaded != ProjectFileError::None) {
+        Remark(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, QString::fromLatin1(ProjectFileErrorName(loaded))));
+        return false;
+    }
+    const std::vector<NodeId> &screens = m_document->screenNodes();
+    m_screenNode = screenName.isEmpty() ? (screens.empty() ? NoNode : screens.front()) : m_document->ScreenByName(screenName);
+    if (m_screenNode == NoNode || !m_document->screen(m_screenNode)) {
+        Remark(screenName.isEmpty() ? QStringLiteral("\"%1\" holds no screen").arg(projectPath)
+                                    : QStringLiteral("\"%1\" holds no screen named \"%2\"").arg(projectPath, screenName));
+        m_screenNode = NoNode;
+        return false;
+    }
+    m_document->SelectNode(m_screenNode);
+    return true;
+}
+
+bool CliContext::CheckChannel(ChannelKind channel) const
+{
+    if (channel == ChannelKind::Serial || channel == ChannelKind::Lan)
+        return true;
+    Remark(QStringLiteral("screen \"%1\" is reached by %2, which needs the editor; "
+                          "the command-line tool sends over the serial port and the LAN only")
+               .arg(screen().Name, ChannelKindName(channel)));
+    return false;
+}
+
+QString CliContext::Text(const QString &section, const QString &key, const QString &fallback) const
+{
+    const QString text = m_messenger.Text(section, key);
+    return text.isEmpty() ? fallback : text;
+}
+
+void CliContext::Prompt(const QString &promptKey, MessageStyle style)
+{
+    if (m_messenger.Text(QStringLiteral("Prompt"), promptKey).isEmpty())
+        PromptText(promptKey, style);
+    else
+        m_messenger.Message(promptKey, style);
+}
+
+void CliContext::PromptText(const QString &text, MessageStyle style)
+{
+    m_messenger.MessageText(text, style);
+}
+
+void CliContext::ReportFailure(CommError error, int portNumber, const QString &systemError)
+{
+    constexpr MessageStyle ErrorBox{MessageButtons::Ok, MessageIcon::Error};
+    switch (error) {
+    case CommError::None:
+        return;
+    case CommError::PortUnavailable:
+        PromptText(QString::fromUtf8("打开串口\"COM%1\"失败").arg(portNumber), ErrorBox);
+        return;
+    case CommError::LineSettings:
+        PromptText(systemError.isEmpty() ? QString::fromLatin1(CommErrorName(error)) : systemError, ErrorBox);
+        return;
+    case CommError::NoController:
+        Prompt(QStringLiteral("CanNotFindController"));
+        return;
+    case CommError::SocketCreate:
+        Prompt(QStringLiteral("FailedToCreateSocket"), ErrorBox);
+        return;
+    case CommError::SocketBroadcast:
+        Prompt(QStringLiteral("SetSocketBroadcastTypeError"), ErrorBox);
+        return;
+    case CommError::ControllerUnreachable:
+        PromptText(Text(QStringLiteral("Prompt"), QStringLiteral("FailedToConnectControlleIP"),
+                        QStringLiteral("FailedToConnectControlleIP")));
+        return;
+    default:
+        // The system shows nothing of its own for these; the tool names the reason.
+        Remark(QStringLiteral("failed: %1").arg(QString::fromLatin1(CommErrorName(error))));
+        return;
+    }
+}

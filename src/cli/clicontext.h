@@ -1,0 +1,63 @@
+#pragma once
+
+#include "comm/channelkind.h"
+#include "comm/commerror.h"
+#include "model/nodekind.h"
+#include "persistence/messenger.h"
+
+#include <QString>
+
+#include <memory>
+
+class ProjectDocument;
+struct CScreenInfo;
+
+// What `send` and `command` share: the project loaded from a file, the screen
+// chosen by name, and the system's own texts (the language file of the data
+// directory) printed to stderr. Lives for one command on the main thread.
+class CliContext
+{
+public:
+    // `commandName` prefixes the tool's own remarks ("brivane-cli send: ...").
+    explicit CliContext(const char *commandName);
+    ~CliContext();
+
+    Messenger &messenger() { return m_messenger; }
+    ProjectDocument &document() { return *m_document; }
+    NodeId screenNode() const { return m_screenNode; }
+    const CScreenInfo &screen() const;
+
+    // Loads the project file and picks the screen named `screenName` (the first
+    // screen when empty). Prints why and returns false when either fails.
+    bool LoadScreen(const QString &projectPath, const QString &screenName);
+
+    // Serial and LAN go ahead. For any other mode, prints that the mode needs the
+    // editor and returns false.
+    bool CheckChannel(ChannelKind channel) const;
+
+    // Prints the message of section Prompt for `promptKey`; the key itself when the
+    // language file has no text for it, so that no failure goes unreported.
+    void Prompt(const QString &promptKey, MessageStyle style = InformationBox);
+    // Prints a text composed already (the fixed texts of the system).
+    void PromptText(const QString &text, MessageStyle style = InformationBox);
+    // The text of `key` in `section` of the language file, `fallback` when missing.
+    QString Text(const QString &section, const QString &key, const QString &fallback) const;
+
+    // The message that belongs to a failed channel operation: "打开串口"COM%d"失败" for a
+    // port that cannot be opened, the system's text for line settings it refuses,
+    // "CanNotFindController", "FailedToCreateSocket", "SetSocketBroadcastTypeError",
+    // "FailedToConnectControlleIP"; the silent failures print the reason's name.
+    void ReportFailure(CommError error, int portNumber, const QString &systemError);
+
+    // "brivane-cli <command>: <remark>" on stderr.
+    void Remark(const QString &remark) const;
+
+private:
+    const char *m_commandName;
+    Messenger m_messenger;
+    std::unique_ptr<ProjectDocument> m_document;
+    NodeId m_screenNode = NoNode;
+};
+
+// The words of a channel kind ("serial", "LAN", "WiFi", ...).
+QString ChannelKindName(ChannelKind channel);

@@ -1,0 +1,144 @@
+#include "cli/sendcommand.h"
+
+#include "cli/clicontext.h"
+#include "comm/channelkind.h"
+#include "comm/lanchannel.h"
+#include "comm/serialport.h"
+#include "model/projectdocument.h"
+#include "model/screeninfo.h"
+#include "screendata/screendatabuilder.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+const char *const SendUsage =
+    "usage: brivane-cli send PROJECT [--screen NAME] [--image FILE] [--build-time TIME]\n"
+    "\n"
+    "Sends the screen data image of a screen of PROJECT (the first screen, or NAME) over\n"
+    "the screen's communication mode (serial port or LAN), with progress 0-50 on stderr.\n"
+    "  --image FILE       send the image in FILE instead of building it\n"
+    "  --build-time TIME  the build time the image records, yyyy-MM-ddTHH:mm:ss.zzz\n";
+
+struct SendOptions
+{
+    QString projectPath;
+    QString screenName;
+    QString imagePath;
+    QDateTime buildTime;
+};
+
+int Fail(const QString &message)
+{
+    std::fprintf(stderr, "brivane-cli send: %s\n%s", message.toLocal8Bit().constData(), SendUsage);
+    return 2;
+}
+
+QString ParseOptions(const QStringList &args, SendOptions *options)
+{
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        if (!arg.startsWith(QLatin1String("--"))) {
+            if (!options->projectPath.isEmpty())
+                return QStringLiteral("one project only");
+            options->projectPath = arg;
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return QStringLiteral("missing value after %1").arg(arg);
+        const QString value = args[++i];
+        if (arg == QLatin1String("--screen")) {
+            options->screenName = value;
+        } else if (arg == QLatin1String("--image")) {
+            options->imagePath = value;
+        } else if (arg == QLatin1String("--build-time")) {
+            options->buildTime = QDateTime::fromString(value, Qt::ISODateWithMs);
+            if (!options->buildTime.isValid())
+                return QStringLiteral("bad build time \"%1\"").arg(value);
+        } else {
+            return QStringLiteral("unknown option \"%1\"").arg(arg);
+        }
+    }
+    if (options->projectPath.isEmpty())
+        return QStringLiteral("no project given");
+    return {};
+}
+
+void PrintProgress(int position)
+{
+    std::fprintf(stderr, "progress %d/50\n", position);
+    std::fflush(stderr);
+}
+
+// The image of the chosen screen; empty (after saying why) when it cannot be built.
+QByteArray BuildImage(CliContext &context, const QDateTime &buildTime)
+{
+    ScreenDataBuilder::Clock clock;
+    if (buildTime.isValid())
+        clock = [buildTime] { return buildTime; };
+    ScreenDataBuilder builder(context.document(), clock);
+    std::vector<quint8> image;
+    const ScreenDataResult built = builder.BuildScreenData(image, context.screenNode());
+    if (!built.ok()) {
+        if (!built.text.isEmpty())
+            context.PromptText(built.text);
+        else if (!built.promptKey.isEmpty())
+            context.Prompt(built.promptKey);
+        else
+            context.Remark(QStringLiteral("the screen data image cannot be built (%1)").arg(int(built.error)));
+        return {};
+    }
+    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+}
+
+} // namespace
+
+int RunSendCommand(const QStringList &args)
+{
+    SendOptions options;
+    if (const QString problem = ParseOptions(args, &options); !problem.isEmpty())
+        return Fail(problem);
+
+    CliContext context("send");
+    if (!context.LoadScreen(options.projectPath, options.screenName))
+        return 1;
+    const CScreenInfo &screen = context.screen();
+    const ChannelKind channel = ChannelOf(screen);
+    if (!context.CheckChannel(channel))
+        return 3;
+
+    QByteArray image;
+    if (!options.imagePath.isEmpty()) {
+        QFile file(options.imagePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            context.Remark(QStringLiteral("cannot read \"%1\"").arg(options.imagePath));
+            return 1;
+        }
+        image = file.readAll();
+    } else {
+        image = BuildImage(context, options.buildTime);
+    }
+    if (image.isEmpty()) {
+        context.Remark(QStringLiteral("nothing to send"));
+        return 1;
+    }
+
+    PrintProgress(0);
+    CommError sent = CommError::None;
+    if (channel == ChannelKind::Serial) {
+        CSerialPort port(screen);
+        sent = port.SendImage(image, PrintProgress);
+        context.ReportFailure(sent, port.portNumber(), port.lastSystemError());
+    } else {
+        CLanChannel lan;
+        sent = lan.SendImage(image, PrintProgress);
+        context.ReportFailure(sent, 0, QString());
+    }
+    const QString verdict = sent == CommError::None ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
+    context.Remark(context.Text(QStringLiteral("StatusBar"), verdict, verdict));
+    return sent == CommError::None ? 0 : 1;
+}
