@@ -202,14 +202,21 @@ private:
     QTemporaryDir m_dir;
 };
 
-void Report(benchmark::State &state, qsizetype imageBytes, qsizetype packetBytes, int transfers)
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// Throughput, packets per image and the mean time per packet (on the LAN: the
+// packet out and the controller's 0x80 back).
+void Report(benchmark::State &state, qsizetype imageBytes, qsizetype packetBytes, int transfers, double measuredSeconds)
 {
     const qsizetype packets = (imageBytes + packetBytes - 1) / packetBytes;
     state.SetBytesProcessed(qint64(transfers) * imageBytes);
     state.counters["packets"] = double(packets);
-    // Time per packet: send, and on the LAN the controller's 0x80 back.
-    state.counters["per_packet_us"] = benchmark::Counter(double(packets) * transfers * 1e-6,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_packet_us"] = transfers > 0 ? measuredSeconds * 1e6 / (double(packets) * transfers) : 0.0;
 }
 
 // LAN: 1 MB in packets of PacketSize bytes, each answered by 0x80 before the next.
@@ -227,15 +234,18 @@ void LanTransfer(benchmark::State &state)
     settings.packetSizeBytes = int(state.range(0));
     const QByteArray image = MakeImage(OneMegabyte);
     int transfers = 0;
+    double measuredSeconds = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         CLanChannel channel(settings);
         if (channel.SendImage(image) != CommError::None) {
             state.SkipWithError("LAN transfer failed");
             return;
         }
+        measuredSeconds += SecondsSince(start);
         ++transfers;
     }
-    Report(state, image.size(), settings.packetSizeBytes, transfers);
+    Report(state, image.size(), settings.packetSizeBytes, transfers, measuredSeconds);
 }
 BENCHMARK(LanTransfer)->Arg(1024)->Arg(8192)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -253,14 +263,17 @@ void WiFiTransfer(benchmark::State &state)
                                .arg(state.range(0)));
     const QByteArray image = MakeImage(OneMegabyte);
     int transfers = 0;
+    double measuredSeconds = 0;
     for (auto _ : state) {
+        const auto start = Clock::now();
         if (WiFiSendImage({image, 0x13}) != CommError::None) {
             state.SkipWithError("WiFi transfer failed");
             return;
         }
+        measuredSeconds += SecondsSince(start);
         ++transfers;
     }
-    Report(state, image.size(), state.range(0), transfers);
+    Report(state, image.size(), state.range(0), transfers, measuredSeconds);
 }
 BENCHMARK(WiFiTransfer)->Arg(1024)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -282,16 +295,16 @@ void SerialTransfer(benchmark::State &state)
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Clock::now();
         CSerialPort port(screen);
         if (port.SendImage(image) != CommError::None) {
             state.SkipWithError("serial transfer failed");
             return;
         }
-        measuredSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        measuredSeconds += SecondsSince(start);
         ++transfers;
     }
-    Report(state, image.size(), packetBytes, transfers);
+    Report(state, image.size(), packetBytes, transfers, measuredSeconds);
     // Frames on the wire: the start frame and the detect frame, then the image.
     const double wireSeconds = double(image.size() + 16) * 10.0 / baud;
     const double overheadSeconds = measuredSeconds / transfers;
