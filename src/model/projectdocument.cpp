@@ -396,10 +396,8 @@ NodeId ProjectDocument::AddArea(int areaKind, const Rect &windowRect)
     CArea *added = newArea.get();
     const NodeId id = AppendArea(programNode, std::move(newArea));
     if (areaKind == KindDial || areaKind == KindDate || areaKind == KindTiming || areaKind == KindLunar) {
-        if (CInfo *item = AddInfo(added, areaKind)) {
-            const CScreenInfo *owner = screen(parentOf(programNode));
-            item->Render(RenderContext{owner ? owner->Colors : 0, owner ? owner->Pixels : 0});
-        }
+        if (CInfo *item = AddInfo(added, areaKind))
+            item->Render();
     }
     SelectNode(id);
     return id;

@@ -376,7 +376,9 @@ ScreenDataResult ScreenDataBuilder::WriteItemData(CInfo &item, const RenderConte
 {
     Patch(m_itemDataOffsets);
     std::vector<quint8> block;
-    const int length = item.EncodeData(block, context);
+    // Items pack their planes for the screen they are encoded for.
+    item.renderContext = context;
+    const int length = item.EncodeData(block);
     if (length <= 0 || block.empty())
         return Fail(ScreenDataError::EmptyDataBlock);
     const size_t start = m_image.size();
