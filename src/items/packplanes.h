@@ -12,7 +12,7 @@
 struct PlanePacking
 {
     int itemType = KindSubtitle;
-    int effect = EffectStatic;
+    int effect = StaticEffect;
     bool colourNegate = false;  // pictures and animations only
     int itemHeightDots = 0;     // page height in page order
     int colors = 0;             // screen Colors: 0 red, 1 red + green, 2 full colour
