@@ -1,6 +1,8 @@
 #include "cli/bordercommand.h"
 #include "cli/controllercommand.h"
 #include "cli/effectcommand.h"
+#include "cli/imagecommand.h"
+#include "cli/inspectcommand.h"
 #include "cli/sendcommand.h"
 #include "persistence/datadirectory.h"
 
@@ -22,6 +24,9 @@ const char *const Usage =
     "                   play a display effect and write its frames as PNG files\n"
     "  border --pattern N --length L --out FILE.png [--zoom Z]\n"
     "                   draw the four strips of program border pattern N\n"
+    "  image [PROJECT.qzled] [--screen NAME] -o FILE\n"
+    "                   build the screen data image of a screen\n"
+    "  inspect FILE     print the structure of a screen data image\n"
     "  send PROJECT [--screen NAME] [--image FILE] [--build-time TIME]\n"
     "                   send a screen's data image over its serial port or LAN\n"
     "  command KIND [VALUES] [--screen NAME] PROJECT\n"
@@ -43,6 +48,8 @@ struct Command
 const Command Commands[] = {
     {"effect", RunEffectCommand},
     {"border", RunBorderCommand},
+    {"image", RunImageCommand},
+    {"inspect", RunInspectCommand},
     {"send", RunSendCommand},
     {"command", RunControllerCommand},
 };

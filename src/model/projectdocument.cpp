@@ -396,10 +396,8 @@ NodeId ProjectDocument::AddArea(int areaKind, const Rect &windowRect)
     CArea *added = newArea.get();
     const NodeId id = AppendArea(programNode, std::move(newArea));
     if (areaKind == KindDial || areaKind == KindDate || areaKind == KindTiming || areaKind == KindLunar) {
-        if (CInfo *item = AddInfo(added, areaKind)) {
-            const CScreenInfo *owner = screen(parentOf(programNode));
-            item->Render(RenderContext{owner ? owner->Colors : 0, owner ? owner->Pixels : 0});
-        }
+        if (CInfo *item = AddInfo(added, areaKind))
+            item->Render();
     }
     SelectNode(id);
     return id;
@@ -413,6 +411,8 @@ CInfo *ProjectDocument::AddInfo(CArea *target, int type)
     if (!item)
         return nullptr;
     CInfo *added = item.get();
+    if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(target))))
+        added->renderContext = {owner->Colors, owner->Pixels};
     target->Infos.push_back(std::move(item));
     const int z = qMax(1, m_zoom);
     for (const auto &info : target->Infos) {
@@ -524,6 +524,18 @@ void ProjectDocument::Clear(bool deleteFiles)
     m_selected = NoNode;
     m_currentProgram = NoNode;
     emit projectCleared();
+}
+
+void ProjectDocument::UpdateRenderContexts(NodeId screenNode)
+{
+    const CScreenInfo *record = screen(screenNode);
+    if (!record)
+        return;
+    const RenderContext context{record->Colors, record->Pixels};
+    for (NodeId programNode : childrenOf(screenNode))
+        for (CArea *a : AreasOf(programNode))
+            for (const auto &info : a->Infos)
+                info->renderContext = context;
 }
 
 bool ProjectDocument::Rename(NodeId id, const QString &name)

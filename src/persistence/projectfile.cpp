@@ -1,6 +1,7 @@
 #include "persistence/projectfile.h"
 
 #include "model/projectdocument.h"
+#include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
 #include "persistence/textcodec.h"
 
@@ -107,12 +108,12 @@ QString CopyMediaFile(const QString &path)
 
 QString StyleText(CInfo &item, bool copyMedia)
 {
-    item.ExchangeProperties(true);
-    QStringList strings = item.properties;
+    QStringList strings;
+    item.ExchangeProperties(strings, true);
     const bool hasMediaFile = item.type == KindText || item.type == KindPicture || item.type == KindTable;
     if (copyMedia && hasMediaFile && !strings.isEmpty() && !strings.front().isEmpty())
         strings.front() = CopyMediaFile(strings.front());
-    return EncodeText(JoinPropertyStrings(strings));
+    return EncodeText(JoinProperties(strings));
 }
 
 bool AddScreen(pugi::xml_node main, const ProjectDocument &document, NodeId screenNode, bool copyMedia)
@@ -313,11 +314,9 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
             return ProjectFileError::BadItemType;
         if (!info.Find("Style"))
             return ProjectFileError::MissingElement;
-        QStringList strings = SplitPropertyStrings(DecodeText(QString::fromUtf8(info.current().child_value())));
-        item->properties = strings;
-        item->ExchangeProperties(false);
-        const CScreenInfo *screen = document.screen(document.parentOf(programNode));
-        item->Render(RenderContext{screen ? screen->Colors : 0, screen ? screen->Pixels : 0});
+        QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
+        item->ExchangeProperties(strings, false);
+        item->Render();
     }
     document.SelectNode(areaNode);
     return ProjectFileError::None;

@@ -126,14 +126,15 @@ TEST(PackPlanes, PackingOfAnItemTakesItsTypeEffectNegateAndHeight)
     {
     public:
         Item() : CInfo(KindPicture) {}
-        int Render(const RenderContext &) override { return 0; }
-        int EncodeData(std::vector<quint8> &, const RenderContext &) override { return 0; }
-        void ExchangeProperties(bool) override {}
+        void Render() override {}
+        int EncodeData(std::vector<quint8> &) override { return 0; }
+        void ExchangeProperties(QStringList &, bool) override {}
     } item;
     item.SetItemSize(64, 24);
     item.effect = 13;
     item.colorNegate = 1;
-    const PlanePacking packing = PlanePacking::Of(item, RenderContext{1, 0});
+    item.renderContext = RenderContext{1, 0};
+    const PlanePacking packing = PlanePacking::Of(item);
     EXPECT_EQ(packing.itemType, KindPicture);
     EXPECT_EQ(packing.effect, 13);
     EXPECT_TRUE(packing.colourNegate);

@@ -54,7 +54,7 @@ struct OnePageScreen
 
     OnePageScreen()
     {
-        item.effect = EffectStatic;
+        item.effect = StaticEffect;
         QPainter(&item.contentBitmap).fillRect(0, 0, 64, 1, QColor(255, 0, 0));
     }
 };
@@ -89,7 +89,7 @@ TEST(ScreenDataBuilder, OneItemScreenIsTheDocumentedTwoHundredThirteenBytes)
 TEST(ScreenDataBuilder, LengthFieldIsTheImageLessFifteenBytes)
 {
     OnePageScreen sample;
-    sample.project.AddItem(sample.area, 64, 48).effect = EffectStatic;
+    sample.project.AddItem(sample.area, 64, 48).effect = StaticEffect;
     const Built built = Build(sample.project, sample.screen);
     ASSERT_TRUE(built.result.ok());
     const size_t length = size_t(built.image[0]) << 16 | size_t(built.image[1]) << 8 | built.image[2];
@@ -194,9 +194,9 @@ TEST(ScreenDataBuilder, AreaGeometryIsDividedByTheZoomAndMeasuredFromTheRightEdg
     const NodeId screen = project.AddScreen(128, 16);
     const NodeId program = project.AddProgram(screen);
     const NodeId left = project.AddArea(program, KindSubtitle, {0, 0, 64, 16});
-    project.AddItem(left, 64, 16).effect = EffectStatic;
+    project.AddItem(left, 64, 16).effect = StaticEffect;
     const NodeId right = project.AddArea(program, KindSubtitle, {96, 8, 128, 16});
-    project.AddItem(right, 32, 8).effect = EffectStatic;
+    project.AddItem(right, 32, 8).effect = StaticEffect;
     project.document->Rescale(3, 1);
     EXPECT_EQ(project.area(left).rect, (Rect{0, 0, 192, 48}));
 
@@ -222,7 +222,7 @@ TEST(ScreenDataBuilder, AreaTypeCodesFollowTheItemType)
         const NodeId screen = project.AddScreen(64, 16);
         const NodeId area = project.AddArea(project.AddProgram(screen), c.kind, {0, 0, 64, 16});
         FakeItem &item = project.AddItem(area, 64, 16);
-        item.effect = EffectStatic;
+        item.effect = StaticEffect;
         item.pageCount = 1;
         item.block = std::vector<quint8>(520, 0);
         const Built built = Build(project, screen);
@@ -284,7 +284,7 @@ TEST(ScreenDataBuilder, ItemDataFollowsTheHeadersProgramByProgramWithColourPlane
     const NodeId second = project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 16, 8});
     for (NodeId area : {first, second, second}) {
         FakeItem &item = project.AddItem(area, 16, 8);
-        item.effect = EffectStatic;
+        item.effect = StaticEffect;
     }
     // Item 1 all yellow (red and green), item 2 all red, item 3 all green.
     auto items = [&](NodeId area, int i) { return project.area(area).Infos[size_t(i)].get(); };
@@ -324,7 +324,7 @@ TEST(ScreenDataBuilder, InternalOffsetsOfClockLikeBlocksBecomeImageIndexes)
         const NodeId screen = project.AddScreen(64, 16);
         const NodeId area = project.AddArea(project.AddProgram(screen), c.kind, {0, 0, 64, 16});
         FakeItem &item = project.AddItem(area, 64, 16);
-        item.effect = EffectStatic;
+        item.effect = StaticEffect;
         // Filler bytes 01, and at each offset position its own position within the block.
         std::vector<quint8> block(520, 0x01);
         auto putU32 = [](std::vector<quint8> &bytes, size_t at, quint32 value) {
@@ -369,7 +369,7 @@ TEST(ScreenDataBuilder, ProgramBorderBlockHoldsThePatternPlanes)
         record.Steps = 3;
         const NodeId area = project.AddArea(program, KindSubtitle, {0, 1, 64, 15});
         FakeItem &item = project.AddItem(area, 64, 14);
-        item.effect = EffectStatic;
+        item.effect = StaticEffect;
         item.block = std::vector<quint8>{0xAB};
         const Built built = Build(project, screen);
         ASSERT_TRUE(built.result.ok());
@@ -391,7 +391,7 @@ TEST(ScreenDataBuilder, WindowBorderAnimatorIsPutBackAfterTheBuild)
     CProgramInfo &record = project.program(program);
     record.Show = 1;
     record.SetBorder(0);
-    project.AddItem(project.AddArea(program, KindSubtitle, {0, 1, 64, 15}), 64, 14).effect = EffectStatic;
+    project.AddItem(project.AddArea(program, KindSubtitle, {0, 1, 64, 15}), 64, 14).effect = StaticEffect;
 
     // The window shows another program's border, moved on a few ticks.
     CProgramInfo shown(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
@@ -430,7 +430,7 @@ TEST(ScreenDataBuilder, ContentOfSixtyFiveThousandFiveHundredThirtySixDotsIsRefu
         FakeItem *item = &sample.item;
         if (c.position == 2)
             item = &sample.project.AddItem(sample.area, 64, 16);
-        item->effect = EffectMoveLeft;
+        item->effect = MoveLeftEffect;
         item->WithContent(c.width, 16);
         item->block = std::vector<quint8>{1};
         std::vector<quint8> image{0x55};
@@ -459,7 +459,7 @@ TEST(ScreenDataBuilder, PagedContentShorterThanOneItemIsRefused)
     EXPECT_EQ(sample.item.encodings, 0);
 
     // The same content moving is one strip of 15 rows, which is fine.
-    sample.item.effect = EffectMoveUp;
+    sample.item.effect = MoveUpEffect;
     EXPECT_TRUE(builder.BuildScreenData(image, sample.screen).ok());
 }
 
@@ -527,7 +527,7 @@ TEST(ScreenDataBuilder, WithoutAScreenNodeTheSelectedScreenIsBuilt)
     OnePageScreen sample;
     const NodeId other = sample.project.AddScreen(32, 8);
     sample.project.AddItem(sample.project.AddArea(sample.project.AddProgram(other), KindSubtitle, {0, 0, 32, 8}), 32, 8)
-        .effect = EffectStatic;
+        .effect = StaticEffect;
     sample.project.document->SelectNode(sample.area);
     ScreenDataBuilder builder(*sample.project.document, FixedBuildTime);
     std::vector<quint8> image;

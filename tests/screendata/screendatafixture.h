@@ -20,8 +20,8 @@ class FakeItem : public CInfo
 public:
     FakeItem(int itemType, int widthDots, int heightDots) : CInfo(itemType) { SetItemSize(widthDots, heightDots); }
 
-    int Render(const RenderContext &) override { return pageCount; }
-    int EncodeData(std::vector<quint8> &out, const RenderContext &context) override
+    void Render() override {}
+    int EncodeData(std::vector<quint8> &out) override
     {
         ++encodings;
         if (block) {
@@ -29,11 +29,11 @@ public:
             return int(block->size());
         }
         std::vector<quint8> packed;
-        const int length = PackPlanes(contentBitmap, packed, true, PlanePacking::Of(*this, context));
+        const int length = PackPlanes(contentBitmap, packed, true, PlanePacking::Of(*this));
         out.insert(out.end(), packed.begin(), packed.end());
         return length;
     }
-    void ExchangeProperties(bool) override {}
+    void ExchangeProperties(QStringList &, bool) override {}
     int frameIntervalMs() const override { return intervalMs; }
 
     // A black content bitmap of the given size.

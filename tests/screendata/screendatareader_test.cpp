@@ -30,7 +30,7 @@ struct TwoProgramScreen
         timed.SetBorder(5);
         const NodeId text = project.AddArea(first, KindText, {0, 2, 64, 30});
         project.AddItem(text, 64, 56).effect = 3;
-        project.AddItem(text, 200, 28).effect = EffectMoveLeft;
+        project.AddItem(text, 200, 28).effect = MoveLeftEffect;
         const NodeId framedNode = project.AddArea(first, KindSubtitle, {64, 2, 128, 30});
         CArea &framed = project.area(framedNode);
         framed.Border = 1;
@@ -42,7 +42,7 @@ struct TwoProgramScreen
         fixed.FixedLength = 90;
         const NodeId animation = project.AddArea(second, KindAnimation, {32, 16, 96, 32});
         FakeItem &frames = project.AddItem(animation, 64, 16);
-        frames.effect = EffectStatic;
+        frames.effect = StaticEffect;
         frames.pageCount = 3;
         frames.intervalMs = 100;
         frames.block = std::vector<quint8>(3 * 2 * 128, 0x5A);
