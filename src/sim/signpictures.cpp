@@ -99,7 +99,7 @@ void DecodeItem(const std::vector<quint8> &bytes, const ScreenDataLayout::Area &
     }
     const int effect = item.effect;
     const int contentWidth = item.widthField;
-    if (IsFrameEffect(effect)) {
+    if (EffectGroupOf(effect) == EffectGroup::Frame) {
         decodeFrames(item.countField, QStringLiteral("frame"));
         return;
     }

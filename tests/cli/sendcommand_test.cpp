@@ -146,7 +146,7 @@ TEST(SendCommand, BuildsTheSubtitleScreenItSends)
         item->SetItemSize(64, 16);
         item->text = QStringLiteral("HELLO");
         item->effect = 1;
-        item->Render(RenderContext{});
+        item->Render();
         area->Infos.push_back(std::move(item));
         ASSERT_EQ(ProjectFile::SaveProject(*document, project, false), ProjectFileError::None);
     }
@@ -159,8 +159,21 @@ TEST(SendCommand, BuildsTheSubtitleScreenItSends)
     ASSERT_EQ(ProjectFile::LoadProject(*reloaded, project), ProjectFileError::None);
     std::vector<quint8> expected;
     ASSERT_TRUE(ScreenDataBuilder(*reloaded, FixedBuildTime).BuildScreenData(expected, reloaded->screenNodes().front()).ok());
-    EXPECT_EQ(dir.Kept(1), QByteArray(reinterpret_cast<const char *>(expected.data()), qsizetype(expected.size())));
+    const QByteArray received = dir.Kept(1);
+    EXPECT_EQ(received, QByteArray(reinterpret_cast<const char *>(expected.data()), qsizetype(expected.size())));
     EXPECT_EQ(sim.Stop().filter(QStringLiteral("[serial] image 1 valid")).size(), 1);
+
+    // `brivane-cli image` of the same screen: the same bytes but for the build time
+    // of the trailer, its sum and checksum 2 (the last 12 bytes).
+    const QString imagePath = dir.filePath(QStringLiteral("image.bin"));
+    const CliRun image = RunCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("image"), project,
+                                 QStringLiteral("-o"), imagePath});
+    ASSERT_EQ(image.exitCode, 0) << image.standardError.toStdString();
+    QFile imageFile(imagePath);
+    ASSERT_TRUE(imageFile.open(QIODevice::ReadOnly));
+    const QByteArray built = imageFile.readAll();
+    ASSERT_EQ(built.size(), received.size());
+    EXPECT_EQ(built.left(built.size() - 12), received.left(received.size() - 12));
 }
 
 // Each fault ends the transfer with a failure and the system's text, well within the

@@ -1,8 +1,8 @@
 #include "sim/signpictures.h"
 
-#include "screendata/frameeffectcount.h"
 #include "screendata/screendatabuilder.h"
 #include "screendata/screendatafixture.h"
+#include "shell/effects/effectrange.h"
 
 #include "asciiimage.h"
 
@@ -88,7 +88,7 @@ TEST(SignPictures, FrameEffectItemGivesOnePicturePerFrame)
     const NodeId area = sample.AddArea(sample.AddProgram(screen), KindSubtitle, Rect{0, 0, 8, 2});
     FakeItem &item = sample.AddItem(area, 8, 2);
     item.effect = 25;
-    const int frames = FrameEffectFrameCount(25, 8, 2);
+    const int frames = EffectRange::Of(25, 8, 2, 8, 2).FrameCount();
     ASSERT_GT(frames, 0);
     // Frame f lights dot f of the first row (modulo 8) and the whole second row.
     std::vector<quint8> block;
