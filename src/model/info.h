@@ -1,36 +1,140 @@
 #pragma once
 
+#include "model/effectcode.h"
 #include "model/nodekind.h"
 #include "model/rect.h"
 
-#include <QByteArray>
+#include <QImage>
+#include <QString>
 #include <QStringList>
 
 #include <vector>
 
+// The font an item draws its text with, field for field the platform's logical font
+// record as the project file and the panels know it. height is the character cell
+// height in LED dots (ascent plus descent), never a point size.
+struct FontRecord
+{
+    static constexpr int WeightNormal = 400;
+    static constexpr int WeightBold = 700;
+    static constexpr quint8 DefaultCharSet = 1;
+    static constexpr quint8 CharacterOutPrecision = 2;
+    static constexpr quint8 CharacterClipPrecision = 1;
+    static constexpr quint8 NonAntialiasedQuality = 3;
+
+    int height = 16;
+    int width = 0;               // average character width in dots; 0 keeps the face's own
+    int escapement = 0;          // tenths of a degree; not drawn (no panel sets it)
+    int orientation = 0;         // tenths of a degree; not drawn
+    int weight = WeightNormal;   // 400 normal, 700 bold
+    quint8 italic = 0;
+    quint8 underline = 0;
+    quint8 strikeOut = 0;
+    quint8 charSet = DefaultCharSet;
+    quint8 outPrecision = CharacterOutPrecision;
+    quint8 clipPrecision = CharacterClipPrecision;
+    quint8 quality = NonAntialiasedQuality;
+    quint8 pitchAndFamily = 0;
+    QString faceName = QStringLiteral("宋体");
+
+    bool bold() const { return weight >= WeightBold; }
+    bool operator==(const FontRecord &) const = default;
+};
+
+// What drawing and encoding an item needs to know of the screen it belongs to. The
+// caller takes it from the item's screen (or the current screen) at every call.
+struct RenderContext
+{
+    int colors = 0;   // screen Colors: 0 one colour (red), 1 red and green, 2 full colour
+    int pixels = 0;   // screen Pixels: 1 swaps red and green for colour indexes 0 and 1
+
+    int colourCount() const { return colors <= 0 ? 1 : colors >= 2 ? 3 : 2; }
+};
+
+// Separator of the joined property strings in the project file.
+inline const QString PropertySeparator = QStringLiteral("{)&(}");
+
+// Joins property strings as the project file stores them: no strings give "", one
+// string gives that string alone, two or more give each string followed by the
+// separator, the last one included.
+QString JoinPropertyStrings(const QStringList &strings);
+// Splits joined property strings. Text after the last separator is dropped; a
+// non-empty text without any separator is the single string it was joined from.
+QStringList SplitPropertyStrings(const QString &joined);
+
 // The base of every content item of an area. The area owns its items; each item
-// owns its drawing surfaces. The model relies on the type, the selected flag and
-// the item rectangle; the item kinds add the rest.
+// owns its bitmaps (drawing happens through a QPainter on them, never kept open).
+// The derived kinds add their own fields and implement the three operations.
 class CInfo
 {
 public:
+    CInfo() = default;
+    // Sets the type and the effect a new item of that kind starts with.
+    explicit CInfo(int itemType) : type(quint8(itemType)), effect(quint8(DefaultEffectFor(itemType))) {}
     virtual ~CInfo() = default;
 
-    // Rebuilds the item's raster from its properties.
-    virtual void Render() = 0;
-    // Appends the item's encoded data block to `out`; returns its length in bytes
-    // (0 or less on failure).
-    virtual int EncodeData(std::vector<quint8> &out) = 0;
-    // store = true copies the item's properties into `properties`; false reads them back.
-    virtual void ExchangeProperties(QStringList &properties, bool store) = 0;
+    // Rebuilds contentBitmap and frameBitmap (item-sized, first page) from the item's
+    // settings, sets pageCount, sets currentPage to 0 and returns the page count;
+    // -1 when the item has nothing to draw.
+    virtual int Render(const RenderContext &context) = 0;
+    // Appends the item's data block of the screen data image to `out`; returns the
+    // number of bytes appended, 0 on failure.
+    virtual int EncodeData(std::vector<quint8> &out, const RenderContext &context) = 0;
+    // store = true copies the item's fields into `properties`, one decimal number or
+    // text per string in the kind's own order; false reads them back, but only when
+    // the list holds exactly as many strings as the kind expects.
+    virtual void ExchangeProperties(bool store) = 0;
+
+    // Called whenever the area's size changes: the item rectangle becomes the whole
+    // area, and so does the visible rectangle until the layout clips it to the border.
+    virtual void SetItemSize(int widthDots, int heightDots)
+    {
+        itemRect = {0, 0, widthDots, heightDots};
+        visibleRect = itemRect;
+    }
+
+    int widthDots() const { return itemRect.width(); }
+    int heightDots() const { return itemRect.height(); }
+
+    // The properties in project-file form (ExchangeProperties(true), then joined).
+    QString PropertiesToString();
+    // Splits `joined` into the property strings and reads them back.
+    void PropertiesFromString(const QString &joined);
+
+    // Replaces both bitmaps with black ones: the content of the given size, the frame
+    // of the item's size. False when a bitmap cannot be allocated (both are then null).
+    bool ResetBitmaps(int contentWidthDots, int contentHeightDots);
+    // Copies page n of the content into the frame bitmap, cleared to black first, and
+    // makes it the current page. Pages are item-sized and laid out row by row; n is
+    // clamped to the pages there are. Does nothing without content or item size.
+    void ShowPage(int page);
+    // Number of item-sized pages the content bitmap holds (columns x rows, each
+    // rounded up); 0 without content or item size.
+    int PageSlots() const;
+    // Estimated size in bytes of the item's data block: for frame effects (above 24)
+    // item height x item width / 8 x colourCount x frameCount, otherwise colourCount
+    // x (content height x content width / 8); -1 without a content bitmap.
+    qint64 DataSize(int colourCount, int frameCount) const;
 
     quint8 type = 255;
     int selected = 0;
     // The item's extent in LED dots: always 0, 0, area width, area height.
     Rect itemRect;
-
-    int widthDots() const { return itemRect.width(); }
-    int heightDots() const { return itemRect.height(); }
-    // Called whenever the area's size changes.
-    virtual void SetItemSize(int widthDots, int heightDots) { itemRect = {0, 0, widthDots, heightDots}; }
+    // The part of the item the program border leaves visible, item coordinates in
+    // dots; only left and right are ever clipped. Text starts at its left edge.
+    Rect visibleRect;
+    QStringList properties;
+    int pageCount = 0;
+    int currentPage = 0;
+    FontRecord font;
+    int colorIndex = 0;          // colour table index 0-6 of text and effect frames
+    int colorNegate = 0;         // pictures and animations: 1 inverts the lit test
+    QImage contentBitmap;        // Format_RGB32, all pages; null until rendered
+    QImage frameBitmap;          // Format_RGB32, item-sized: one page or frame
+    QString text;                // subtitle text, or the source file path
+    quint8 effect = EffectMoveLeft;
+    quint8 speed = 3;            // 1 fastest to 15 slowest
+    quint8 holdTimeSeconds = 3;  // 0-255
+    int verticalStretchDots = 0; // added to the height of drawn text, both halves alike
+    int verticalOffsetDots = 0;  // drawn content moves down by this (negative: up)
 };

@@ -1,0 +1,14 @@
+#include "items/itemfactory.h"
+
+#include "model/nodekind.h"
+
+std::unique_ptr<CInfo> CreateItem(int type)
+{
+    if (!IsAreaKind(type))
+        return nullptr;
+    // Each kind adds its case here as its class arrives.
+    switch (type) {
+    default:
+        return nullptr;
+    }
+}

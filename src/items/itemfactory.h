@@ -1,0 +1,10 @@
+#pragma once
+
+#include "model/info.h"
+
+#include <memory>
+
+// Makes a new item of an item type (2-10) with that kind's defaults, or nothing for
+// a type without an item class. This is the one place where item kinds register;
+// the area operations and the project file reader create items only through it.
+std::unique_ptr<CInfo> CreateItem(int type);

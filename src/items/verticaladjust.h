@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QImage>
+
+class CInfo;
+
+// The vertical stretch and offset that text items apply at the end of Render. The
+// content is taken as a stack of bands of `bandHeightDots` rows (the pages, or the
+// whole content when it is one band); each band is treated alike, so that no page
+// bleeds into the next.
+
+// Redraws each band stretched to its height plus `stretchDots`, centred (its top at
+// minus half the stretch), nearest-neighbour so dots stay on or off. A negative
+// stretch shrinks the band and leaves black bands at its top and bottom.
+void ApplyVerticalStretch(QImage &content, int stretchDots, int bandHeightDots);
+// Moves each band's drawing down by `offsetDots` (negative: up) and clears the rows
+// it leaves to black.
+void ApplyVerticalOffset(QImage &content, int offsetDots, int bandHeightDots);
+// Stretch, then offset, of the item's content bitmap with the item's own values.
+void ApplyVerticalStretchAndOffset(CInfo &item, int bandHeightDots);

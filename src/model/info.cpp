@@ -1,0 +1,89 @@
+#include "model/info.h"
+
+#include <QPainter>
+
+QString JoinPropertyStrings(const QStringList &strings)
+{
+    if (strings.size() == 1)
+        return strings.front();
+    QString joined;
+    for (const QString &s : strings)
+        joined += s + PropertySeparator;
+    return joined;
+}
+
+QStringList SplitPropertyStrings(const QString &joined)
+{
+    QStringList strings = joined.split(PropertySeparator);
+    // The last piece is whatever follows the last separator: empty for a well-formed
+    // list, dropped in any case. A text without separator is one string on its own,
+    // as JoinPropertyStrings writes a single string.
+    if (strings.size() == 1)
+        return joined.isEmpty() ? QStringList() : strings;
+    strings.removeLast();
+    return strings;
+}
+
+QString CInfo::PropertiesToString()
+{
+    ExchangeProperties(true);
+    return JoinPropertyStrings(properties);
+}
+
+void CInfo::PropertiesFromString(const QString &joined)
+{
+    properties = SplitPropertyStrings(joined);
+    ExchangeProperties(false);
+}
+
+bool CInfo::ResetBitmaps(int contentWidthDots, int contentHeightDots)
+{
+    contentBitmap = QImage(qMax(0, contentWidthDots), qMax(0, contentHeightDots), QImage::Format_RGB32);
+    frameBitmap = QImage(qMax(0, widthDots()), qMax(0, heightDots()), QImage::Format_RGB32);
+    if (contentBitmap.isNull() || frameBitmap.isNull()) {
+        contentBitmap = QImage();
+        frameBitmap = QImage();
+        return false;
+    }
+    contentBitmap.fill(Qt::black);
+    frameBitmap.fill(Qt::black);
+    return true;
+}
+
+int CInfo::PageSlots() const
+{
+    const int w = widthDots(), h = heightDots();
+    if (contentBitmap.isNull() || w <= 0 || h <= 0)
+        return 0;
+    const int columns = (contentBitmap.width() + w - 1) / w;
+    const int rows = (contentBitmap.height() + h - 1) / h;
+    return columns * rows;
+}
+
+void CInfo::ShowPage(int page)
+{
+    const int slotCount = PageSlots();
+    if (slotCount == 0)
+        return;
+    const int w = widthDots(), h = heightDots();
+    if (frameBitmap.size() != QSize(w, h) || frameBitmap.format() != QImage::Format_RGB32)
+        frameBitmap = QImage(w, h, QImage::Format_RGB32);
+    if (frameBitmap.isNull())
+        return;
+    const int columns = (contentBitmap.width() + w - 1) / w;
+    page = qBound(0, page, slotCount - 1);
+    frameBitmap.fill(Qt::black);
+    QPainter painter(&frameBitmap);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QPoint(0, 0), contentBitmap, QRect((page % columns) * w, (page / columns) * h, w, h));
+    currentPage = page;
+}
+
+qint64 CInfo::DataSize(int colourCount, int frameCount) const
+{
+    if (contentBitmap.isNull())
+        return -1;
+    if (effect > 24)
+        return qint64(heightDots()) * widthDots() / 8 * colourCount * frameCount;
+    return qint64(colourCount) * (qint64(contentBitmap.height()) * contentBitmap.width() / 8);
+}
