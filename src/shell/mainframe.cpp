@@ -434,9 +434,9 @@ void CMainFrame::ApplyPaneSizes()
         return;
     const int h = m_outerSplitter->height();
     const int paneHeight = h / 5 * 2 + 20;
-    m_outerSplitter->setSizes({qMax(0, h - paneHeight), paneHeight});
-    const int w = centralWidget() ? width() : 0;
-    m_upperSplitter->setSizes({w / 6, qMax(0, m_upperSplitter->width() - w / 6)});
+    m_outerSplitter->setSizes({qMax(0, h - m_outerSplitter->handleWidth() - paneHeight), paneHeight});
+    const int w = width();
+    m_upperSplitter->setSizes({w / 6, qMax(0, m_upperSplitter->width() - m_upperSplitter->handleWidth() - w / 6)});
 }
 
 void CMainFrame::resizeEvent(QResizeEvent *event)
