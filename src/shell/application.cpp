@@ -16,6 +16,10 @@
 #include <QTextStream>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
 namespace {
 
 constexpr int MinimumSplashMs = 3000;
@@ -35,6 +39,13 @@ QPixmap SplashPicture()
 
 int RunBrivane(int argc, char **argv)
 {
+    // A screenshot needs no display: without one, draw off screen.
+    const bool wantsScreenshot = std::any_of(argv + 1, argv + argc, [](const char *arg) {
+        return std::strncmp(arg, "--screenshot", 12) == 0;
+    });
+    if (wantsScreenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brivane"));
     QApplication::setApplicationVersion(QString::fromLatin1(BRIVANE_VERSION));

@@ -70,7 +70,13 @@ bool CLedScreenDlg::PrepareBorder()
     const CProgramInfo *program = m_document->program(m_document->currentProgramNode());
     if (!program || !program->Show || width() <= 0 || height() <= 0)
         return false;
-    return m_border.Prepare(program, size(), qMax(1, m_document->zoom()));
+    const int zoom = qMax(1, m_document->zoom());
+    if (!m_border.Prepare(program, size(), zoom))
+        return false;
+    m_borderProgram = program;
+    m_borderSize = size();
+    m_borderZoom = zoom;
+    return true;
 }
 
 void CLedScreenDlg::OnProgramChanged(NodeId programNode)
@@ -114,6 +120,12 @@ QImage CLedScreenDlg::RenderImage()
         image.fill(Qt::black);
         return image;
     }
+    // A program that became current while the window had no size yet gets its
+    // border now.
+    const CProgramInfo *program = m_document->program(m_document->currentProgramNode());
+    if (program && program->Show
+        && (program != m_borderProgram || size() != m_borderSize || m_document->zoom() != m_borderZoom))
+        PrepareBorder();
     LedScreenPainter::Paint(image, *m_document, m_document->currentProgramNode(), m_border,
                             [this](const CArea *area) { return DrawerFor(area); });
     return image;

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 struct CArea;
+struct CProgramInfo;
 class ProjectDocument;
 
 // The LED screen window: a black window of the current screen's size (display
@@ -55,6 +56,9 @@ private:
 
     QPointer<ProjectDocument> m_document;
     BorderAnimator m_border;
+    const CProgramInfo *m_borderProgram = nullptr;   // what m_border was prepared for
+    QSize m_borderSize;
+    int m_borderZoom = 0;
     std::unordered_map<const CArea *, AreaFrameDrawer> m_frameDrawers;
     bool m_previewing = false;
 };

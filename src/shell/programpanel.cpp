@@ -251,7 +251,7 @@ void ProgramPanel::Retitle()
     m_everyDayStartLabel->setText(TextOr(m, "EveryDay", "每天："));
     m_everyDayEndLabel->setText(TextOr(m, "EveryDay", "每天："));
     SetWeekdayNames(m_weekdays, m);
-    m_borderGroup->setTitle(TextOr(m, "ShowLace", "显示花边"));
+    m_borderGroup->setTitle(TextOr(m, "LacePattern", "花边图案"));
     m_showBorder->setText(TextOr(m, "ShowLace", "显示花边"));
     m_patternLabel->setText(TextOr(m, "LacePattern", "花边图案"));
     m_stepsLabel->setText(TextOr(m, "MoveSteps", "移动步长"));
