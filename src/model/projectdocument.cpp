@@ -411,6 +411,9 @@ CInfo *ProjectDocument::AddInfo(CArea *target, int type)
     if (!item)
         return nullptr;
     CInfo *added = item.get();
+    // The item draws for the colours of its area's screen.
+    if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(target))))
+        added->renderContext = RenderContext{owner->Colors, owner->Pixels};
     target->Infos.push_back(std::move(item));
     const int z = qMax(1, m_zoom);
     for (const auto &info : target->Infos) {

@@ -1,5 +1,7 @@
 #include "shell/mainframe.h"
 
+#include "comm/channelkind.h"
+#include "comm/sendjob.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
@@ -232,6 +234,7 @@ CMainFrame::CMainFrame(QWidget *parent)
 
 CMainFrame::~CMainFrame()
 {
+    m_sendJob.reset();   // waits for a transfer still running
     // The views hold the document by pointer: take them down first.
     delete m_outerSplitter;
     m_outerSplitter = nullptr;
@@ -721,6 +724,8 @@ void CMainFrame::Send()
         m_progressBar->setGeometry(m_statusPanes[3]->rect().adjusted(2, 2, -2, -2));
         m_progressBar->hide();
     }
+    if (m_sendJob)
+        return;   // one transfer at a time: the port or socket is still in use
     const NodeId screenNode = m_document->CurrentScreen();
     if (!m_tree->CheckBeforeSend(screenNode, true))
         return;
@@ -764,9 +769,21 @@ std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
 
 void CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
 {
-    Q_UNUSED(screenNode);
-    Q_UNUSED(image);
-    ShowSendResult(false);
+    const CScreenInfo *screen = m_document->screen(screenNode);
+    if (!screen)
+        return;
+    // The worker owns its copy of the image and of the screen's port settings.
+    m_sendJob = ChannelOf(*screen) == ChannelKind::Serial ? SendJob::Serial(*screen, image) : SendJob::Lan(image);
+    connect(m_sendJob.get(), &SendJob::progress, this, [this](int position) {
+        if (m_progressBar)
+            m_progressBar->setValue(position);
+    });
+    connect(m_sendJob.get(), &SendJob::finished, this, [this](bool success) {
+        ShowSendResult(success);
+        // The job is done; let it go once its signal has returned.
+        QTimer::singleShot(0, this, [this] { m_sendJob.reset(); });
+    });
+    m_sendJob->Start();
 }
 
 void CMainFrame::ShowSendResult(bool success)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 class CLedScreenDlg;
@@ -20,6 +21,7 @@ class QLabel;
 class QProgressBar;
 class QSplitter;
 class QToolBar;
+class SendJob;
 
 // The zoom and alignment bar under the preview pane. Its buttons come with the
 // layout editing; for now it shows the page counter.
@@ -139,4 +141,5 @@ private:
     QString m_projectPath;
     bool m_previewing = false;
     FileChooser m_fileChooser;
+    std::unique_ptr<SendJob> m_sendJob;   // the transfer running now, if any
 };
