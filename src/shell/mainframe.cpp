@@ -356,6 +356,10 @@ void CMainFrame::BuildToolBar()
     m_toolBar->setMovable(false);
     m_toolBar->setIconSize(QSize(60, 48));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    // Captions must fit the 67-pixel buttons ("Animation" included).
+    QFont captionFont = m_toolBar->font();
+    captionFont.setPixelSize(11);
+    m_toolBar->setFont(captionFont);
     for (const ToolButtonSpec &spec : ToolButtons) {
         if (spec.commandId == MenuCommand::Separator) {
             m_toolBar->addSeparator();

@@ -130,9 +130,12 @@ ProgramPanel::ProgramPanel(ProjectDocument *document, Messenger *messenger, QWid
     for (QDateEdit *edit : {m_startDate, m_endDate}) {
         edit->setCalendarPopup(true);
         edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000-00-00")) + 40);
     }
-    for (QTimeEdit *edit : {m_startTime, m_endTime})
+    for (QTimeEdit *edit : {m_startTime, m_endTime}) {
         edit->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 36);
+    }
     timeLayout->addWidget(m_startLabel, 0, 0);
     timeLayout->addWidget(m_startDate, 0, 1);
     timeLayout->addWidget(m_everyDayStartLabel, 0, 2);
