@@ -127,7 +127,7 @@ public:
     QImage contentBitmap;        // Format_RGB32, all pages; null until rendered
     QImage frameBitmap;          // Format_RGB32, item-sized: one page or frame
     QString text;                // subtitle text, or the source file path
-    quint8 effect = EffectMoveLeft;
+    quint8 effect = MoveLeftEffect;
     quint8 speed = 3;            // 1 fastest to 15 slowest
     quint8 holdTimeSeconds = 3;  // 0-255
     int verticalStretchDots = 0; // added to the height of drawn text, both halves alike

@@ -411,9 +411,8 @@ CInfo *ProjectDocument::AddInfo(CArea *target, int type)
     if (!item)
         return nullptr;
     CInfo *added = item.get();
-    // The item draws for the colours of its area's screen.
     if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(target))))
-        added->renderContext = RenderContext{owner->Colors, owner->Pixels};
+        added->renderContext = {owner->Colors, owner->Pixels};
     target->Infos.push_back(std::move(item));
     const int z = qMax(1, m_zoom);
     for (const auto &info : target->Infos) {
@@ -525,6 +524,18 @@ void ProjectDocument::Clear(bool deleteFiles)
     m_selected = NoNode;
     m_currentProgram = NoNode;
     emit projectCleared();
+}
+
+void ProjectDocument::UpdateRenderContexts(NodeId screenNode)
+{
+    const CScreenInfo *record = screen(screenNode);
+    if (!record)
+        return;
+    const RenderContext context{record->Colors, record->Pixels};
+    for (NodeId programNode : childrenOf(screenNode))
+        for (CArea *a : AreasOf(programNode))
+            for (const auto &info : a->Infos)
+                info->renderContext = context;
 }
 
 bool ProjectDocument::Rename(NodeId id, const QString &name)

@@ -145,6 +145,7 @@ public:
     {
         if (CScreenInfo *record = screen(screenNode)) {
             edit(*record);
+            UpdateRenderContexts(screenNode);
             emit screenChanged(screenNode);
         }
     }
@@ -170,6 +171,8 @@ signals:
     void projectCleared();
 
 private:
+    // Items draw for their screen's colours: keeps every item's render context in step.
+    void UpdateRenderContexts(NodeId screenNode);
     NodeId NewNode(int kind, NodeId parent, const QString &label);
     void RemoveNode(NodeId id);
     void DeleteAreaRecord(NodeId areaNode, bool deleteFiles);
