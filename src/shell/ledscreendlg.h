@@ -36,6 +36,9 @@ public:
     bool PrepareBorder();
     void StopBorder() { m_border.Stop(); }
     const BorderAnimator &borderAnimator() const { return m_border; }
+    // The screen data builder cuts the border patterns from this animator and puts
+    // its state back afterwards.
+    BorderAnimator &borderAnimator() { return m_border; }
 
     // The preview flag; mouse editing and the static painting respect it.
     bool previewing() const { return m_previewing; }

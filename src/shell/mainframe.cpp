@@ -10,6 +10,7 @@
 #include "persistence/menulayout.h"
 #include "persistence/messenger.h"
 #include "persistence/projectfile.h"
+#include "screendata/screendatabuilder.h"
 #include "shell/fitareastoborder.h"
 #include "shell/ledscreendlg.h"
 #include "shell/messageboxpresenter.h"
@@ -766,9 +767,18 @@ void CMainFrame::Send()
 std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
 {
     // The one place where Send asks for the screen data image (BuildScreenData).
-    Q_UNUSED(screenNode);
-    m_messenger->Message(QStringLiteral("FailedToGenerateScreenData"));
-    return std::nullopt;
+    ScreenDataBuilder builder(*m_document);
+    builder.SetBorderAnimator(&ledScreen()->borderAnimator(), ledScreen()->size());
+    std::vector<quint8> image;
+    const ScreenDataResult result = builder.BuildScreenData(image, screenNode);
+    if (!result.ok()) {
+        if (!result.text.isEmpty())
+            m_messenger->MessageText(result.text);
+        else if (!result.promptKey.isEmpty())
+            m_messenger->Message(result.promptKey);
+        return std::nullopt;
+    }
+    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
 }
 
 void CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
