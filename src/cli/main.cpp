@@ -1,3 +1,5 @@
+#include "cli/bordercommand.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QStringList>
@@ -15,7 +17,11 @@ const char *const Usage =
     "  --data-dir DIR   the data directory (LedConfig.ini, Language/, Project/);\n"
     "                   default: the working directory\n"
     "  --version        print the version and exit\n"
-    "  --help           print this text and exit\n";
+    "  --help           print this text and exit\n"
+    "\n"
+    "commands:\n"
+    "  border --pattern N --length L --out FILE.png [--zoom Z]\n"
+    "                   draw the four strips of program border pattern N\n";
 
 } // namespace
 
@@ -37,6 +43,9 @@ int main(int argc, char **argv)
         std::printf("brivane-cli %s\n", BRIVANE_VERSION);
         return 0;
     }
+    const QString command = args.first();
+    if (command == QLatin1String("border"))
+        return RunBorderCommand(args.mid(1));
     std::fprintf(stderr, "brivane-cli: unknown command \"%s\"\n%s", args.first().toLocal8Bit().constData(), Usage);
     return 2;
 }
