@@ -1,4 +1,5 @@
 #include "cli/bordercommand.h"
+#include "cli/effectcommand.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,15 +14,16 @@ const char *const Usage =
     "\n"
     "Drives the Brivane core without a window.\n"
     "\n"
+    "commands:\n"
+    "  effect           play a display effect and write its frames as PNG files\n"
+    "  border --pattern N --length L --out FILE.png [--zoom Z]\n"
+    "                   draw the four strips of program border pattern N\n"
+    "\n"
     "options:\n"
     "  --data-dir DIR   the data directory (LedConfig.ini, Language/, Project/);\n"
     "                   default: the working directory\n"
     "  --version        print the version and exit\n"
-    "  --help           print this text and exit\n"
-    "\n"
-    "commands:\n"
-    "  border --pattern N --length L --out FILE.png [--zoom Z]\n"
-    "                   draw the four strips of program border pattern N\n";
+    "  --help           print this text and exit\n";
 
 } // namespace
 
@@ -46,6 +48,8 @@ int main(int argc, char **argv)
     const QString command = args.first();
     if (command == QLatin1String("border"))
         return RunBorderCommand(args.mid(1));
+    if (command == QLatin1String("effect"))
+        return RunEffectCommand(args.mid(1));
     std::fprintf(stderr, "brivane-cli: unknown command \"%s\"\n%s", args.first().toLocal8Bit().constData(), Usage);
     return 2;
 }
