@@ -6,13 +6,13 @@ QString JoinProperties(const QStringList &strings)
         return strings.front();
     QString text;
     for (const QString &s : strings)
-        text += s + QString::fromUtf16(PropertySeparator);
+        text += s + PropertySeparator;
     return text;
 }
 
 QStringList SplitProperties(const QString &text)
 {
-    QStringList parts = text.split(QString::fromUtf16(PropertySeparator));
+    QStringList parts = text.split(PropertySeparator);
     parts.removeLast();  // the text after the last separator (all of it when there is none)
     return parts;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "model/info.h"
+
 #include <QString>
 #include <QStringList>
 
 // An item's properties travel as one text: each string followed by the separator
-// "{)&(}", except that a single string stands alone and no strings give "".
-inline constexpr char16_t PropertySeparator[] = u"{)&(}";
+// PropertySeparator "{)&(}" (model/info.h), except that a single string stands alone
+// and no strings give "".
 
 QString JoinProperties(const QStringList &strings);
 // Splits at each separator; text after the last separator is not a property.
