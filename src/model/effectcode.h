@@ -6,7 +6,7 @@
 // preview plays them. Their names and list order are in items/effecttable.h.
 enum EffectCode : int {
     EffectStatic = 1,          // "静止显示"
-    EffectRandom = 2,          // "随机显示"
+    EffectRandomPick = 2,      // "随机显示" (EffectRandom is the effects' generator)
     EffectMoveUpPaused = 13,   // 13-16 move one screenful at a time, pausing after each
     EffectMoveDownPaused = 14,
     EffectMoveLeftPaused = 15,
