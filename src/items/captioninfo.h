@@ -60,6 +60,6 @@ public:
     QString ListEntry() const;
 
     // Size of the content bitmap after the last layout, in dots.
-    QSize contentSize;
+    QSize contentSize{0, 0};
     int characterSpacingDots = 0;   // extra dots after every character, 0-19
 };
