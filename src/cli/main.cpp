@@ -1,5 +1,6 @@
 #include "cli/bordercommand.h"
 #include "cli/effectcommand.h"
+#include "persistence/datadirectory.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -15,7 +16,8 @@ const char *const Usage =
     "Drives the Brivane core without a window.\n"
     "\n"
     "commands:\n"
-    "  effect           play a display effect and write its frames as PNG files\n"
+    "  effect --code N --size WxH [--text T | --image FILE] [--color I] --out DIR\n"
+    "                   play a display effect and write its frames as PNG files\n"
     "  border --pattern N --length L --out FILE.png [--zoom Z]\n"
     "                   draw the four strips of program border pattern N\n"
     "\n"
@@ -24,6 +26,17 @@ const char *const Usage =
     "                   default: the working directory\n"
     "  --version        print the version and exit\n"
     "  --help           print this text and exit\n";
+
+struct Command
+{
+    const char *name;
+    int (*run)(const QStringList &args);
+};
+
+const Command Commands[] = {
+    {"effect", RunEffectCommand},
+    {"border", RunBorderCommand},
+};
 
 } // namespace
 
@@ -36,20 +49,33 @@ int main(int argc, char **argv)
     QCoreApplication::setApplicationName(QStringLiteral("brivane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIVANE_VERSION));
 
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        std::fputs(Usage, args.isEmpty() ? stderr : stdout);
-        return args.isEmpty() ? 2 : 0;
+    QStringList args = QCoreApplication::arguments().mid(1);
+    // Options before the command.
+    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--help")) {
+            std::fputs(Usage, stdout);
+            return 0;
+        }
+        if (option == QLatin1String("--version")) {
+            std::printf("brivane-cli %s\n", BRIVANE_VERSION);
+            return 0;
+        }
+        if (option == QLatin1String("--data-dir") && !args.isEmpty()) {
+            SetDataDirectory(args.takeFirst());
+            continue;
+        }
+        std::fprintf(stderr, "brivane-cli: unknown option \"%s\"\n%s", option.toLocal8Bit().constData(), Usage);
+        return 2;
     }
-    if (args.contains(QStringLiteral("--version"))) {
-        std::printf("brivane-cli %s\n", BRIVANE_VERSION);
-        return 0;
+    if (args.isEmpty()) {
+        std::fputs(Usage, stderr);
+        return 2;
     }
-    const QString command = args.first();
-    if (command == QLatin1String("border"))
-        return RunBorderCommand(args.mid(1));
-    if (command == QLatin1String("effect"))
-        return RunEffectCommand(args.mid(1));
-    std::fprintf(stderr, "brivane-cli: unknown command \"%s\"\n%s", args.first().toLocal8Bit().constData(), Usage);
+    const QString name = args.takeFirst();
+    for (const Command &command : Commands)
+        if (name == QLatin1String(command.name))
+            return command.run(args);
+    std::fprintf(stderr, "brivane-cli: unknown command \"%s\"\n%s", name.toLocal8Bit().constData(), Usage);
     return 2;
 }

@@ -78,37 +78,64 @@ InkRows MeasureInk(QFont font, int pixelSize)
     return found ? ink : InkRows{};
 }
 
+// Above this pixel size the ink is taken from the glyph outlines instead of being
+// drawn: a dot more or less no longer matters, and drawing would need huge images.
+constexpr int DrawnInkLimitPx = 96;
+constexpr int MaxCellHeightDots = 65535;
+constexpr int MaxWalkSteps = 64;
+
+InkRows OutlineInk(QFont font, int pixelSize)
+{
+    font.setPixelSize(pixelSize);
+    const QRect bounds = QFontMetrics(font).tightBoundingRect(ReferenceText());
+    if (bounds.isEmpty())
+        return {};
+    return {bounds.top(), bounds.bottom()};
+}
+
+InkRows Ink(const QFont &font, int pixelSize)
+{
+    return pixelSize <= DrawnInkLimitPx ? MeasureInk(font, pixelSize) : OutlineInk(font, pixelSize);
+}
+
 // Without any ink (no usable face at all) the face's own ascent and descent decide.
 FittedCell FitByMetrics(QFont font, int cellHeight)
 {
-    FittedCell best{1, 0};
-    for (int size = 1; size <= 2 * cellHeight + 4; ++size) {
+    const auto lineHeight = [&font](int size) {
         font.setPixelSize(size);
         const QFontMetrics metrics(font);
-        if (metrics.ascent() + metrics.descent() <= cellHeight)
-            best = {size, metrics.ascent()};
-    }
-    return best;
+        return metrics.ascent() + metrics.descent();
+    };
+    int size = cellHeight;
+    for (int step = 0; step < MaxWalkSteps && size > 1 && lineHeight(size) > cellHeight; ++step)
+        --size;
+    for (int step = 0; step < MaxWalkSteps && lineHeight(size + 1) <= cellHeight; ++step)
+        ++size;
+    font.setPixelSize(size);
+    return {size, QFontMetrics(font).ascent()};
 }
 
 FittedCell FitToCell(const QFont &font, int cellHeight)
 {
-    // The ink grows with the pixel size, but not strictly (hinting, bitmap strikes),
-    // so walk from an estimate down to the first size that fits, then up while the
-    // next size still fits.
-    int size = cellHeight;
-    InkRows ink = MeasureInk(font, size);
+    InkRows ink = Ink(font, cellHeight);
     if (ink.height() <= 0)
         return FitByMetrics(font, cellHeight);
-    while (size > 1 && ink.height() > cellHeight)
-        ink = MeasureInk(font, --size);
-    for (int step = 0; step < cellHeight + 8; ++step) {
-        const InkRows larger = MeasureInk(font, size + 1);
+    // Start from the size at which the ink would fill the cell if it grew in
+    // proportion; it does not quite (hinting, bitmap strikes), so then walk down to
+    // the first size that fits and up while the next size still fits.
+    int size = qMax(1, int(qint64(cellHeight) * cellHeight / ink.height()));
+    ink = Ink(font, size);
+    for (int step = 0; step < MaxWalkSteps && size > 1 && (ink.height() <= 0 || ink.height() > cellHeight); ++step)
+        ink = Ink(font, --size);
+    for (int step = 0; step < MaxWalkSteps; ++step) {
+        const InkRows larger = Ink(font, size + 1);
         if (larger.height() <= 0 || larger.height() > cellHeight)
             break;
         ++size;
         ink = larger;
     }
+    if (ink.height() <= 0)
+        return FitByMetrics(font, cellHeight);
     return {size, qMax(0, -ink.top)};
 }
 
@@ -132,8 +159,15 @@ FittedCell CachedFit(const FontRecord &record, const QFont &font, int cellHeight
 
 } // namespace
 
+int CellHeightOf(const FontRecord &record)
+{
+    if (record.height == 0)
+        return FontRecord{}.height;
+    return int(qMin<qint64>(qAbs(qint64(record.height)), MaxCellHeightDots));
+}
+
 TextRasteriser::TextRasteriser(const FontRecord &record, int characterSpacingDots)
-    : m_font(BaseFont(record)), m_cellHeightDots(qMax(1, record.height)), m_spacingDots(qMax(0, characterSpacingDots))
+    : m_font(BaseFont(record)), m_cellHeightDots(CellHeightOf(record)), m_spacingDots(qMax(0, characterSpacingDots))
 {
     const FittedCell fitted = CachedFit(record, m_font, m_cellHeightDots);
     m_font.setPixelSize(fitted.pixelSize);

@@ -47,6 +47,11 @@ private:
     int m_spacingDots = 0;
 };
 
+// The cell height a record draws with: its height, with 0 taken as the default 16
+// dots (the platform's default size), a negative height as its magnitude, and at
+// most 65535 dots (no content bitmap is larger).
+int CellHeightOf(const FontRecord &record);
+
 // Makes every colour component inside `area` (the whole image when empty) 255
 // when it is 2 or more and 0 otherwise: a dot the controller lights is fully lit.
 // `image` must be Format_RGB32.

@@ -1,39 +1,19 @@
 #include "model/info.h"
 
+#include "model/propertystrings.h"
+
 #include <QPainter>
-
-QString JoinPropertyStrings(const QStringList &strings)
-{
-    if (strings.size() == 1)
-        return strings.front();
-    QString joined;
-    for (const QString &s : strings)
-        joined += s + PropertySeparator;
-    return joined;
-}
-
-QStringList SplitPropertyStrings(const QString &joined)
-{
-    QStringList strings = joined.split(PropertySeparator);
-    // The last piece is whatever follows the last separator: empty for a well-formed
-    // list, dropped in any case. A text without separator is one string on its own,
-    // as JoinPropertyStrings writes a single string.
-    if (strings.size() == 1)
-        return joined.isEmpty() ? QStringList() : strings;
-    strings.removeLast();
-    return strings;
-}
 
 QString CInfo::PropertiesToString()
 {
-    ExchangeProperties(true);
-    return JoinPropertyStrings(properties);
+    ExchangeProperties(propertyStrings, true);
+    return JoinProperties(propertyStrings);
 }
 
 void CInfo::PropertiesFromString(const QString &joined)
 {
-    properties = SplitPropertyStrings(joined);
-    ExchangeProperties(false);
+    propertyStrings = SplitProperties(joined);
+    ExchangeProperties(propertyStrings, false);
 }
 
 bool CInfo::ResetBitmaps(int contentWidthDots, int contentHeightDots)
@@ -79,8 +59,9 @@ void CInfo::ShowPage(int page)
     currentPage = page;
 }
 
-qint64 CInfo::DataSize(int colourCount, int frameCount) const
+qint64 CInfo::DataSize(int frameCount) const
 {
+    const int colourCount = renderContext.colourCount();
     if (contentBitmap.isNull())
         return -1;
     if (effect > 24)

@@ -41,26 +41,18 @@ struct FontRecord
     bool operator==(const FontRecord &) const = default;
 };
 
-// What drawing and encoding an item needs to know of the screen it belongs to. The
-// caller takes it from the item's screen (or the current screen) at every call.
+// What drawing and encoding an item needs to know of the screen it belongs to.
+// Whoever adds an item to an area, or changes a screen's Colors or Pixels, keeps
+// the item's copy in step (the document); a bare item draws for a one-colour screen.
 struct RenderContext
 {
     int colors = 0;   // screen Colors: 0 one colour (red), 1 red and green, 2 full colour
     int pixels = 0;   // screen Pixels: 1 swaps red and green for colour indexes 0 and 1
 
+    // Colour planes of the screen: Colors + 1.
     int colourCount() const { return colors <= 0 ? 1 : colors >= 2 ? 3 : 2; }
+    bool operator==(const RenderContext &) const = default;
 };
-
-// Separator of the joined property strings in the project file.
-inline const QString PropertySeparator = QStringLiteral("{)&(}");
-
-// Joins property strings as the project file stores them: no strings give "", one
-// string gives that string alone, two or more give each string followed by the
-// separator, the last one included.
-QString JoinPropertyStrings(const QStringList &strings);
-// Splits joined property strings. Text after the last separator is dropped; a
-// non-empty text without any separator is the single string it was joined from.
-QStringList SplitPropertyStrings(const QString &joined);
 
 // The base of every content item of an area. The area owns its items; each item
 // owns its bitmaps (drawing happens through a QPainter on them, never kept open).
@@ -74,16 +66,16 @@ public:
     virtual ~CInfo() = default;
 
     // Rebuilds contentBitmap and frameBitmap (item-sized, first page) from the item's
-    // settings, sets pageCount, sets currentPage to 0 and returns the page count;
-    // -1 when the item has nothing to draw.
-    virtual int Render(const RenderContext &context) = 0;
-    // Appends the item's data block of the screen data image to `out`; returns the
-    // number of bytes appended, 0 on failure.
-    virtual int EncodeData(std::vector<quint8> &out, const RenderContext &context) = 0;
+    // settings for the screen in renderContext, sets currentPage to 0 and pageCount
+    // to the number of pages, or to -1 when the item has nothing to draw.
+    virtual void Render() = 0;
+    // Appends the item's data block of the screen data image to `out`, with the colour
+    // planes of renderContext; returns the number of bytes appended, 0 on failure.
+    virtual int EncodeData(std::vector<quint8> &out) = 0;
     // store = true copies the item's fields into `properties`, one decimal number or
     // text per string in the kind's own order; false reads them back, but only when
     // the list holds exactly as many strings as the kind expects.
-    virtual void ExchangeProperties(bool store) = 0;
+    virtual void ExchangeProperties(QStringList &properties, bool store) = 0;
 
     // Called whenever the area's size changes: the item rectangle becomes the whole
     // area, and so does the visible rectangle until the layout clips it to the border.
@@ -96,9 +88,10 @@ public:
     int widthDots() const { return itemRect.width(); }
     int heightDots() const { return itemRect.height(); }
 
-    // The properties in project-file form (ExchangeProperties(true), then joined).
+    // The properties in project-file form: ExchangeProperties into propertyStrings,
+    // then joined (model/propertystrings.h).
     QString PropertiesToString();
-    // Splits `joined` into the property strings and reads them back.
+    // Splits `joined` into propertyStrings and reads them back.
     void PropertiesFromString(const QString &joined);
 
     // Replaces both bitmaps with black ones: the content of the given size, the frame
@@ -111,10 +104,11 @@ public:
     // Number of item-sized pages the content bitmap holds (columns x rows, each
     // rounded up); 0 without content or item size.
     int PageSlots() const;
-    // Estimated size in bytes of the item's data block: for frame effects (above 24)
-    // item height x item width / 8 x colourCount x frameCount, otherwise colourCount
+    // Estimated size in bytes of the item's data block, with the colour count of
+    // renderContext: for frame effects (above 24) item height x item width / 8 x
+    // colour count x frameCount (the effect's frame sequence), otherwise colour count
     // x (content height x content width / 8); -1 without a content bitmap.
-    qint64 DataSize(int colourCount, int frameCount) const;
+    qint64 DataSize(int frameCount) const;
 
     quint8 type = 255;
     int selected = 0;
@@ -123,8 +117,9 @@ public:
     // The part of the item the program border leaves visible, item coordinates in
     // dots; only left and right are ever clipped. Text starts at its left edge.
     Rect visibleRect;
-    QStringList properties;
-    int pageCount = 0;
+    QStringList propertyStrings; // the strings of the last exchange
+    RenderContext renderContext;
+    int pageCount = 0;           // after the last Render; -1: nothing to draw
     int currentPage = 0;
     FontRecord font;
     int colorIndex = 0;          // colour table index 0-6 of text and effect frames

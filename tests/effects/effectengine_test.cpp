@@ -339,3 +339,15 @@ TEST(EffectEngine, EmptyFrameIsNeverPainted)
     EXPECT_EQ(engine.FrameSequence().size(), 1u);
     EXPECT_TRUE(frame.isNull());
 }
+
+TEST(EffectEngine, RandomEffectFallsBackToStaticWhenTheGeneratorOnlyGivesExcludedCodes)
+{
+    const QImage content = ImageFromRows(P);
+    QImage frame = BlackFrame(8, 4);
+    EffectEngine engine;
+    engine.SetRandom([](int) { return 18; });
+    engine.Setup(&content, &frame, 2, 0);
+    engine.Step();
+    EXPECT_EQ(engine.randomChoice(), 1);
+    EXPECT_EQ(RowsFromImage(frame), P);
+}

@@ -118,6 +118,10 @@ std::vector<PainterCase> Cases()
         {56, 1, Rows(4, "RRRRGGGG"), {"........", "..RRGG..", "..RRGG..", "........"}},
         // Columns 2 … 5 shown; the rollers at x = 6 and x = 2 are black.
         {57, 6, P, {"...YMC..", "...MCW..", "...CWR..", "...WRG.."}},
+        // Odd width 9, s = 8: the band starts at column 1 and is 2 × 8 − 2 × 4 = 8 wide;
+        // the rollers at x = 8 and x = 1 leave columns 2 … 7.
+        {57, 8, {"RGBYMCWRG", "GBYMCWRGB", "BYMCWRGBY", "YMCWRGBYM"},
+         {"..BYMCWR.", "..YMCWRG.", "..MCWRGB.", "..CWRGBY."}},
         {58, 8, White(8, 4), {"........", "..WWWWW.", "...WWW..", "....W..."}},
         {59, 5, P, Rows(4, "........")},
         {59, 7, P, P},

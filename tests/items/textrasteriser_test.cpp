@@ -8,6 +8,8 @@
 
 #include <QFontInfo>
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -84,6 +86,35 @@ TEST_F(TextRasteriserTest, TextStaysInItsCellAndStartsOnItsFirstRow)
         EXPECT_EQ(first, 3);
         EXPECT_GE(last, 3 + height - 2);
         EXPECT_LE(last, 3 + height - 1);
+    }
+}
+
+TEST_F(TextRasteriserTest, LargeCellsAreFittedFromTheOutlines)
+{
+    for (int height : {97, 200, 640}) {
+        SCOPED_TRACE(height);
+        const TextRasteriser rasteriser(FontOfHeight(height));
+        const QImage image = DrawOnBlack(rasteriser, QStringLiteral("国g"), QSize(3 * height, height + 20),
+                                         QPoint(0, 10), qRgb(255, 0, 0));
+        const auto [first, last] = LitRows(image);
+        // Outlines and drawn dots may differ by a row at either edge; the drawing is
+        // clipped to the cell in any case.
+        EXPECT_GE(first, 10);
+        EXPECT_LE(first, 11);
+        EXPECT_GE(last, 10 + height - 3);
+        EXPECT_LE(last, 10 + height - 1);
+    }
+}
+
+TEST(CellHeightOf, TakesZeroAsTheDefaultAndNegativeHeightsByMagnitude)
+{
+    struct Case { int height; int cell; };
+    const Case cases[] = {{16, 16}, {0, 16}, {-24, 24}, {1, 1}, {100000, 65535}, {INT_MIN, 65535}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.height);
+        FontRecord record;
+        record.height = c.height;
+        EXPECT_EQ(CellHeightOf(record), c.cell);
     }
 }
 

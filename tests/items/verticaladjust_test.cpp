@@ -27,9 +27,9 @@ Rows Offset(const Rows &content, int offsetDots, int bandHeightDots)
 class StubItem : public CInfo
 {
 public:
-    int Render(const RenderContext &) override { return 1; }
-    int EncodeData(std::vector<quint8> &, const RenderContext &) override { return 0; }
-    void ExchangeProperties(bool) override {}
+    void Render() override {}
+    int EncodeData(std::vector<quint8> &) override { return 0; }
+    void ExchangeProperties(QStringList &, bool) override {}
 };
 
 } // namespace

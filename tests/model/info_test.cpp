@@ -11,15 +11,15 @@ class TwoFieldItem : public CInfo
 {
 public:
     TwoFieldItem() : CInfo(KindSubtitle) {}
-    int Render(const RenderContext &) override { return pageCount; }
-    int EncodeData(std::vector<quint8> &, const RenderContext &) override { return 0; }
-    void ExchangeProperties(bool store) override
+    void Render() override {}
+    int EncodeData(std::vector<quint8> &) override { return 0; }
+    void ExchangeProperties(QStringList &strings, bool store) override
     {
         if (store) {
-            properties = {text, QString::number(speed)};
-        } else if (properties.size() == 2) {
-            text = properties[0];
-            speed = quint8(properties[1].toInt());
+            strings = {text, QString::number(speed)};
+        } else if (strings.size() == 2) {
+            text = strings[0];
+            speed = quint8(strings[1].toInt());
         }
     }
 };
@@ -35,42 +35,6 @@ TwoFieldItem MakeItemWithContent(const std::vector<std::string> &content)
 
 } // namespace
 
-TEST(PropertyStrings, JoinFollowsEveryStringWithTheSeparatorUnlessThereIsOnlyOne)
-{
-    struct Case { QStringList strings; const char *joined; };
-    const Case cases[] = {
-        {{}, ""},
-        {{QStringLiteral("abc")}, "abc"},
-        {{QString()}, ""},
-        {{QStringLiteral("a"), QStringLiteral("b")}, "a{)&(}b{)&(}"},
-        {{QStringLiteral("宋体"), QString(), QStringLiteral("16")}, "宋体{)&(}{)&(}16{)&(}"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.joined);
-        EXPECT_EQ(JoinPropertyStrings(c.strings), QString::fromUtf8(c.joined));
-    }
-}
-
-TEST(PropertyStrings, SplitDropsTextAfterTheLastSeparator)
-{
-    struct Case { const char *joined; QStringList strings; };
-    const Case cases[] = {
-        {"", {}},
-        {"a{)&(}b{)&(}", {QStringLiteral("a"), QStringLiteral("b")}},
-        {"a{)&(}b{)&(}tail", {QStringLiteral("a"), QStringLiteral("b")}},
-        {"{)&(}{)&(}", {QString(), QString()}},
-        {"a{)&(}", {QStringLiteral("a")}},
-        // A single joined string carries no separator and reads back as itself.
-        {"abc", {QStringLiteral("abc")}},
-        // Separator characters that do not form the whole separator are text.
-        {"a{)&b{)&(}", {QStringLiteral("a{)&b")}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.joined);
-        EXPECT_EQ(SplitPropertyStrings(QString::fromUtf8(c.joined)), c.strings);
-    }
-}
-
 TEST(PropertyStrings, ItemRoundTripsItsFieldsThroughTheJoinedText)
 {
     TwoFieldItem item;
@@ -83,6 +47,7 @@ TEST(PropertyStrings, ItemRoundTripsItsFieldsThroughTheJoinedText)
     copy.PropertiesFromString(joined);
     EXPECT_EQ(copy.text, QStringLiteral("欢迎光临"));
     EXPECT_EQ(copy.speed, 7);
+    EXPECT_EQ(copy.propertyStrings, (QStringList{QStringLiteral("欢迎光临"), QStringLiteral("7")}));
 }
 
 TEST(PropertyStrings, ItemKeepsItsFieldsWhenTheCountDoesNotMatch)
@@ -178,7 +143,7 @@ TEST(ItemBase, DataSizeCountsPlanesOfTheContentOrOfEveryFrame)
 {
     TwoFieldItem item;
     item.SetItemSize(64, 16);
-    EXPECT_EQ(item.DataSize(1, 1), -1);
+    EXPECT_EQ(item.DataSize(1), -1);
     ASSERT_TRUE(item.ResetBitmaps(64, 48));
 
     struct Case { int effect; int colours; int frames; qint64 bytes; };
@@ -193,7 +158,8 @@ TEST(ItemBase, DataSizeCountsPlanesOfTheContentOrOfEveryFrame)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.effect);
         item.effect = quint8(c.effect);
-        EXPECT_EQ(item.DataSize(c.colours, c.frames), c.bytes);
+        item.renderContext.colors = c.colours - 1;
+        EXPECT_EQ(item.DataSize(c.frames), c.bytes);
     }
 }
 
@@ -203,8 +169,9 @@ TEST(ItemBase, DataSizeOfAHugeContentDoesNotOverflow)
     item.SetItemSize(65535, 16);
     item.effect = 25;
     item.contentBitmap = QImage(8, 8, QImage::Format_RGB32);
+    item.renderContext.colors = 2;
     // 65535 x 16 / 8 x 3 colours x 20000 frames is beyond 32 bits.
-    EXPECT_EQ(item.DataSize(3, 20000), qint64(131070) * 3 * 20000);
+    EXPECT_EQ(item.DataSize(20000), qint64(131070) * 3 * 20000);
 }
 
 TEST(ItemBase, ResetBitmapsMakesBlackContentAndAnItemSizedFrame)
@@ -246,4 +213,14 @@ TEST(EffectGroups, CodesFallIntoPageMoveAndFrameEffects)
     EXPECT_FALSE(IsPausedMove(17));
     EXPECT_TRUE(IsContinuousMove(20));
     EXPECT_FALSE(IsContinuousMove(16));
+}
+
+TEST(RenderContext, ColourCountIsColorsPlusOne)
+{
+    struct Case { int colors; int count; };
+    const Case cases[] = {{0, 1}, {1, 2}, {2, 3}, {-1, 1}, {5, 3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.colors);
+        EXPECT_EQ((RenderContext{c.colors, 0}.colourCount()), c.count);
+    }
 }

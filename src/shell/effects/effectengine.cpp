@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int LastPage = 5;
+constexpr int MaxRandomDraws = 1000;
 
 } // namespace
 
@@ -128,10 +129,16 @@ void EffectEngine::Step(std::optional<int> page, std::optional<int> value)
     if (m_effect == 2) {
         if (m_stepValue == m_start) {
             Reseed();
-            int choice;
-            do {
-                choice = RandomBelow(24);
-            } while (choice == 2 || IsContinuousMove(choice));
+            // A generator that kept giving excluded codes would hang the caller; after
+            // enough draws the page simply plays statically.
+            int choice = 1;
+            for (int draws = 0; draws < MaxRandomDraws; ++draws) {
+                const int drawn = RandomBelow(24);
+                if (drawn != 2 && !IsContinuousMove(drawn)) {
+                    choice = drawn;
+                    break;
+                }
+            }
             m_randomChoice = choice;
             Init(choice);
         }

@@ -66,6 +66,9 @@ void CopyBlock(QImage &target, int targetX, int targetY, const QImage &source, i
 void AndWithBlock(QImage &target, const QImage &source, int sourceX, int sourceY)
 {
     const int w = target.width();
+    // Target columns whose source column lies inside the source: [inFrom, inTo).
+    const int inFrom = std::clamp(-sourceX, 0, w);
+    const int inTo = std::clamp(source.width() - sourceX, inFrom, w);
     for (int y = 0; y < target.height(); ++y) {
         QRgb *to = Line(target, y);
         const int sy = sourceY + y;
@@ -74,10 +77,10 @@ void AndWithBlock(QImage &target, const QImage &source, int sourceX, int sourceY
             continue;
         }
         const QRgb *from = ConstLine(source, sy);
-        for (int x = 0; x < w; ++x) {
-            const int sx = sourceX + x;
-            to[x] &= (sx >= 0 && sx < source.width()) ? from[sx] : Black;
-        }
+        std::fill(to, to + inFrom, Black);
+        for (int x = inFrom; x < inTo; ++x)
+            to[x] &= from[sourceX + x];
+        std::fill(to + inTo, to + w, Black);
     }
 }
 

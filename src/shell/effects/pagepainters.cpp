@@ -90,10 +90,12 @@ void Stretch(PaintContext &c)
     }
 }
 
-// The centre band of columns W − s … s − 1 in place, with black rollers at x = s and x = W − s.
+// The centre band from column W − s, 2s − 2 × (W/2) columns wide (columns W − s … s − 1
+// when W is even, one more when it is odd), in place, with black rollers at x = s and
+// x = W − s.
 void ScrollOpen(PaintContext &c)
 {
-    ShowInPlace(c, c.w - c.s, 0, 2 * c.s - c.w, c.h);
+    ShowInPlace(c, c.w - c.s, 0, 2 * c.s - 2 * (c.w / 2), c.h);
     DrawLine(c.frame, QPoint(c.s, 0), QPoint(c.s, c.h), Black, false);
     DrawLine(c.frame, QPoint(c.w - c.s, 0), QPoint(c.w - c.s, c.h), Black, false);
 }

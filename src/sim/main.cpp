@@ -1,0 +1,375 @@
+// brivane-sim: a virtual controller card for trying the channels without hardware.
+// It plays the controller side of the serial line (a pseudo-terminal), the LAN (UDP)
+// and the WiFi link (TCP), answers as a card does, logs every command in words and
+// keeps each screen data image it receives.
+
+#include "sim/virtualcontroller.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QHostAddress>
+#include <QStringList>
+#include <QThread>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace {
+
+const char *const Usage =
+    "usage: brivane-sim [--serial] [--udp [ADDR:]PORT] [--tcp [ADDR:]PORT] [options]\n"
+    "\n"
+    "A virtual controller card. Each channel prints where it listens, then every\n"
+    "command it receives is logged in words.\n"
+    "\n"
+    "  --serial             create a pseudo-terminal and play the serial controller\n"
+    "                       (its path is printed: point COM<n> of [SerialPort] at it)\n"
+    "  --udp [ADDR:]PORT    play the LAN controller on a UDP port (ADDR 127.0.0.1 unless given;\n"
+    "                       port 0 picks a free one)\n"
+    "  --tcp [ADDR:]PORT    play the WiFi controller on a TCP port (same rules)\n"
+    "  --out DIR            keep each received image as DIR/image-N.bin\n"
+    "  --fault KIND         wrong-start | no-final | slow\n"
+    "  --slow-ms N          delay of each answer with --fault slow (default 1500)\n"
+    "  --max-seconds N      stop after N seconds (default: run until SIGINT/SIGTERM)\n"
+    "  --help               print this text\n";
+
+volatile sig_atomic_t g_stop = 0;
+
+void OnSignal(int)
+{
+    g_stop = 1;
+}
+
+void Print(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+struct Endpoint
+{
+    QHostAddress address{QHostAddress::LocalHost};
+    quint16 port = 0;
+};
+
+std::optional<Endpoint> ParseEndpoint(const QString &text)
+{
+    Endpoint endpoint;
+    QString portText = text;
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        endpoint.address = QHostAddress(text.left(colon));
+        portText = text.mid(colon + 1);
+        if (endpoint.address.protocol() != QAbstractSocket::IPv4Protocol)
+            return std::nullopt;
+    }
+    bool ok = false;
+    const uint port = portText.toUInt(&ok);
+    if (!ok || port > 0xFFFF)
+        return std::nullopt;
+    endpoint.port = quint16(port);
+    return endpoint;
+}
+
+sockaddr_in SocketAddress(const Endpoint &endpoint)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(endpoint.address.toIPv4Address());
+    address.sin_port = htons(endpoint.port);
+    return address;
+}
+
+// A socket bound to `endpoint`; the bound port is written back. -1 on failure.
+int BoundSocket(int type, Endpoint &endpoint)
+{
+    const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return -1;
+    const int yes = 1;
+    if (type == SOCK_STREAM)
+        ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address = SocketAddress(endpoint);
+    socklen_t size = sizeof address;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
+        || (type == SOCK_STREAM && ::listen(fd, 4) != 0)
+        || ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    endpoint.port = ntohs(address.sin_port);
+    return fd;
+}
+
+void WriteAll(int fd, const QByteArray &bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        written += n;
+    }
+}
+
+// One channel: its descriptors and its own controller state.
+struct Channel
+{
+    QString name;
+    VirtualController controller;
+    int fd = -1;          // pseudo-terminal master, UDP socket or TCP listener
+    int client = -1;      // the TCP connection being served
+    int heldSlave = -1;   // the pseudo-terminal slave, held open so the master never hangs up
+};
+
+class Simulator
+{
+public:
+    QString outDir;
+    ControllerFault fault = ControllerFault::None;
+    int slowMs = 1500;
+    std::vector<std::unique_ptr<Channel>> channels;
+
+    Channel &Add(const QString &name)
+    {
+        auto channel = std::make_unique<Channel>();
+        channel->name = name;
+        channel->controller = VirtualController(fault);
+        Channel *raw = channel.get();
+        channel->controller.SetLog([this, raw](const QString &line) { Print(QStringLiteral("[%1] %2").arg(raw->name, line)); });
+        channel->controller.SetImageSink([this, raw](int, const QByteArray &image) { Keep(*raw, image); });
+        channels.push_back(std::move(channel));
+        return *channels.back();
+    }
+
+    void Keep(Channel &channel, const QByteArray &image)
+    {
+        ++m_images;
+        if (outDir.isEmpty())
+            return;
+        const QString path = QDir(outDir).filePath(QStringLiteral("image-%1.bin").arg(m_images));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(image) == image.size())
+            Print(QStringLiteral("[%1] saved %2").arg(channel.name, path));
+        else
+            Print(QStringLiteral("[%1] could not write %2").arg(channel.name, path));
+    }
+
+    void Answer(int fd, const QByteArray &answer, const sockaddr_in *to = nullptr)
+    {
+        if (answer.isEmpty())
+            return;
+        if (fault == ControllerFault::Slow)
+            QThread::msleep(ulong(slowMs));
+        if (to)
+            ::sendto(fd, answer.constData(), size_t(answer.size()), 0, reinterpret_cast<const sockaddr *>(to), sizeof *to);
+        else
+            WriteAll(fd, answer);
+    }
+
+    void Run(int maxSeconds)
+    {
+        const QDeadlineTimer deadline = maxSeconds > 0 ? QDeadlineTimer(qint64(maxSeconds) * 1000) : QDeadlineTimer::Forever;
+        while (!g_stop && !deadline.hasExpired()) {
+            std::vector<pollfd> waiting;
+            std::vector<std::pair<Channel *, bool>> owners;   // channel, is the TCP client
+            for (auto &channel : channels) {
+                if (channel->client >= 0) {
+                    waiting.push_back({channel->client, POLLIN, 0});
+                    owners.push_back({channel.get(), true});
+                } else {
+                    waiting.push_back({channel->fd, POLLIN, 0});
+                    owners.push_back({channel.get(), false});
+                }
+            }
+            const int ready = ::poll(waiting.data(), waiting.size(), 100);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0) {
+                // Quiet line: frames that could still grow are complete now.
+                for (auto &channel : channels) {
+                    const int streamFd = channel->client >= 0 ? channel->client : channel->heldSlave >= 0 ? channel->fd : -1;
+                    if (streamFd >= 0)
+                        Answer(streamFd, channel->controller.FeedStream(QByteArray(), true));
+                }
+                continue;
+            }
+            for (size_t i = 0; i < waiting.size(); ++i) {
+                if (waiting[i].revents == 0)
+                    continue;
+                Service(*owners[i].first, owners[i].second);
+            }
+        }
+    }
+
+private:
+    void Service(Channel &channel, bool client)
+    {
+        char buffer[65536];
+        if (client) {
+            const ssize_t got = ::read(channel.client, buffer, sizeof buffer);
+            if (got <= 0) {
+                ::close(channel.client);
+                channel.client = -1;
+                channel.controller.Reset();
+                return;
+            }
+            Answer(channel.client, channel.controller.FeedStream(QByteArray(buffer, got)));
+            return;
+        }
+        if (channel.heldSlave >= 0) {   // serial
+            const ssize_t got = ::read(channel.fd, buffer, sizeof buffer);
+            if (got > 0)
+                Answer(channel.fd, channel.controller.FeedStream(QByteArray(buffer, got)));
+            return;
+        }
+        int type = 0;
+        socklen_t typeSize = sizeof type;
+        ::getsockopt(channel.fd, SOL_SOCKET, SO_TYPE, &type, &typeSize);
+        if (type == SOCK_STREAM) {
+            channel.client = ::accept4(channel.fd, nullptr, nullptr, SOCK_CLOEXEC);
+            channel.controller.Reset();
+            return;
+        }
+        sockaddr_in from{};
+        socklen_t fromSize = sizeof from;
+        const ssize_t got = ::recvfrom(channel.fd, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr *>(&from), &fromSize);
+        if (got >= 0)
+            Answer(channel.fd, channel.controller.FeedDatagram(QByteArray(buffer, got)), &from);
+    }
+
+    int m_images = 0;
+};
+
+bool OpenSerial(Channel &channel)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+        return false;
+    const char *slavePath = ::ptsname(master);
+    const int slave = slavePath ? ::open(slavePath, O_RDWR | O_NOCTTY | O_CLOEXEC) : -1;
+    if (slave < 0)
+        return false;
+    // Raw by default, so that what a program restores on closing is raw as well.
+    termios settings{};
+    if (::tcgetattr(slave, &settings) == 0) {
+        ::cfmakeraw(&settings);
+        ::tcsetattr(slave, TCSANOW, &settings);
+    }
+    channel.fd = master;
+    channel.heldSlave = slave;
+    Print(QStringLiteral("serial: %1").arg(QString::fromLocal8Bit(slavePath)));
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.contains(QStringLiteral("--help"))) {
+        std::fputs(Usage, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? 2 : 0;
+    }
+
+    Simulator simulator;
+    bool serial = false;
+    std::optional<Endpoint> udp;
+    std::optional<Endpoint> tcp;
+    int maxSeconds = 0;
+    auto fail = [](const QString &message) {
+        std::fprintf(stderr, "brivane-sim: %s\n%s", message.toLocal8Bit().constData(), Usage);
+        return 2;
+    };
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QStringLiteral("--serial")) {
+            serial = true;
+        } else if ((arg == QStringLiteral("--udp") || arg == QStringLiteral("--tcp")) && hasValue) {
+            const auto endpoint = ParseEndpoint(args[++i]);
+            if (!endpoint)
+                return fail(QStringLiteral("bad endpoint \"%1\"").arg(args[i]));
+            (arg == QStringLiteral("--udp") ? udp : tcp) = endpoint;
+        } else if (arg == QStringLiteral("--out") && hasValue) {
+            simulator.outDir = args[++i];
+            QDir().mkpath(simulator.outDir);
+        } else if (arg == QStringLiteral("--fault") && hasValue) {
+            const QString kind = args[++i];
+            if (kind == QStringLiteral("wrong-start"))
+                simulator.fault = ControllerFault::WrongStart;
+            else if (kind == QStringLiteral("no-final"))
+                simulator.fault = ControllerFault::NoFinal;
+            else if (kind == QStringLiteral("slow"))
+                simulator.fault = ControllerFault::Slow;
+            else
+                return fail(QStringLiteral("unknown fault \"%1\"").arg(kind));
+        } else if (arg == QStringLiteral("--slow-ms") && hasValue) {
+            simulator.slowMs = args[++i].toInt();
+        } else if (arg == QStringLiteral("--max-seconds") && hasValue) {
+            maxSeconds = args[++i].toInt();
+        } else {
+            return fail(QStringLiteral("unknown argument \"%1\"").arg(arg));
+        }
+    }
+    if (!serial && !udp && !tcp)
+        return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp"));
+
+    struct sigaction action{};
+    action.sa_handler = OnSignal;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+
+    if (serial && !OpenSerial(simulator.Add(QStringLiteral("serial")))) {
+        std::fprintf(stderr, "brivane-sim: cannot create a pseudo-terminal\n");
+        return 1;
+    }
+    if (udp) {
+        Channel &channel = simulator.Add(QStringLiteral("udp"));
+        channel.fd = BoundSocket(SOCK_DGRAM, *udp);
+        if (channel.fd < 0) {
+            std::fprintf(stderr, "brivane-sim: cannot bind UDP %s\n", udp->address.toString().toLocal8Bit().constData());
+            return 1;
+        }
+        Print(QStringLiteral("udp: %1:%2").arg(udp->address.toString()).arg(udp->port));
+    }
+    if (tcp) {
+        Channel &channel = simulator.Add(QStringLiteral("tcp"));
+        channel.fd = BoundSocket(SOCK_STREAM, *tcp);
+        if (channel.fd < 0) {
+            std::fprintf(stderr, "brivane-sim: cannot listen on TCP %s\n", tcp->address.toString().toLocal8Bit().constData());
+            return 1;
+        }
+        Print(QStringLiteral("tcp: %1:%2").arg(tcp->address.toString()).arg(tcp->port));
+    }
+    Print(QStringLiteral("ready"));
+    simulator.Run(maxSeconds);
+    Print(QStringLiteral("stopped"));
+    for (auto &channel : simulator.channels) {
+        for (int fd : {channel->client, channel->heldSlave, channel->fd}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+    return 0;
+}

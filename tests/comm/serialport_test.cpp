@@ -1,0 +1,216 @@
+#include "comm/serialport.h"
+
+#include "comm/commandframes.h"
+#include "model/screeninfo.h"
+#include "persistence/datadirectory.h"
+
+#include "fakecontroller.h"
+#include "hex.h"
+#include "tempdatadir.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <functional>
+
+namespace {
+
+const QByteArray DetectAnswer("\x11\x22\x33", 3);
+const char *const DetectHex = "AA 55 AA 55 00 00 83 04";
+
+// A serial port 7 that is a pseudo-terminal whose master the test plays.
+class SerialPortTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_terminal.ok());
+        WriteConfig(QByteArray());
+        m_screen.PortNumber = 7;
+        m_screen.para2 = 9600;
+        m_screen.ScanMode = 3;
+        m_screen.OE = 1;
+        m_screen.DataPolarity = 0;
+    }
+
+    void WriteConfig(const QByteArray &extra)
+    {
+        m_dir.WriteFile(QStringLiteral("LedConfig.ini"),
+                        "[SerialPort]\nCOM7=" + m_terminal.slavePath().toLocal8Bit() + "\nCOM9=/nonexistent/tty9\n" + extra);
+        SetDataDirectory(m_dir.path());
+    }
+
+    std::unique_ptr<fake::StreamController> Controller(std::vector<fake::Step> steps)
+    {
+        const int master = m_terminal.master();
+        return std::make_unique<fake::StreamController>(std::move(steps), [master] { return master; }, false);
+    }
+
+    // Bytes the channel wrote after the controller's script ended.
+    QByteArray Leftover() { return fake::ReadStream(m_terminal.master(), 1 << 20, QDeadlineTimer(50)); }
+
+    TempDataDir m_dir;
+    fake::PseudoTerminal m_terminal;
+    CScreenInfo m_screen;
+};
+
+} // namespace
+
+TEST_F(SerialPortTest, CommandsDetectThenExchange)
+{
+    const QDateTime sunday(QDate(2009, 3, 1), QTime(0, 0, 5));
+    struct Case {
+        const char *name;
+        std::function<CommError(CSerialPort &)> send;
+        const char *frame;
+        QByteArray answer;
+        CommError expected;
+    };
+    const Case cases[] = {
+        {"time calibration", [&](CSerialPort &p) { return p.SendTimeCalibration(sunday); },
+         "AA 55 AA 55 00 00 07 05 00 00 01 03 07 09 04", QByteArray("\x88", 1), CommError::None},
+        {"power on", [](CSerialPort &p) { return p.SendPowerOn(); }, "AA 55 AA 55 00 00 08 04",
+         QByteArray("\x88", 1), CommError::None},
+        {"power off, wrong answer", [](CSerialPort &p) { return p.SendPowerOff(); }, "AA 55 AA 55 00 00 09 04",
+         QByteArray("\x03", 1), CommError::WrongAnswer},
+        {"dot frequency", [](CSerialPort &p) { return p.SendFrame(MakeDotFrequencyFrame(2)); },
+         "AA 55 AA 55 00 00 86 04 00", QByteArray("\x88", 1), CommError::None},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qsizetype frameBytes = FromHex(c.frame).size();
+        auto controller = Controller({{8, DetectAnswer}, {frameBytes, c.answer}});
+        CSerialPort port(m_screen);
+        EXPECT_EQ(port.portNumber(), 7);
+        EXPECT_EQ(c.send(port), c.expected);
+        EXPECT_FALSE(port.isOpen());
+        controller->Join();
+        EXPECT_EQ(ToHex(controller->received()), std::string(DetectHex) + " " + c.frame);
+    }
+}
+
+TEST_F(SerialPortTest, BrightnessNeedsOnlyTheDetectAnswer)
+{
+    auto controller = Controller({{8, DetectAnswer}, {9, QByteArray()}});
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendBrightness(MakeManualBrightnessFrame(0x0F)), CommError::None);
+    controller->Join();
+    EXPECT_EQ(ToHex(controller->received()), std::string(DetectHex) + " AA 55 AA 55 00 00 0A 0F 04");
+}
+
+TEST_F(SerialPortTest, SilentControllerIsNotFound)
+{
+    auto controller = Controller({{8, QByteArray()}});
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendPowerOn(), CommError::NoController);
+    controller->Join();
+    EXPECT_EQ(ToHex(controller->received()), DetectHex);
+    EXPECT_TRUE(Leftover().isEmpty());
+}
+
+TEST_F(SerialPortTest, ShortDetectAnswerIsNotAController)
+{
+    auto controller = Controller({{8, QByteArray("\x01\x02", 2)}});
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendPowerOn(), CommError::NoController);
+}
+
+TEST_F(SerialPortTest, ImageOfSixHundredBytes)
+{
+    QByteArray image(600, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char(i * 7);
+    auto controller = Controller({{8, DetectAnswer}, {8, QByteArray("\x03", 1)}, {600, QByteArray("\x88", 1)}});
+    std::vector<int> positions;
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendImage(image, [&](int p) { positions.push_back(p); }), CommError::None);
+    controller->Join();
+    EXPECT_EQ(positions, (std::vector<int>{2, 3, 26, 49, 50}));
+    EXPECT_EQ(ToHex(controller->received()), std::string(DetectHex) + " AA 55 AA 55 00 00 78 13 " + ToHex(image));
+}
+
+TEST_F(SerialPortTest, PacketSizeComesFromComBuffer)
+{
+    WriteConfig("ComBuffer=100\n");
+    EXPECT_EQ(CSerialPort::PacketSizeBytes(), 100);
+    const QByteArray image(250, 'x');
+    auto controller = Controller({{8, DetectAnswer}, {8, QByteArray("\x03", 1)}, {250, QByteArray("\x88", 1)}});
+    std::vector<int> positions;
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendImage(image, [&](int p) { positions.push_back(p); }), CommError::None);
+    EXPECT_EQ(positions, (std::vector<int>{2, 3, 18, 33, 48, 50}));
+}
+
+TEST_F(SerialPortTest, WrongStartAnswerSendsNoImageByte)
+{
+    auto controller = Controller({{8, DetectAnswer}, {8, QByteArray("\x88", 1)}});
+    std::vector<int> positions;
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendImage(QByteArray(600, 'x'), [&](int p) { positions.push_back(p); }), CommError::WrongAnswer);
+    controller->Join();
+    EXPECT_EQ(ToHex(controller->received()), std::string(DetectHex) + " AA 55 AA 55 00 00 78 13");
+    EXPECT_TRUE(Leftover().isEmpty());
+    EXPECT_EQ(positions, (std::vector<int>{2}));
+}
+
+TEST_F(SerialPortTest, WrongFinalAnswerFails)
+{
+    auto controller = Controller({{8, DetectAnswer}, {8, QByteArray("\x03", 1)}, {10, QByteArray("\x80", 1)}});
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendImage(QByteArray(10, 'x')), CommError::WrongAnswer);
+}
+
+TEST_F(SerialPortTest, MissingDeviceCannotBeOpened)
+{
+    m_screen.PortNumber = 9;
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendPowerOn(), CommError::PortUnavailable);
+    EXPECT_EQ(port.portNumber(), 9);
+    EXPECT_FALSE(port.lastSystemError().isEmpty());
+    EXPECT_EQ(port.SendImage(QByteArray(10, 'x')), CommError::PortUnavailable);
+}
+
+TEST_F(SerialPortTest, DeviceNames)
+{
+    EXPECT_EQ(CSerialPort::DeviceName(7), m_terminal.slavePath());
+    EXPECT_EQ(CSerialPort::DeviceName(0), QString());
+    // Without a key: the USB adapter when it exists, else the built-in port.
+    const QString fallback = CSerialPort::DeviceName(3);
+    EXPECT_TRUE(fallback == QStringLiteral("/dev/ttyUSB2") || fallback == QStringLiteral("/dev/ttyS2"))
+        << fallback.toStdString();
+    EXPECT_EQ(fallback == QStringLiteral("/dev/ttyUSB2"), QFileInfo::exists(QStringLiteral("/dev/ttyUSB2")));
+}
+
+TEST_F(SerialPortTest, NonPositiveComBufferFallsBackToDefault)
+{
+    WriteConfig("ComBuffer=0\n");
+    EXPECT_EQ(CSerialPort::PacketSizeBytes(), 512);
+    WriteConfig("ComBuffer=-3\n");
+    EXPECT_EQ(CSerialPort::PacketSizeBytes(), 512);
+}
+
+TEST_F(SerialPortTest, PortIsNotShared)
+{
+    CSerialPort first(m_screen);
+    ASSERT_EQ(first.Open(), CommError::None);
+    CSerialPort second(m_screen);
+    EXPECT_EQ(second.Open(), CommError::PortUnavailable);
+    first.Close();
+    EXPECT_EQ(second.Open(), CommError::None);
+}
+
+TEST_F(SerialPortTest, LargerImageInManyPackets)
+{
+    QByteArray image(100000, '\0');
+    for (int i = 0; i < image.size(); ++i)
+        image[i] = char(i % 251);
+    auto controller = Controller({{8, DetectAnswer}, {8, QByteArray("\x03", 1)}, {100000, QByteArray("\x88", 1)}});
+    std::vector<int> positions;
+    CSerialPort port(m_screen);
+    EXPECT_EQ(port.SendImage(image, [&](int p) { positions.push_back(p); }), CommError::None);
+    controller->Join();
+    EXPECT_EQ(controller->received().mid(16), image);
+    ASSERT_EQ(positions.size(), 2u + 39u + 1u);
+    EXPECT_EQ(positions[positions.size() - 2], 42);
+}
