@@ -365,16 +365,6 @@ Rect ProjectDocument::NewAreaRect(int areaKind, const Rect &windowRect, const CP
     return result;
 }
 
-RenderContext ProjectDocument::RenderContextOf(NodeId id) const
-{
-    RenderContext context;
-    if (const CScreenInfo *record = screen(ScreenOf(id))) {
-        context.colors = record->Colors;
-        context.pixels = record->Pixels;
-    }
-    return context;
-}
-
 NodeId ProjectDocument::AddArea(int areaKind, const Rect &windowRect)
 {
     if (!IsAreaKind(areaKind))
@@ -407,7 +397,7 @@ NodeId ProjectDocument::AddArea(int areaKind, const Rect &windowRect)
     const NodeId id = AppendArea(programNode, std::move(newArea));
     if (areaKind == KindDial || areaKind == KindDate || areaKind == KindTiming || areaKind == KindLunar) {
         if (CInfo *item = AddInfo(added, areaKind))
-            item->Render(RenderContextOf(programNode));
+            item->Render();
     }
     SelectNode(id);
     return id;

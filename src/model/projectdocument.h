@@ -75,9 +75,6 @@ public:
     // The program of a node: a screen's first program, a program itself, an area's parent.
     NodeId ProgramOf(NodeId id) const;
     NodeId ScreenByName(const QString &name) const;
-    // What item drawing needs of the screen of a node (its Colors and Pixels); the
-    // defaults when the node has no screen.
-    RenderContext RenderContextOf(NodeId id) const;
 
     // --- Selection ---
     NodeId selectedNode() const { return m_selected; }

@@ -108,8 +108,8 @@ QString CopyMediaFile(const QString &path)
 
 QString StyleText(CInfo &item, bool copyMedia)
 {
-    item.ExchangeProperties(true);
-    QStringList strings = item.properties;
+    QStringList strings;
+    item.ExchangeProperties(strings, true);
     const bool hasMediaFile = item.type == KindText || item.type == KindPicture || item.type == KindTable;
     if (copyMedia && hasMediaFile && !strings.isEmpty() && !strings.front().isEmpty())
         strings.front() = CopyMediaFile(strings.front());
@@ -314,9 +314,9 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
             return ProjectFileError::BadItemType;
         if (!info.Find("Style"))
             return ProjectFileError::MissingElement;
-        item->properties = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
-        item->ExchangeProperties(false);
-        item->Render(document.RenderContextOf(programNode));
+        QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
+        item->ExchangeProperties(strings, false);
+        item->Render();
     }
     document.SelectNode(areaNode);
     return ProjectFileError::None;

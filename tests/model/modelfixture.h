@@ -12,9 +12,9 @@ class FakeInfo : public CInfo
 {
 public:
     explicit FakeInfo(int itemType) { type = quint8(itemType); }
-    int Render(const RenderContext &) override { return ++renders; }
-    int EncodeData(std::vector<quint8> &, const RenderContext &) override { return 0; }
-    void ExchangeProperties(bool) override {}
+    void Render() override { ++renders; }
+    int EncodeData(std::vector<quint8> &) override { return 0; }
+    void ExchangeProperties(QStringList &, bool) override {}
     int renders = 0;
 };
 

@@ -20,9 +20,9 @@ class StringsInfo : public CInfo
 {
 public:
     explicit StringsInfo(int itemType) { type = quint8(itemType); }
-    int Render(const RenderContext &) override { return ++renders; }
-    int EncodeData(std::vector<quint8> &, const RenderContext &) override { return 0; }
-    void ExchangeProperties(bool store) override
+    void Render() override { ++renders; }
+    int EncodeData(std::vector<quint8> &) override { return 0; }
+    void ExchangeProperties(QStringList &properties, bool store) override
     {
         if (store)
             properties = strings;
