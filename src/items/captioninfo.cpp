@@ -14,10 +14,10 @@ namespace {
 
 constexpr int ListEntryCharacters = 30;
 
-bool IsPausedSideways(int effect) { return effect == EffectMoveLeftPaused || effect == EffectMoveRightPaused; }
-bool IsContinuousUpDown(int effect) { return effect == EffectMoveUp || effect == EffectMoveDown; }
-bool IsContinuousSideways(int effect) { return effect == EffectMoveLeft || effect == EffectMoveRight; }
-bool IsPausedUpDown(int effect) { return effect == EffectMoveUpPaused || effect == EffectMoveDownPaused; }
+bool IsPausedSideways(int effect) { return effect == MoveLeftPausedEffect || effect == MoveRightPausedEffect; }
+bool IsContinuousUpDown(int effect) { return effect == MoveUpEffect || effect == MoveDownEffect; }
+bool IsContinuousSideways(int effect) { return effect == MoveLeftEffect || effect == MoveRightEffect; }
+bool IsPausedUpDown(int effect) { return effect == MoveUpPausedEffect || effect == MoveDownPausedEffect; }
 
 // Typed line breaks are characters of the line like any other; they are measured and
 // drawn as spaces, so a break shows as a gap.
@@ -133,8 +133,9 @@ bool CCaptionInfo::IsTooLong() const
 
 QString CCaptionInfo::ListEntry() const { return text.left(ListEntryCharacters); }
 
-int CCaptionInfo::Render(const RenderContext &context)
+void CCaptionInfo::Render()
 {
+    const RenderContext &context = renderContext;
     const int iw = widthDots(), ih = heightDots();
     const std::vector<CaptionPage> pages = LayOutPages();
     contentSize = ContentSizeFor(pages);
@@ -144,7 +145,8 @@ int CCaptionInfo::Render(const RenderContext &context)
         || !ResetBitmaps(contentSize.width(), contentSize.height())) {
         contentBitmap = QImage();
         frameBitmap = QImage();
-        return -1;
+        pageCount = -1;
+        return;
     }
 
     const TextRasteriser rasteriser(font, characterSpacingDots);
@@ -182,16 +184,16 @@ int CCaptionInfo::Render(const RenderContext &context)
     const qint64 pageDots = qint64(iw) * ih;
     pageCount = int((contentDots + pageDots - 1) / pageDots);
     currentPage = 0;
-    return pageCount;
 }
 
-int CCaptionInfo::EncodeData(std::vector<quint8> &out, const RenderContext &context)
+int CCaptionInfo::EncodeData(std::vector<quint8> &out)
 {
+    const PlanePacking packing = PlanePacking::Of(*this, renderContext);
     if (contentBitmap.isNull() || widthDots() <= 0 || heightDots() <= 0)
         return 0;
     std::vector<quint8> packed;
-    if (effect < EffectStretch) {
-        const int count = PackPlanes(contentBitmap, packed, true, *this, context);
+    if (effect < StretchEffect) {
+        const int count = PackPlanes(contentBitmap, packed, true, packing);
         out.insert(out.end(), packed.begin(), packed.end());
         return count;
     }
@@ -205,7 +207,7 @@ int CCaptionInfo::EncodeData(std::vector<quint8> &out, const RenderContext &cont
     qint64 appended = 0;
     for (int value : engine.FrameSequence()) {
         engine.Step(0, value);
-        const int count = PackPlanes(frame, packed, true, *this, context);
+        const int count = PackPlanes(frame, packed, true, packing);
         if (count == 0)
             return 0;
         out.insert(out.end(), packed.begin(), packed.end());
@@ -214,7 +216,7 @@ int CCaptionInfo::EncodeData(std::vector<quint8> &out, const RenderContext &cont
     return int(appended);
 }
 
-void CCaptionInfo::ExchangeProperties(bool store)
+void CCaptionInfo::ExchangeProperties(QStringList &properties, bool store)
 {
     const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
     if (store) {

@@ -35,20 +35,22 @@ public:
     // text DefaultDisplayText).
     explicit CCaptionInfo(const QString &defaultText = QString());
 
-    // Lays the text out, recreates and draws the content bitmap, applies vertical
-    // stretch and offset, shows the first page and returns the page count:
-    // ceiling(content width x content height / (item width x item height)). Returns -1
-    // (bitmaps null, page count 0) without an item size or when the content would be
-    // larger than MaxContentDots either way; contentSize still tells the laid-out size.
-    int Render(const RenderContext &context) override;
+    // Lays the text out, recreates and draws the content bitmap in the colours of
+    // renderContext, applies vertical stretch and offset, shows the first page and
+    // sets the page count: ceiling(content width x content height / (item width x item
+    // height)). The page count is -1 (bitmaps null) without an item size or when the
+    // content would be larger than MaxContentDots either way; contentSize still tells
+    // the laid-out size.
+    void Render() override;
     // Effects below 25: the packed content bitmap (PackPlanes, colour planes, page
     // order). Effects 25 and above: every frame of the effect's frame sequence, drawn
     // by a temporary EffectEngine from page 0 into an item-sized frame and packed,
-    // one after another. Returns the bytes appended; 0 without a rendered content.
-    int EncodeData(std::vector<quint8> &out, const RenderContext &context) override;
+    // one after another. Colour planes by renderContext. Returns the bytes appended;
+    // 0 without a rendered content.
+    int EncodeData(std::vector<quint8> &out) override;
     // The 13 strings: face, height, bold, italic, underline, colour index, character
     // spacing, text, effect, speed, hold time, vertical stretch, vertical offset.
-    void ExchangeProperties(bool store) override;
+    void ExchangeProperties(QStringList &properties, bool store) override;
 
     // The pages of the current text for the item's size, font, spacing and effect.
     std::vector<CaptionPage> LayOutPages() const;

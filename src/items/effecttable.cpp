@@ -44,7 +44,7 @@ int EffectListIndex(int code)
 
 int EffectFromListIndex(int listIndex)
 {
-    return (listIndex < 0 || listIndex >= EffectCount) ? int(EffectStatic) : listIndex + FirstEffectCode;
+    return (listIndex < 0 || listIndex >= EffectCount) ? int(StaticEffect) : listIndex + FirstEffectCode;
 }
 
 QStringList FrameMoveNames()

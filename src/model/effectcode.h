@@ -5,18 +5,18 @@
 // Display effect codes 1-59: the item header carries them to the controller, and the
 // preview plays them. Their names and list order are in items/effecttable.h.
 enum EffectCode : int {
-    EffectStatic = 1,          // "静止显示"
-    EffectRandomPick = 2,      // "随机显示" (EffectRandom is the effects' generator)
-    EffectMoveUpPaused = 13,   // 13-16 move one screenful at a time, pausing after each
-    EffectMoveDownPaused = 14,
-    EffectMoveLeftPaused = 15,
-    EffectMoveRightPaused = 16,
-    EffectMoveUp = 17,         // 17-20 move continuously
-    EffectMoveDown = 18,
-    EffectMoveLeft = 19,       // "向左连移"
-    EffectMoveRight = 20,
-    EffectStretch = 25,        // first of the frame effects
-    EffectFlash = 59,          // "闪烁", the last code
+    StaticEffect = 1,          // "静止显示"
+    RandomEffect = 2,          // "随机显示"
+    MoveUpPausedEffect = 13,   // 13-16 move one screenful at a time, pausing after each
+    MoveDownPausedEffect = 14,
+    MoveLeftPausedEffect = 15,
+    MoveRightPausedEffect = 16,
+    MoveUpEffect = 17,         // 17-20 move continuously
+    MoveDownEffect = 18,
+    MoveLeftEffect = 19,       // "向左连移"
+    MoveRightEffect = 20,
+    StretchEffect = 25,        // first of the frame effects
+    FlashEffect = 59,          // "闪烁", the last code
 };
 
 constexpr int FirstEffectCode = 1;
@@ -35,24 +35,22 @@ constexpr EffectGroup EffectGroupOf(int code)
 {
     if (code < FirstEffectCode || code > LastEffectCode)
         return EffectGroup::None;
-    if (code >= EffectMoveUpPaused && code <= EffectMoveRight)
+    if (code >= MoveUpPausedEffect && code <= MoveRightEffect)
         return EffectGroup::Move;
-    if (code >= EffectStretch)
+    if (code >= StretchEffect)
         return EffectGroup::Frame;
     return EffectGroup::Page;
 }
 
+// IsFrameEffect (25-59) and IsContinuousMove (17-20) are in shell/effects/effectrange.h.
 constexpr bool IsPageEffect(int code) { return EffectGroupOf(code) == EffectGroup::Page; }
 constexpr bool IsMoveEffect(int code) { return EffectGroupOf(code) == EffectGroup::Move; }
-constexpr bool IsFrameEffect(int code) { return EffectGroupOf(code) == EffectGroup::Frame; }
 // 13-16: the strip stops after each screenful.
-constexpr bool IsPausedMove(int code) { return code >= EffectMoveUpPaused && code <= EffectMoveRightPaused; }
-// 17-20: the strip moves without stopping.
-constexpr bool IsContinuousMove(int code) { return code >= EffectMoveUp && code <= EffectMoveRight; }
+constexpr bool IsPausedMove(int code) { return code >= MoveUpPausedEffect && code <= MoveRightPausedEffect; }
 
 // The effect a new item starts with: subtitle, text, picture and table items move
 // left continuously; the clock-like items and animations stand still.
 constexpr int DefaultEffectFor(int itemType)
 {
-    return (itemType >= KindSubtitle && itemType <= KindTable) ? int(EffectMoveLeft) : int(EffectStatic);
+    return (itemType >= KindSubtitle && itemType <= KindTable) ? int(MoveLeftEffect) : int(StaticEffect);
 }

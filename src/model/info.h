@@ -76,6 +76,9 @@ public:
     // text per string in the kind's own order; false reads them back, but only when
     // the list holds exactly as many strings as the kind expects.
     virtual void ExchangeProperties(QStringList &properties, bool store) = 0;
+    // Animations: how long each frame stays, in milliseconds (the residence time);
+    // the item header carries it divided by 4. 0 for every other kind.
+    virtual int frameIntervalMs() const { return 0; }
 
     // Called whenever the area's size changes: the item rectangle becomes the whole
     // area, and so does the visible rectangle until the layout clips it to the border.
@@ -127,7 +130,7 @@ public:
     QImage contentBitmap;        // Format_RGB32, all pages; null until rendered
     QImage frameBitmap;          // Format_RGB32, item-sized: one page or frame
     QString text;                // subtitle text, or the source file path
-    quint8 effect = EffectMoveLeft;
+    quint8 effect = MoveLeftEffect;
     quint8 speed = 3;            // 1 fastest to 15 slowest
     quint8 holdTimeSeconds = 3;  // 0-255
     int verticalStretchDots = 0; // added to the height of drawn text, both halves alike

@@ -133,7 +133,8 @@ void CaptionEditor::Change(Edit edit)
     m_document->EditItem(m_caption, [&](CInfo &item) {
         auto &caption = static_cast<CCaptionInfo &>(item);
         edit(caption);
-        caption.Render(context);
+        caption.renderContext = context;
+        caption.Render();
     });
     // The text stays as typed; the screen data builder refuses such an item.
     if (m_caption->IsTooLong() && m_messenger)

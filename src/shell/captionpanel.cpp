@@ -188,6 +188,16 @@ CaptionPanel::~CaptionPanel()
     CloseEditor();
 }
 
+RenderContext CaptionPanel::ScreenContext() const
+{
+    RenderContext context;
+    if (const CScreenInfo *record = m_document->screen(m_document->ScreenOf(m_areaNode))) {
+        context.colors = record->Colors;
+        context.pixels = record->Pixels;
+    }
+    return context;
+}
+
 CArea *CaptionPanel::area() const
 {
     CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
@@ -225,7 +235,7 @@ void CaptionPanel::Refresh()
     m_reading = true;
     const CArea *a = area();
     const int zoom = qMax(1, m_document->zoom());
-    const RenderContext context = m_document->RenderContextOf(m_areaNode);
+    const RenderContext context = ScreenContext();
 
     m_list->clear();
     if (a) {
@@ -300,11 +310,13 @@ void CaptionPanel::ChangeSelected(Edit edit, bool render)
     CCaptionInfo *caption = SelectedCaption();
     if (m_reading || !caption)
         return;
-    const RenderContext context = m_document->RenderContextOf(m_areaNode);
+    const RenderContext context = ScreenContext();
     m_document->EditItem(caption, [&](CInfo &item) {
         edit(item);
-        if (render)
-            item.Render(context);
+        if (render) {
+            item.renderContext = context;
+            item.Render();
+        }
     });
 }
 
@@ -325,10 +337,11 @@ void CaptionPanel::AddCaption()
     }
     const QString defaultText =
         m_messenger ? m_messenger->Text(CaptionSection, QStringLiteral("DefaultDisplayText")) : QString();
-    const RenderContext context = m_document->RenderContextOf(m_areaNode);
+    const RenderContext context = ScreenContext();
     m_document->EditItem(caption, [&](CInfo &info) {
         info.text = defaultText;
-        info.Render(context);
+        info.renderContext = context;
+        info.Render();
     });
     Refresh();
     OpenEditor();
@@ -373,14 +386,17 @@ void CaptionPanel::SelectCaption(int row)
     CArea *a = area();
     if (!a || row < 0 || row >= int(a->Infos.size()))
         return;
-    const RenderContext context = m_document->RenderContextOf(m_areaNode);
+    const RenderContext context = ScreenContext();
     CInfo *chosen = a->Infos[size_t(row)].get();
     m_reading = true;
     m_document->EditArea(a, [row](CArea &r) {
         for (size_t i = 0; i < r.Infos.size(); ++i)
             r.Infos[i]->selected = int(i) == row ? 1 : 0;
     });
-    m_document->EditItem(chosen, [&](CInfo &item) { item.Render(context); });
+    m_document->EditItem(chosen, [&](CInfo &item) {
+        item.renderContext = context;
+        item.Render();
+    });
     m_reading = false;
     Refresh();
 }
@@ -391,7 +407,7 @@ void CaptionPanel::OpenEditor()
     CCaptionInfo *caption = SelectedCaption();
     if (!caption)
         return;
-    m_editor = new CaptionEditor(m_document, m_messenger, caption, m_document->RenderContextOf(m_areaNode), this);
+    m_editor = new CaptionEditor(m_document, m_messenger, caption, ScreenContext(), this);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
     // Closing the editor refreshes the subtitle's entry.
     connect(m_editor, &QDialog::finished, this, [this] { Refresh(); });
@@ -416,13 +432,14 @@ void CaptionPanel::WritePosition()
     const int zoom = qMax(1, m_document->zoom());
     const int x = m_x->value(), y = m_y->value();
     const int widthDots = m_width->value(), heightDots = qMax(MinAreaHeightDots, m_height->value());
-    const RenderContext context = m_document->RenderContextOf(m_areaNode);
+    const RenderContext context = ScreenContext();
     m_reading = true;
     m_document->EditArea(a, [&](CArea &r) {
         r.rect = Rect{x * zoom, y * zoom, (x + widthDots) * zoom, (y + heightDots) * zoom};
         for (const auto &info : r.Infos) {
             info->SetItemSize(widthDots, heightDots);
-            info->Render(context);
+            info->renderContext = context;
+            info->Render();
         }
     });
     m_reading = false;

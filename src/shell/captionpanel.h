@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/info.h"
 #include "model/nodekind.h"
 
 #include <QPointer>
@@ -66,6 +67,8 @@ public:
 
 private:
     CArea *area() const;
+    // Colors and Pixels of the area's screen, for drawing its subtitles.
+    RenderContext ScreenContext() const;
     CCaptionInfo *SelectedCaption() const;
     int SelectedRow() const;
     void CloseEditor();

@@ -5,6 +5,7 @@
 #include "items/itemfactory.h"
 #include "items/packplanes.h"
 #include "items/textrasteriser.h"
+#include "model/propertystrings.h"
 #include "shell/effects/effectengine.h"
 
 #include "asciiimage.h"
@@ -95,7 +96,7 @@ TEST_F(CaptionInfoTest, PropertyStringsInTheirOrderAndBack)
     caption.verticalStretchDots = -2;
     caption.verticalOffsetDots = 3;
     const QString joined = caption.PropertiesToString();
-    const QString sep = PropertySeparator;
+    const QString sep = QString::fromUtf16(PropertySeparator);
     EXPECT_EQ(joined, Q("黑体") + sep + Q("24") + sep + Q("1") + sep + Q("0") + sep + Q("1") + sep + Q("2") + sep
                           + Q("5") + sep + Q("开门 10:00") + sep + Q("15") + sep + Q("4") + sep + Q("9") + sep
                           + Q("-2") + sep + Q("3") + sep);
@@ -118,10 +119,10 @@ TEST_F(CaptionInfoTest, OnlyThirteenStringsAreReadBack)
     for (int count : {0, 12, 14}) {
         SCOPED_TRACE(count);
         CCaptionInfo caption(Q("原文"));
-        caption.properties.clear();
+        QStringList strings;
         for (int i = 0; i < count; ++i)
-            caption.properties << Q("7");
-        caption.ExchangeProperties(false);
+            strings << Q("7");
+        caption.ExchangeProperties(strings, false);
         EXPECT_EQ(caption.text, Q("原文"));
         EXPECT_EQ(caption.font.height, 16);
         EXPECT_EQ(caption.effect, 19);
@@ -132,9 +133,9 @@ TEST_F(CaptionInfoTest, OnlyThirteenStringsAreReadBack)
 TEST_F(CaptionInfoTest, BoldItalicUnderlineAreSetOnlyByAOne)
 {
     CCaptionInfo caption;
-    caption.properties = QStringList{Q("宋体"), Q("16"), Q("2"), Q("1"), Q("yes"), Q("0"), Q("0"), Q("t"),
+    QStringList strings{Q("宋体"), Q("16"), Q("2"), Q("1"), Q("yes"), Q("0"), Q("0"), Q("t"),
                                      Q("1"), Q("3"), Q("3"), Q("0"), Q("0")};
-    caption.ExchangeProperties(false);
+    caption.ExchangeProperties(strings, false);
     EXPECT_EQ(caption.font.weight, FontRecord::WeightNormal);
     EXPECT_EQ(caption.font.italic, 1);
     EXPECT_EQ(caption.font.underline, 0);
@@ -143,9 +144,9 @@ TEST_F(CaptionInfoTest, BoldItalicUnderlineAreSetOnlyByAOne)
 TEST_F(CaptionInfoTest, DamagedNumbersAreKeptInTheirRanges)
 {
     CCaptionInfo caption;
-    caption.properties = QStringList{Q("宋体"), Q("100000"), Q("0"), Q("0"), Q("0"), Q("9"), Q("40"), Q("t"),
+    QStringList strings{Q("宋体"), Q("100000"), Q("0"), Q("0"), Q("0"), Q("9"), Q("40"), Q("t"),
                                      Q("300"), Q("0"), Q("-1"), Q("0"), Q("0")};
-    caption.ExchangeProperties(false);
+    caption.ExchangeProperties(strings, false);
     EXPECT_EQ(caption.font.height, CCaptionInfo::MaxFontHeight);
     EXPECT_EQ(caption.colorIndex, 6);
     EXPECT_EQ(caption.characterSpacingDots, 19);
@@ -157,7 +158,8 @@ TEST_F(CaptionInfoTest, DamagedNumbersAreKeptInTheirRanges)
 TEST_F(CaptionInfoTest, ATextThatFitsGivesOneItemSizedPage)
 {
     CCaptionInfo caption = MakeCaption(64, 16, 16, 1, Q("欢迎"));
-    EXPECT_EQ(caption.Render(RenderContext{}), 1);
+    caption.Render();
+    EXPECT_EQ(caption.pageCount, 1);
     EXPECT_EQ(caption.contentSize, QSize(64, 16));
     EXPECT_EQ(caption.contentBitmap.size(), QSize(64, 16));
     EXPECT_EQ(caption.frameBitmap.size(), QSize(64, 16));
@@ -178,7 +180,7 @@ TEST_F(CaptionInfoTest, PageEffectsStackPagesOfAsManyLinesAsFit)
         const std::vector<CaptionPage> laidOut = caption.LayOutPages();
         ASSERT_EQ(int(laidOut.size()), pages);
         EXPECT_EQ(laidOut.front().lines, (QStringList{text.left(perLine), text.mid(perLine, perLine)}));
-        caption.Render(RenderContext{});
+        caption.Render();
         EXPECT_EQ(caption.contentSize, QSize(40, 16 * pages));
         EXPECT_EQ(caption.pageCount, (40 * 16 * pages + 36 * 16 - 1) / (36 * 16));
     }
@@ -198,7 +200,8 @@ TEST_F(CaptionInfoTest, PausedSidewaysMovesPutOneLinePerItemWidth)
         ASSERT_EQ(pages.size(), 3u);
         for (const CaptionPage &page : pages)
             EXPECT_EQ(page.lines, QStringList{probe.left(perPage)});
-        EXPECT_EQ(caption.Render(RenderContext{}), 4);   // ceiling(96 x 16 / (30 x 16))
+        caption.Render();
+    EXPECT_EQ(caption.pageCount, 4);   // ceiling(96 x 16 / (30 x 16))
         EXPECT_EQ(caption.contentSize, QSize(3 * RoundUp8(30), 16));
     }
 }
@@ -210,13 +213,13 @@ TEST_F(CaptionInfoTest, ContinuousSidewaysMovesKeepTheTextInOneStrip)
         SCOPED_TRACE(effect);
         CCaptionInfo caption = MakeCaption(32, 16, 16, effect, text);
         ASSERT_EQ(caption.LayOutPages().size(), 1u);
-        caption.Render(RenderContext{});
+        caption.Render();
         const int textWidth = TextRasteriser(caption.font).Extent(text).width();
         EXPECT_EQ(caption.contentSize, QSize(RoundUp8(std::max(textWidth, 32)), 16));
     }
     // A short text still fills the item width, rounded up to a multiple of 8.
     CCaptionInfo shortText = MakeCaption(30, 16, 16, 19, Q("字"));
-    shortText.Render(RenderContext{});
+    shortText.Render();
     EXPECT_EQ(shortText.contentSize, QSize(32, 16));
 }
 
@@ -231,7 +234,7 @@ TEST_F(CaptionInfoTest, ContinuousUpDownMovesStackAllLinesInOneStrip)
         const std::vector<CaptionPage> pages = caption.LayOutPages();
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(int(pages.front().lines.size()), lines);
-        caption.Render(RenderContext{});
+        caption.Render();
         EXPECT_EQ(caption.contentSize, QSize(32, std::max(8 * lines, 16)));
     }
 }
@@ -242,7 +245,7 @@ TEST_F(CaptionInfoTest, PausedUpDownMovesKeepTheItemWidth)
     CCaptionInfo caption = MakeCaption(36, 16, 8, 13, text);
     const int perLine = CharactersFitting(caption, text);
     const int pages = ((13 + perLine - 1) / perLine + 1) / 2;
-    caption.Render(RenderContext{});
+    caption.Render();
     EXPECT_EQ(caption.contentSize, QSize(40, 16 * pages));
 }
 
@@ -253,7 +256,7 @@ TEST_F(CaptionInfoTest, PageLinesAreCentredInTheirBandFromTheVisibleLeftEdge)
     caption.visibleRect.left = 2;
     const int perLine = CharactersFitting(caption, QString(10, Block[0]));
     caption.text = QString(2 * perLine + 1, Block[0]);
-    caption.Render(RenderContext{});
+    caption.Render();
     const QString line = QString(perLine, Block[0]);
     const QImage expected = Expected(QSize(24, 32), caption,
                                      {{QPoint(2, 0), line}, {QPoint(2, 8), line}, {QPoint(2, 20), Block}});
@@ -275,7 +278,7 @@ TEST_F(CaptionInfoTest, MoveEffectsDrawWhereTheirStripsExpectThem)
         const int perLine = CharactersFitting(caption, QString(10, Block[0]));
         const QString line = QString(perLine, Block[0]);
         caption.text = line + Block;
-        caption.Render(RenderContext{});
+        caption.Render();
         std::vector<std::pair<QPoint, QString>> drawn;
         if (c.effect == 15)
             drawn = {{QPoint(1, 4), line}, {QPoint(21, 4), Block}};
@@ -291,7 +294,8 @@ TEST_F(CaptionInfoTest, MoveEffectsDrawWhereTheirStripsExpectThem)
 TEST_F(CaptionInfoTest, AnEmptyTextIsOneBlankPage)
 {
     CCaptionInfo caption = MakeCaption(16, 8, 8, 1, QString());
-    EXPECT_EQ(caption.Render(RenderContext{}), 1);
+    caption.Render();
+    EXPECT_EQ(caption.pageCount, 1);
     EXPECT_EQ(RowsFromImage(caption.contentBitmap), RowsFromImage(ImageFromRows(std::vector<std::string>(8, std::string(16, '.')))));
 }
 
@@ -300,32 +304,34 @@ TEST_F(CaptionInfoTest, AContentBeyond65535DotsIsNotMade)
     CCaptionInfo caption = MakeCaption(64, 16, 8, 19, QString());
     const int blockWidth = TextRasteriser(caption.font).Extent(Block).width();
     caption.text = QString(65536 / blockWidth + 1, Block[0]);
-    EXPECT_EQ(caption.Render(RenderContext{}), -1);
+    caption.Render();
+    EXPECT_EQ(caption.pageCount, -1);
     EXPECT_TRUE(caption.IsTooLong());
     EXPECT_GT(caption.contentSize.width(), CCaptionInfo::MaxContentDots);
     EXPECT_TRUE(caption.contentBitmap.isNull());
     std::vector<quint8> out;
-    EXPECT_EQ(caption.EncodeData(out, RenderContext{}), 0);
+    EXPECT_EQ(caption.EncodeData(out), 0);
     EXPECT_TRUE(out.empty());
 }
 
 TEST_F(CaptionInfoTest, EncodesThePackedContentForPageAndMoveEffects)
 {
     CCaptionInfo caption = MakeCaption(16, 2, 8, 1, QString());
-    caption.Render(RenderContext{});
+    caption.Render();
     // The content as Render would leave it for two pages of two rows.
     caption.contentBitmap = ImageFromRows({"RRRRRRRR........",
                                            "........Y......R",
                                            "R..............R",
                                            "GGGGGGGGGGGGGGGG"});
+    caption.renderContext = RenderContext{1, 0};   // two colours
     std::vector<quint8> out{0xAA};
-    EXPECT_EQ(caption.EncodeData(out, RenderContext{1, 0}), 16);
+    EXPECT_EQ(caption.EncodeData(out), 16);
     // After the byte that was there: red page 1, green page 1, red page 2, green page 2.
     EXPECT_EQ(ToHex(out.data(), out.size()), "AA FF 00 00 81 00 00 00 80 80 01 00 00 00 00 FF FF");
 
     caption.effect = 13;   // a move: whole planes
     out.clear();
-    EXPECT_EQ(caption.EncodeData(out, RenderContext{1, 0}), 16);
+    EXPECT_EQ(caption.EncodeData(out), 16);
     EXPECT_EQ(ToHex(out.data(), out.size()), "FF 00 00 81 80 01 00 00 00 00 00 80 00 00 FF FF");
 }
 
@@ -333,7 +339,7 @@ TEST_F(CaptionInfoTest, FrameEffectsEncodeEveryFrameOfTheSequence)
 {
     // Effect 59 blinks: frames for s = 0-6 are black, 7-9 show the page, and so on.
     CCaptionInfo caption = MakeCaption(16, 4, 8, 59, QString());
-    caption.Render(RenderContext{});
+    caption.Render();
     caption.contentBitmap = ImageFromRows({"R..............R",
                                            ".R............R.",
                                            "..R..........R..",
@@ -341,7 +347,7 @@ TEST_F(CaptionInfoTest, FrameEffectsEncodeEveryFrameOfTheSequence)
     const std::vector<int> sequence = EffectEngine::FrameSequenceOf(59, 16, 4, 16, 4);
     ASSERT_EQ(sequence.size(), 60u);
     std::vector<quint8> out;
-    ASSERT_EQ(caption.EncodeData(out, RenderContext{}), 60 * 8);
+    ASSERT_EQ(caption.EncodeData(out), 60 * 8);
     ASSERT_EQ(out.size(), 60u * 8);
     const auto frameHex = [&](int frame) { return ToHex(out.data() + 8 * frame, 8); };
     EXPECT_EQ(frameHex(0), "00 00 00 00 00 00 00 00");

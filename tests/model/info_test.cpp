@@ -209,10 +209,13 @@ TEST(EffectGroups, CodesFallIntoPageMoveAndFrameEffects)
         SCOPED_TRACE(c.code);
         EXPECT_EQ(EffectGroupOf(c.code), c.group);
     }
-    EXPECT_TRUE(IsPausedMove(15));
+    EXPECT_TRUE(IsPausedMove(13));
+    EXPECT_TRUE(IsPausedMove(16));
     EXPECT_FALSE(IsPausedMove(17));
-    EXPECT_TRUE(IsContinuousMove(20));
-    EXPECT_FALSE(IsContinuousMove(16));
+    EXPECT_TRUE(IsPageEffect(21));
+    EXPECT_FALSE(IsPageEffect(13));
+    EXPECT_TRUE(IsMoveEffect(20));
+    EXPECT_FALSE(IsMoveEffect(25));
 }
 
 TEST(RenderContext, ColourCountIsColorsPlusOne)

@@ -4,6 +4,7 @@
 #include "items/itemfactory.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
+#include "model/propertystrings.h"
 #include "persistence/messenger.h"
 #include "shell/captioneditor.h"
 
@@ -263,7 +264,7 @@ TEST(CaptionEditor, FontControlsChangeAndRenderTheSubtitle)
     EXPECT_EQ(caption->font.height, 24);
     EXPECT_EQ(caption->font.weight, FontRecord::WeightBold);
     EXPECT_EQ(caption->characterSpacingDots, 3);
-    EXPECT_EQ(caption->PropertiesToString().split(PropertySeparator).mid(1, 2), (QStringList{Q("24"), Q("1")}));
+    EXPECT_EQ(caption->PropertiesToString().split(QString::fromUtf16(PropertySeparator)).mid(1, 2), (QStringList{Q("24"), Q("1")}));
 }
 
 TEST(CaptionEditor, ATooLongTextIsKeptAndReported)

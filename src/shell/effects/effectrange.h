@@ -1,7 +1,5 @@
 #pragma once
 
-#include "model/effectcode.h"   // IsFrameEffect, IsContinuousMove
-
 #include <vector>
 
 // The range of the running parameter s of one effect: s runs from start towards end
@@ -27,3 +25,9 @@ struct EffectRange
 
     bool operator==(const EffectRange &) const = default;
 };
+
+// The frame effects (25–59) are rendered frame by frame by this program; the others
+// are performed by the controller.
+constexpr bool IsFrameEffect(int code) { return code >= 25 && code <= 59; }
+// Effects 17–20 move the content as one continuous strip.
+constexpr bool IsContinuousMove(int code) { return code >= 17 && code <= 20; }
