@@ -94,18 +94,14 @@ CProgramInfo *ProjectDocument::program(NodeId programNode) const
 
 CArea *ProjectDocument::area(NodeId areaNode) const
 {
-    for (const CItemArea &entry : m_areas)
-        if (entry.hItem == areaNode)
-            return entry.pArea.get();
-    return nullptr;
+    const auto found = m_areaByNode.find(areaNode);
+    return found == m_areaByNode.end() ? nullptr : found->second;
 }
 
 NodeId ProjectDocument::nodeOfArea(const CArea *target) const
 {
-    for (const CItemArea &entry : m_areas)
-        if (entry.pArea.get() == target)
-            return entry.hItem;
-    return NoNode;
+    const auto found = m_nodeByArea.find(target);
+    return found == m_nodeByArea.end() ? NoNode : found->second;
 }
 
 std::vector<CArea *> ProjectDocument::AreasOf(NodeId programNode) const
@@ -178,9 +174,11 @@ void ProjectDocument::SelectNode(NodeId id)
             }
         }
         // The selected area is drawn on top: its entry moves to the end of the list.
+        if (!m_areas.empty() && m_areas.back().hItem == id)
+            break;
         const auto entry = std::find_if(m_areas.begin(), m_areas.end(),
                                         [id](const CItemArea &e) { return e.hItem == id; });
-        if (entry != m_areas.end() && entry + 1 != m_areas.end()) {
+        if (entry != m_areas.end()) {
             std::rotate(entry, entry + 1, m_areas.end());
             emit areaOrderChanged();
         }
@@ -310,6 +308,8 @@ NodeId ProjectDocument::AppendArea(NodeId programNode, std::unique_ptr<CArea> re
     if (kind(programNode) != KindProgram || !IsAreaKind(record->Type))
         return NoNode;
     const NodeId id = NewNode(record->Type, programNode, record->Name);
+    m_areaByNode[id] = record.get();
+    m_nodeByArea[record.get()] = id;
     m_areas.push_back(CItemArea{id, std::move(record)});
     emit nodeAdded(id);
     return id;
@@ -411,6 +411,8 @@ CInfo *ProjectDocument::AddInfo(CArea *target, int type)
     if (!item)
         return nullptr;
     CInfo *added = item.get();
+    if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(target))))
+        added->renderContext = {owner->Colors, owner->Pixels};
     target->Infos.push_back(std::move(item));
     const int z = qMax(1, m_zoom);
     for (const auto &info : target->Infos) {
@@ -445,6 +447,8 @@ void ProjectDocument::DeleteAreaRecord(NodeId areaNode, bool deleteFiles)
         for (const auto &info : entry->pArea->Infos)
             m_host.deleteMediaFiles(*info);
     }
+    m_areaByNode.erase(areaNode);
+    m_nodeByArea.erase(entry->pArea.get());
     m_areas.erase(entry);
 }
 
@@ -515,6 +519,8 @@ void ProjectDocument::Clear(bool deleteFiles)
                 DeleteAreaRecord(areaNode, deleteFiles);
     }
     m_areas.clear();
+    m_areaByNode.clear();
+    m_nodeByArea.clear();
     m_programs.clear();
     m_screens.clear();
     m_nodes.clear();
@@ -522,6 +528,18 @@ void ProjectDocument::Clear(bool deleteFiles)
     m_selected = NoNode;
     m_currentProgram = NoNode;
     emit projectCleared();
+}
+
+void ProjectDocument::UpdateRenderContexts(NodeId screenNode)
+{
+    const CScreenInfo *record = screen(screenNode);
+    if (!record)
+        return;
+    const RenderContext context{record->Colors, record->Pixels};
+    for (NodeId programNode : childrenOf(screenNode))
+        for (CArea *a : AreasOf(programNode))
+            for (const auto &info : a->Infos)
+                info->renderContext = context;
 }
 
 bool ProjectDocument::Rename(NodeId id, const QString &name)

@@ -63,7 +63,7 @@ public:
 
     CScreenInfo *screen(NodeId screenNode) const;
     CProgramInfo *program(NodeId programNode) const;
-    CArea *area(NodeId areaNode) const;    // linear search of the area list
+    CArea *area(NodeId areaNode) const;
     NodeId nodeOfArea(const CArea *area) const;
     // The area list in drawing order (last drawn on top).
     const std::vector<CItemArea> &areaList() const { return m_areas; }
@@ -145,6 +145,7 @@ public:
     {
         if (CScreenInfo *record = screen(screenNode)) {
             edit(*record);
+            UpdateRenderContexts(screenNode);
             emit screenChanged(screenNode);
         }
     }
@@ -170,6 +171,8 @@ signals:
     void projectCleared();
 
 private:
+    // Items draw for their screen's colours: keeps every item's render context in step.
+    void UpdateRenderContexts(NodeId screenNode);
     NodeId NewNode(int kind, NodeId parent, const QString &label);
     void RemoveNode(NodeId id);
     void DeleteAreaRecord(NodeId areaNode, bool deleteFiles);
@@ -184,6 +187,9 @@ private:
     std::unordered_map<NodeId, std::unique_ptr<CScreenInfo>> m_screens;
     std::unordered_map<NodeId, std::unique_ptr<CProgramInfo>> m_programs;
     std::vector<CItemArea> m_areas;
+    // Indexes of the area list, so that large projects stay fast.
+    std::unordered_map<NodeId, CArea *> m_areaByNode;
+    std::unordered_map<const CArea *, NodeId> m_nodeByArea;
     NodeId m_nextId = 1;
     NodeId m_selected = NoNode;
     NodeId m_currentProgram = NoNode;

@@ -452,7 +452,11 @@ ProjectFileError LoadProject(ProjectDocument &document, const QString &path)
         return ProjectFileError::FileNotFound;
     if (!file.open(QIODevice::ReadOnly))
         return ProjectFileError::FileNotFound;
-    const QByteArray bytes = file.readAll();
+    return LoadProjectText(document, file.readAll());
+}
+
+ProjectFileError LoadProjectText(ProjectDocument &document, const QByteArray &bytes)
+{
     pugi::xml_document xml;
     if (!xml.load_buffer(bytes.constData(), size_t(bytes.size()), pugi::parse_default, pugi::encoding_auto))
         return ProjectFileError::NotXml;

@@ -43,6 +43,8 @@ ProjectFileError SaveScreen(const ProjectDocument &document, const QString &path
 // Appends the file's screens to `document` (the caller clears it first). On a
 // failure, what was read before the failing element stays in the document.
 ProjectFileError LoadProject(ProjectDocument &document, const QString &path);
+// The same from the file's bytes.
+ProjectFileError LoadProjectText(ProjectDocument &document, const QByteArray &bytes);
 
 // The file text SaveProject would write; *ok is false (and the text empty) when a
 // node has no record.

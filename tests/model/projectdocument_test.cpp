@@ -421,3 +421,17 @@ TEST(CProgramInfo, DefaultsAndBorderPattern)
     EXPECT_EQ(BorderPatternsOffered(0), 20);
     EXPECT_EQ(BorderPatternsOffered(2), 48);
 }
+
+TEST(ProjectDocument, ItemsDrawForTheirScreensColours)
+{
+    RecordingModel m;
+    const NodeId screenNode = m.doc().CreateScreen(ScreenDefaults{1, 1, 0, 9600});
+    CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64));
+    CInfo *item = m.doc().AddInfo(area, KindSubtitle);
+    EXPECT_EQ(item->renderContext, (RenderContext{1, 0}));
+    m.doc().EditScreen(screenNode, [](CScreenInfo &s) {
+        s.Colors = 2;
+        s.Pixels = 1;
+    });
+    EXPECT_EQ(item->renderContext, (RenderContext{2, 1}));
+}
