@@ -188,7 +188,7 @@ void CCaptionInfo::Render()
 
 int CCaptionInfo::EncodeData(std::vector<quint8> &out)
 {
-    const PlanePacking packing = PlanePacking::Of(*this, renderContext);
+    const PlanePacking packing = PlanePacking::Of(*this);
     if (contentBitmap.isNull() || widthDots() <= 0 || heightDots() <= 0)
         return 0;
     std::vector<quint8> packed;

@@ -5,14 +5,14 @@
 
 #include <array>
 
-PlanePacking PlanePacking::Of(const CInfo &item, const RenderContext &context)
+PlanePacking PlanePacking::Of(const CInfo &item)
 {
     PlanePacking packing;
     packing.itemType = item.type;
     packing.effect = item.effect;
     packing.colourNegate = item.colorNegate != 0;
     packing.itemHeightDots = item.heightDots();
-    packing.colors = context.colors;
+    packing.colors = item.renderContext.colors;
     return packing;
 }
 

@@ -17,8 +17,8 @@ struct PlanePacking
     int itemHeightDots = 0;     // page height in page order
     int colors = 0;             // screen Colors: 0 red, 1 red + green, 2 full colour
 
-    // The packing of `item`'s bitmaps on the screen of `context`.
-    static PlanePacking Of(const CInfo &item, const RenderContext &context);
+    // The packing of `item`'s bitmaps on the screen of its render context.
+    static PlanePacking Of(const CInfo &item);
 
     // Pictures (4) and animations (8) light a dot from component 129 on (up to 128
     // with colour negate); every other type from component 2 on.

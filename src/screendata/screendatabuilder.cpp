@@ -6,9 +6,9 @@
 #include "model/programinfo.h"
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
-#include "screendata/frameeffectcount.h"
 #include "screendata/packbordersegment.h"
 #include "shell/effects/borderanimator.h"
+#include "shell/effects/effectrange.h"
 
 #include <QPainter>
 
@@ -72,7 +72,9 @@ qint64 CountField(const CInfo &item)
     case EffectGroup::Move:
         return item.contentBitmap.height();
     case EffectGroup::Frame:
-        return FrameEffectFrameCount(item.effect, item.widthDots(), item.heightDots());
+        return EffectRange::Of(item.effect, item.widthDots(), item.heightDots(), item.contentBitmap.width(),
+                               item.contentBitmap.height())
+            .FrameCount();
     case EffectGroup::None:
         break;
     }
@@ -376,7 +378,7 @@ ScreenDataResult ScreenDataBuilder::WriteItemData(CInfo &item, const RenderConte
 {
     Patch(m_itemDataOffsets);
     std::vector<quint8> block;
-    // The item encodes with the colour planes of the screen being built.
+    // Items pack their planes for the screen they are encoded for.
     item.renderContext = context;
     const int length = item.EncodeData(block);
     if (length <= 0 || block.empty())

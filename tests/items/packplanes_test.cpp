@@ -133,7 +133,8 @@ TEST(PackPlanes, PackingOfAnItemTakesItsTypeEffectNegateAndHeight)
     item.SetItemSize(64, 24);
     item.effect = 13;
     item.colorNegate = 1;
-    const PlanePacking packing = PlanePacking::Of(item, RenderContext{1, 0});
+    item.renderContext = RenderContext{1, 0};
+    const PlanePacking packing = PlanePacking::Of(item);
     EXPECT_EQ(packing.itemType, KindPicture);
     EXPECT_EQ(packing.effect, 13);
     EXPECT_TRUE(packing.colourNegate);

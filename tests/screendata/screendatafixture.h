@@ -29,7 +29,7 @@ public:
             return int(block->size());
         }
         std::vector<quint8> packed;
-        const int length = PackPlanes(contentBitmap, packed, true, PlanePacking::Of(*this, renderContext));
+        const int length = PackPlanes(contentBitmap, packed, true, PlanePacking::Of(*this));
         out.insert(out.end(), packed.begin(), packed.end());
         return length;
     }
