@@ -2,6 +2,7 @@
 
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
+#include "shell/captioneditor.h"
 #include "shell/captionpanel.h"
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
