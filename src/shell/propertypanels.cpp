@@ -1,0 +1,57 @@
+#include "shell/propertypanels.h"
+
+#include "model/nodekind.h"
+#include "model/projectdocument.h"
+#include "shell/captioneditor.h"
+#include "shell/captionpanel.h"
+#include "shell/programpanel.h"
+#include "shell/screeninfopanel.h"
+
+#include <map>
+
+namespace {
+
+std::map<int, PropertyPanelFactory> &Registered()
+{
+    static std::map<int, PropertyPanelFactory> factories;
+    return factories;
+}
+
+// The subtitle panel shows whichever subtitle area is selected.
+QWidget *MakeCaptionPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
+{
+    auto *panel = new CaptionPanel(document, messenger, parent);
+    const auto follow = [panel, document] {
+        if (document->kind(document->selectedNode()) == KindSubtitle)
+            panel->SetArea(document->selectedNode());
+    };
+    QObject::connect(document, &ProjectDocument::selectionChanged, panel, follow);
+    follow();
+    return panel;
+}
+
+// The panels that come with the editor, by node kind.
+PropertyPanelFactory BuiltInPanelFactory(int kind)
+{
+    switch (kind) {
+    case KindScreen: return MakePanel<ScreenInfoPanel>;
+    case KindProgram: return MakePanel<ProgramPanel>;
+    case KindSubtitle: return MakeCaptionPanel;
+    default: return {};
+    }
+}
+
+} // namespace
+
+void RegisterPropertyPanel(int kind, PropertyPanelFactory factory)
+{
+    Registered()[kind] = std::move(factory);
+}
+
+PropertyPanelFactory PropertyPanelFactoryFor(int kind)
+{
+    const auto found = Registered().find(kind);
+    if (found != Registered().end() && found->second)
+        return found->second;
+    return BuiltInPanelFactory(kind);
+}
