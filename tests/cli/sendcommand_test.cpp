@@ -162,6 +162,16 @@ TEST(SendCommand, BuildsTheSubtitleScreenItSends)
     const QByteArray received = dir.Kept(1);
     EXPECT_EQ(received, QByteArray(reinterpret_cast<const char *>(expected.data()), qsizetype(expected.size())));
     EXPECT_EQ(sim.Stop().filter(QStringLiteral("[serial] image 1 valid")).size(), 1);
+    // The sign shows the text: the page has lit dots, all of them red on this screen.
+    const QImage page(dir.received() + QStringLiteral("/image-1-p1-a1-i1-page1.png"));
+    ASSERT_EQ(page.size(), QSize(64, 16));
+    int lit = 0;
+    for (const std::string &row : RowsFromImage(page))
+        for (char dot : row) {
+            EXPECT_TRUE(dot == '.' || dot == 'R');
+            lit += dot == 'R';
+        }
+    EXPECT_GT(lit, 0);
 
     // `brivane-cli image` of the same screen: the same bytes but for the build time
     // of the trailer, its sum and checksum 2 (the last 12 bytes).
