@@ -1,5 +1,7 @@
 #include "cli/bordercommand.h"
 #include "cli/effectcommand.h"
+#include "cli/imagecommand.h"
+#include "cli/inspectcommand.h"
 #include "persistence/datadirectory.h"
 
 #include <QCoreApplication>
@@ -20,6 +22,9 @@ const char *const Usage =
     "                   play a display effect and write its frames as PNG files\n"
     "  border --pattern N --length L --out FILE.png [--zoom Z]\n"
     "                   draw the four strips of program border pattern N\n"
+    "  image [PROJECT.qzled] [--screen NAME] -o FILE\n"
+    "                   build the screen data image of a screen\n"
+    "  inspect FILE     print the structure of a screen data image\n"
     "\n"
     "options:\n"
     "  --data-dir DIR   the data directory (LedConfig.ini, Language/, Project/);\n"
@@ -36,6 +41,8 @@ struct Command
 const Command Commands[] = {
     {"effect", RunEffectCommand},
     {"border", RunBorderCommand},
+    {"image", RunImageCommand},
+    {"inspect", RunInspectCommand},
 };
 
 } // namespace

@@ -76,6 +76,9 @@ public:
     // text per string in the kind's own order; false reads them back, but only when
     // the list holds exactly as many strings as the kind expects.
     virtual void ExchangeProperties(QStringList &properties, bool store) = 0;
+    // Animations: how long each frame stays, in milliseconds (the residence time);
+    // the item header carries it divided by 4. 0 for every other kind.
+    virtual int frameIntervalMs() const { return 0; }
 
     // Called whenever the area's size changes: the item rectangle becomes the whole
     // area, and so does the visible rectangle until the layout clips it to the border.

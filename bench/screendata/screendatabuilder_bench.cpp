@@ -1,0 +1,148 @@
+#include "items/packplanes.h"
+#include "model/area.h"
+#include "model/programinfo.h"
+#include "model/projectdocument.h"
+#include "model/screeninfo.h"
+#include "screendata/screendatabuilder.h"
+#include "shell/effects/effectengine.h"
+
+#include <QPainter>
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// A bitmap item as the bitmap kinds encode: the packed content for page and move
+// effects, every frame of the effect's sequence for the frame effects.
+class BenchItem : public CInfo
+{
+public:
+    BenchItem(int widthDots, int heightDots, int effectCode, int pages) : CInfo(KindText)
+    {
+        SetItemSize(widthDots, heightDots);
+        effect = quint8(effectCode);
+        ResetBitmaps(widthDots, heightDots * pages);
+        QPainter painter(&contentBitmap);
+        for (int y = 0; y < contentBitmap.height(); y += 3)
+            painter.fillRect(y % widthDots, y, widthDots / 2, 2, QColor(255, 255 * (y % 2), 0));
+    }
+    void Render() override {}
+    int EncodeData(std::vector<quint8> &out) override
+    {
+        const PlanePacking packing = PlanePacking::Of(*this);
+        std::vector<quint8> packed;
+        if (effect < 25) {
+            PackPlanes(contentBitmap, packed, true, packing);
+            out.insert(out.end(), packed.begin(), packed.end());
+            return int(packed.size());
+        }
+        EffectEngine engine;
+        engine.Setup(&contentBitmap, &frameBitmap, effect, colorIndex);
+        const size_t before = out.size();
+        for (int value : engine.FrameSequence()) {
+            engine.Step(0, value);
+            PackPlanes(frameBitmap, packed, true, packing);
+            out.insert(out.end(), packed.begin(), packed.end());
+        }
+        return int(out.size() - before);
+    }
+    void ExchangeProperties(QStringList &, bool) override {}
+};
+
+// A full-colour 1024 x 256 screen with 8 programs of 8 areas (128 x 256 dots each);
+// each area holds two items of two pages, and one area per program a third item
+// with the frame effect 25 ("拉伸", 17 frames).
+struct LargeScreen
+{
+    std::unique_ptr<ProjectDocument> document = std::make_unique<ProjectDocument>();
+    NodeId screen = NoNode;
+
+    LargeScreen()
+    {
+        auto record = std::make_unique<CScreenInfo>();
+        record->Width = 1024;
+        record->Height = 256;
+        record->Colors = 2;
+        screen = document->AppendScreen(std::move(record));
+        for (int p = 0; p < 8; ++p) {
+            auto program = std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+            program->Name = QStringLiteral("P%1").arg(p);
+            program->Show = p % 2;
+            program->SetBorder(42);
+            const NodeId programNode = document->AppendProgram(screen, std::move(program));
+            for (int a = 0; a < 8; ++a) {
+                auto area = std::make_unique<CArea>(KindText);
+                area->rect = {a * 128, 0, a * 128 + 128, 256};
+                area->Infos.push_back(std::make_unique<BenchItem>(128, 256, 1, 2));
+                area->Infos.push_back(std::make_unique<BenchItem>(128, 256, 19, 2));
+                if (a == p)
+                    area->Infos.push_back(std::make_unique<BenchItem>(128, 256, 25, 1));
+                document->AppendArea(programNode, std::move(area));
+            }
+        }
+    }
+};
+
+size_t ImageBytes()
+{
+    static const size_t bytes = [] {
+        LargeScreen sample;
+        std::vector<quint8> image;
+        ScreenDataBuilder(*sample.document).BuildScreenData(image, sample.screen);
+        return image.size();
+    }();
+    return bytes;
+}
+
+// Builds the whole image of the large screen; bytes per second of image.
+void BM_BuildLargeScreen(benchmark::State &state)
+{
+    LargeScreen sample;
+    ScreenDataBuilder builder(*sample.document);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<quint8> image;
+        const bool ok = builder.BuildScreenData(image, sample.screen).ok();
+        if (!ok) {
+            state.SkipWithError("the build failed");
+            break;
+        }
+        bytes = image.size();
+        benchmark::DoNotOptimize(image.data());
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
+    state.counters["image_bytes"] = double(bytes);
+}
+BENCHMARK(BM_BuildLargeScreen)->Unit(benchmark::kMillisecond);
+
+// The floor: a plain copy of as many bytes as the image holds.
+void BM_CopySameBytes(benchmark::State &state)
+{
+    const size_t bytes = ImageBytes();
+    std::vector<quint8> source(bytes, 0x5A), target(bytes);
+    for (auto _ : state) {
+        std::memcpy(target.data(), source.data(), bytes);
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
+}
+BENCHMARK(BM_CopySameBytes)->Unit(benchmark::kMillisecond);
+
+// Packing one full-colour 128 x 512 two-page content bitmap.
+void BM_PackPlanesPage(benchmark::State &state)
+{
+    BenchItem item(128, 256, 1, 2);
+    item.renderContext.colors = 2;
+    const PlanePacking packing = PlanePacking::Of(item);
+    std::vector<quint8> out;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PackPlanes(item.contentBitmap, out, true, packing));
+    state.SetBytesProcessed(qint64(state.iterations()) * qint64(out.size()));
+}
+BENCHMARK(BM_PackPlanesPage);
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "cli/imagecommand.h"
+
+#include "items/itemfactory.h"
+#include "model/projectdocument.h"
+#include "persistence/languagefile.h"
+#include "persistence/messenger.h"
+#include "persistence/projectfile.h"
+#include "screendata/screendatabuilder.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <cstdio>
+
+namespace {
+
+const char *const ImageUsage =
+    "usage: brivane-cli image [PROJECT.qzled] [--screen NAME] -o FILE\n"
+    "\n"
+    "Builds the screen data image of screen NAME (default: the first screen) of\n"
+    "PROJECT (default: the working copy LEDProject.qzled in the data directory)\n"
+    "and writes it to FILE.\n";
+
+int Fail(const QString &message, int exitCode)
+{
+    std::fprintf(stderr, "brivane-cli image: %s\n", message.toLocal8Bit().constData());
+    if (exitCode == 2)
+        std::fputs(ImageUsage, stderr);
+    return exitCode;
+}
+
+QString LoadErrorText(ProjectFileError error)
+{
+    switch (error) {
+    case ProjectFileError::FileNotFound: return QStringLiteral("no such file");
+    case ProjectFileError::NotXml: return QStringLiteral("not a project file");
+    case ProjectFileError::MissingElement: return QStringLiteral("a required element is missing");
+    case ProjectFileError::BadItemType: return QStringLiteral("an item of an unknown or unsupported type");
+    case ProjectFileError::BadPlayTime: return QStringLiteral("a timed program with an invalid date or time");
+    default: return QStringLiteral("cannot be read");
+    }
+}
+
+// The failures that the editor does not report get a plain reason here.
+QString SilentFailureText(ScreenDataError error)
+{
+    switch (error) {
+    case ScreenDataError::NoScreen: return QStringLiteral("no screen");
+    case ScreenDataError::NoPrograms: return QStringLiteral("the screen has no program");
+    case ScreenDataError::ProgramWithoutAreas: return QStringLiteral("a program has no area");
+    case ScreenDataError::AreaNotFound: return QStringLiteral("an area has no record");
+    case ScreenDataError::BadAreaType: return QStringLiteral("an area of an unknown type");
+    case ScreenDataError::AreaWithoutItems: return QStringLiteral("an area has no items");
+    case ScreenDataError::NoContentBitmap: return QStringLiteral("an item has no content");
+    case ScreenDataError::EmptyDataBlock: return QStringLiteral("an item gave no data");
+    case ScreenDataError::NoBorderPattern: return QStringLiteral("a program border gives no pattern");
+    case ScreenDataError::ImageTooLarge: return QStringLiteral("the image is larger than its length field can hold");
+    default: return QStringLiteral("the screen data could not be built");
+    }
+}
+
+// The message the editor would show: a Prompt text of the language file (the key
+// itself without a language file), a fixed text, or the plain reason.
+QString BuildFailureText(const ScreenDataResult &result)
+{
+    if (!result.promptKey.isEmpty()) {
+        Messenger messenger;
+        const QString languagePath = LanguageFile(std::nullopt, false, nullptr);
+        if (!languagePath.isEmpty())
+            messenger.LoadLanguage(languagePath);
+        const QString text = messenger.Text(QStringLiteral("Prompt"), result.promptKey);
+        return text.isEmpty() ? result.promptKey : text;
+    }
+    return result.text.isEmpty() ? SilentFailureText(result.error) : result.text;
+}
+
+} // namespace
+
+int RunImageCommand(const QStringList &args)
+{
+    QString projectPath, screenName, outPath;
+    bool screenGiven = false;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &arg = args.at(i);
+        if (arg == QLatin1String("--screen") || arg == QLatin1String("-o") || arg == QLatin1String("--out")) {
+            if (i + 1 >= args.size())
+                return Fail(QStringLiteral("missing value after \"%1\"").arg(arg), 2);
+            (arg == QLatin1String("--screen") ? screenName : outPath) = args.at(++i);
+            screenGiven = screenGiven || arg == QLatin1String("--screen");
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            return Fail(QStringLiteral("unknown option \"%1\"").arg(arg), 2);
+        } else if (projectPath.isEmpty()) {
+            projectPath = arg;
+        } else {
+            return Fail(QStringLiteral("more than one project given"), 2);
+        }
+    }
+    if (outPath.isEmpty())
+        return Fail(QStringLiteral("-o FILE is missing"), 2);
+    if (projectPath.isEmpty())
+        projectPath = ProjectFile::WorkingCopyPath();
+
+    ModelHost host;
+    host.createItem = [](int type) { return CreateItem(type); };
+    ProjectDocument document(std::move(host));
+    if (const ProjectFileError error = ProjectFile::LoadProject(document, projectPath); error != ProjectFileError::None)
+        return Fail(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, LoadErrorText(error)), 1);
+
+    NodeId screen = NoNode;
+    if (screenGiven) {
+        screen = document.ScreenByName(screenName);
+        if (screen == NoNode)
+            return Fail(QStringLiteral("no screen named \"%1\" in \"%2\"").arg(screenName, projectPath), 1);
+    } else if (!document.screenNodes().empty()) {
+        screen = document.screenNodes().front();
+    } else {
+        return Fail(QStringLiteral("\"%1\" holds no screen").arg(projectPath), 1);
+    }
+
+    std::vector<quint8> image;
+    ScreenDataBuilder builder(document);
+    if (const ScreenDataResult result = builder.BuildScreenData(image, screen); !result.ok())
+        return Fail(BuildFailureText(result), 1);
+
+    QSaveFile file(outPath);
+    if (!file.open(QIODevice::WriteOnly)
+        || file.write(reinterpret_cast<const char *>(image.data()), qint64(image.size())) != qint64(image.size())
+        || !file.commit())
+        return Fail(QStringLiteral("cannot write \"%1\"").arg(outPath), 1);
+    return 0;
+}

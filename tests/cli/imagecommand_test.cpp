@@ -1,0 +1,150 @@
+#include "model/projectdocument.h"
+#include "persistence/projectfile.h"
+#include "screendata/screendatabuilder.h"
+#include "screendata/screendatafixture.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString standardOutput;
+    QString standardError;
+};
+
+CliRun RunCli(const QStringList &args)
+{
+    QProcess process;
+    process.start(QStringLiteral(BRIVANE_BIN_DIR "/brivane-cli"), args);
+    if (!process.waitForFinished(30000))
+        return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+// The one-program, one-item screen of 64 x 16 dots, built at the fixed time.
+std::vector<quint8> OneItemImage()
+{
+    SampleProject project;
+    const NodeId screen = project.AddScreen(64, 16);
+    FakeItem &item = project.AddItem(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}), 64, 16);
+    item.effect = StaticEffect;
+    QPainter(&item.contentBitmap).fillRect(0, 0, 64, 1, QColor(255, 0, 0));
+    std::vector<quint8> image;
+    ScreenDataBuilder builder(*project.document, FixedBuildTime);
+    EXPECT_TRUE(builder.BuildScreenData(image, screen).ok());
+    return image;
+}
+
+bool WriteBytes(const QString &path, const std::vector<quint8> &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+           && file.write(reinterpret_cast<const char *>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// A project file with screens "A" (program without areas) and "B" (an area without items).
+bool WriteProjectWithoutItems(const QString &path)
+{
+    SampleProject project;
+    const NodeId a = project.AddScreen(64, 16);
+    project.document->Rename(a, QStringLiteral("A"));
+    project.AddProgram(a);
+    const NodeId b = project.AddScreen(64, 16);
+    project.document->Rename(b, QStringLiteral("B"));
+    project.AddArea(project.AddProgram(b), KindSubtitle, {0, 0, 64, 16});
+    return ProjectFile::SaveProject(*project.document, path, false) == ProjectFileError::None;
+}
+
+} // namespace
+
+TEST(InspectCommand, PrintsTheStructureOfAnImage)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("screen.bin"));
+    ASSERT_TRUE(WriteBytes(path, OneItemImage()));
+    const CliRun run = RunCli({QStringLiteral("inspect"), path});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardOutput.toStdString(),
+              "image: 213 bytes, length field 198 (ok)\n"
+              "screen: card type 0, 64 x 16 dots, colors 0, OE 1, data polarity 0, scan mode 1, row order 1\n"
+              "programs: 1\n"
+              "program 1 at 23: play mode 0 (order), border off\n"
+              "  area 1 at 38: type 1, 64 x 16 dots, 64 from the right edge, top 0, border byte 0x00, 1 item(s)\n"
+              "    item 1 at 55: effect 1, speed 3, hold 3 s, width 64, count 1, data at 68, 128 bytes\n"
+              "terminator at 196\n"
+              "built: 12-13 15:04:05.678\n"
+              "checksum 1: ok, time stamp sum: ok, checksum 2: ok\n");
+}
+
+TEST(InspectCommand, ReportsWrongChecksumsAndUndecodableFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<quint8> image = OneItemImage();
+    image[100] ^= 0x80;
+    const QString changed = dir.filePath(QStringLiteral("changed.bin"));
+    ASSERT_TRUE(WriteBytes(changed, image));
+    CliRun run = RunCli({QStringLiteral("inspect"), changed});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardOutput.contains(QStringLiteral("checksum 1: WRONG, time stamp sum: WRONG, checksum 2: WRONG")))
+        << run.standardOutput.toStdString();
+
+    image.resize(20);
+    const QString cut = dir.filePath(QStringLiteral("cut.bin"));
+    ASSERT_TRUE(WriteBytes(cut, image));
+    run = RunCli({QStringLiteral("inspect"), cut});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("too short"))) << run.standardError.toStdString();
+
+    EXPECT_EQ(RunCli({QStringLiteral("inspect")}).exitCode, 2);
+    EXPECT_EQ(RunCli({QStringLiteral("inspect"), dir.filePath(QStringLiteral("missing.bin"))}).exitCode, 1);
+}
+
+TEST(ImageCommand, BuildFailuresAndLoadFailuresGoToStandardError)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("p.qzled"));
+    ASSERT_TRUE(WriteProjectWithoutItems(project));
+    const QString out = dir.filePath(QStringLiteral("out.bin"));
+    struct Case { QStringList args; int exitCode; const char *message; };
+    const Case cases[] = {
+        {{project, QStringLiteral("-o"), out}, 1, "a program has no area"},
+        {{project, QStringLiteral("--screen"), QStringLiteral("B"), QStringLiteral("-o"), out}, 1,
+         "an area has no items"},
+        {{project, QStringLiteral("--screen"), QStringLiteral("C"), QStringLiteral("-o"), out}, 1,
+         "no screen named \"C\""},
+        {{dir.filePath(QStringLiteral("none.qzled")), QStringLiteral("-o"), out}, 1, "cannot load"},
+        {{project}, 2, "-o FILE is missing"},
+        {{project, QStringLiteral("--colour"), out}, 2, "unknown option"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        const CliRun run = RunCli(QStringList{QStringLiteral("image")} + c.args);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_TRUE(run.standardError.contains(QString::fromUtf8(c.message))) << run.standardError.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+TEST(ImageCommand, DefaultProjectIsTheWorkingCopyOfTheDataDirectory)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(WriteProjectWithoutItems(dir.filePath(QStringLiteral("LEDProject.qzled"))));
+    const CliRun run = RunCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("image"), QStringLiteral("--screen"),
+                               QStringLiteral("B"), QStringLiteral("-o"), dir.filePath(QStringLiteral("out.bin"))});
+    EXPECT_EQ(run.exitCode, 1);
+    // Loaded, and built as far as the area without items.
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("an area has no items"))) << run.standardError.toStdString();
+}
