@@ -10,7 +10,7 @@ build="$root/build"
 data_dir="${BRIVANE_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/brivane}"
 
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev qt6-base-dev-tools libqt6serialport6-dev libgl-dev
+          qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
           libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
           fonts-wqy-zenhei xvfb xauth)
 

@@ -1,5 +1,7 @@
 #include "items/itemfactory.h"
 
+#include "items/captioninfo.h"
+
 #include "model/nodekind.h"
 
 std::unique_ptr<CInfo> CreateItem(int type)
@@ -8,6 +10,8 @@ std::unique_ptr<CInfo> CreateItem(int type)
         return nullptr;
     // Each kind adds its case here as its class arrives.
     switch (type) {
+    case KindSubtitle:
+        return std::make_unique<CCaptionInfo>();
     default:
         return nullptr;
     }

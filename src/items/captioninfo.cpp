@@ -1,0 +1,256 @@
+#include "items/captioninfo.h"
+
+#include "items/colourtable.h"
+#include "items/packplanes.h"
+#include "items/textrasteriser.h"
+#include "items/verticaladjust.h"
+#include "model/effectcode.h"
+#include "model/nodekind.h"
+#include "shell/effects/effectengine.h"
+
+#include <QImage>
+
+namespace {
+
+constexpr int ListEntryCharacters = 30;
+
+bool IsPausedSideways(int effect) { return effect == MoveLeftPausedEffect || effect == MoveRightPausedEffect; }
+bool IsContinuousUpDown(int effect) { return effect == MoveUpEffect || effect == MoveDownEffect; }
+bool IsContinuousSideways(int effect) { return effect == MoveLeftEffect || effect == MoveRightEffect; }
+bool IsPausedUpDown(int effect) { return effect == MoveUpPausedEffect || effect == MoveDownPausedEffect; }
+
+// Typed line breaks are characters of the line like any other; they are measured and
+// drawn as spaces, so a break shows as a gap.
+QString DisplayText(const QString &text)
+{
+    QString shown = text;
+    for (QChar &c : shown) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            c = QLatin1Char(' ');
+    }
+    return shown;
+}
+
+int NumberOf(const QString &s) { return s.trimmed().toInt(); }
+
+} // namespace
+
+CCaptionInfo::CCaptionInfo(const QString &defaultText) : CInfo(KindSubtitle)
+{
+    text = defaultText;
+}
+
+std::vector<CaptionPage> CCaptionInfo::LayOutPages() const
+{
+    const QString shown = DisplayText(text);
+    if (IsContinuousSideways(effect))
+        return {CaptionPage{{shown}}};
+
+    const TextRasteriser rasteriser(font, characterSpacingDots);
+    const int visibleWidth = visibleRect.width();
+    const int itemHeight = heightDots();
+    const int fontHeight = font.height;
+
+    std::vector<CaptionPage> pages;
+    QStringList collected;   // lines of the page being filled (17, 18: of the one page)
+    QString line;
+    for (const QChar c : shown) {
+        line += c;
+        // A single character wider than the visible width stays on its own line.
+        if (line.size() == 1)
+            continue;
+        const QSize extent = rasteriser.Extent(line);
+        if (extent.width() <= visibleWidth)
+            continue;
+        const QString head = line.left(line.size() - 1);
+        line = QString(c);
+        if (IsPausedSideways(effect)) {
+            pages.push_back(CaptionPage{{head}});
+        } else if (IsContinuousUpDown(effect)) {
+            collected << head;
+        } else {
+            const int n = int(collected.size()) + 1;
+            if (fontHeight * n + extent.height() > itemHeight) {
+                collected << head;
+                pages.push_back(CaptionPage{collected});
+                collected.clear();
+            } else {
+                collected << head;
+            }
+        }
+    }
+    // The current line is the last page of the sideways pausing move; otherwise it
+    // closes the collected lines.
+    if (!line.isEmpty() || !collected.isEmpty()) {
+        if (IsPausedSideways(effect)) {
+            pages.push_back(CaptionPage{{line}});
+        } else {
+            collected << line;
+            pages.push_back(CaptionPage{collected});
+        }
+    }
+    // An empty text still makes one blank page.
+    if (pages.empty())
+        pages.push_back(CaptionPage{{QString()}});
+    return pages;
+}
+
+QSize CCaptionInfo::ContentSizeFor(const std::vector<CaptionPage> &pages) const
+{
+    const int iw = widthDots(), ih = heightDots();
+    if (iw <= 0 || ih <= 0 || pages.empty())
+        return {};
+    const TextRasteriser rasteriser(font, characterSpacingDots);
+    const CaptionPage &first = pages.front();
+    const QSize firstLine = rasteriser.Extent(first.lines.isEmpty() ? QString() : first.lines.front());
+    const int lineCount = qMax(1, int(first.lines.size()));
+    qint64 h = qMax(qint64(firstLine.height()) * lineCount, qint64(ih));
+    qint64 w = qMax(qint64(firstLine.width()), qint64(iw));
+    if (!IsMoveEffect(effect)) {
+        w = iw;
+        h = ih;
+    }
+    if (IsPausedSideways(effect) || IsContinuousSideways(effect))
+        h = ih;
+    if (IsPausedUpDown(effect) || IsContinuousUpDown(effect))
+        w = iw;
+    w = (w + 7) / 8 * 8;
+    const qint64 pageCount = qint64(pages.size());
+    qint64 contentWidth = w, contentHeight = h;
+    if (IsPausedSideways(effect))
+        contentWidth = w * pageCount;
+    else if (!IsContinuousUpDown(effect) && !IsContinuousSideways(effect))
+        contentHeight = h * pageCount;
+    // Beyond what a QSize holds the size is reported as just over the limit.
+    const auto clampToInt = [](qint64 v) { return int(qMin<qint64>(v, qint64(MaxContentDots) + 1)); };
+    return QSize(clampToInt(contentWidth), clampToInt(contentHeight));
+}
+
+bool CCaptionInfo::IsTooLong() const
+{
+    return contentSize.width() > MaxContentDots || contentSize.height() > MaxContentDots;
+}
+
+QString CCaptionInfo::ListEntry() const { return text.left(ListEntryCharacters); }
+
+void CCaptionInfo::Render()
+{
+    const RenderContext &context = renderContext;
+    const int iw = widthDots(), ih = heightDots();
+    const std::vector<CaptionPage> pages = LayOutPages();
+    contentSize = ContentSizeFor(pages);
+    currentPage = 0;
+    pageCount = 0;
+    if (iw <= 0 || ih <= 0 || contentSize.isEmpty() || IsTooLong()
+        || !ResetBitmaps(contentSize.width(), contentSize.height())) {
+        contentBitmap = QImage();
+        frameBitmap = QImage();
+        pageCount = -1;
+        return;
+    }
+
+    const TextRasteriser rasteriser(font, characterSpacingDots);
+    const QRgb colour = ColourOf(colorIndex, context.pixels);
+    const int fontHeight = font.height;
+    const int left = visibleRect.left;
+    // Height of one page band: the content height of one page (see ContentSizeFor).
+    int bandHeight = contentSize.height();
+
+    if (IsPausedSideways(effect)) {
+        for (size_t m = 0; m < pages.size(); ++m) {
+            const QString line = pages[m].lines.value(0);
+            rasteriser.Draw(contentBitmap, QPoint(int(m) * iw + left, (ih - fontHeight) / 2), line, colour);
+        }
+    } else if (IsContinuousUpDown(effect)) {
+        const QStringList &lines = pages.front().lines;
+        for (int j = 0; j < lines.size(); ++j)
+            rasteriser.Draw(contentBitmap, QPoint(left, j * fontHeight), lines[j], colour);
+    } else if (IsContinuousSideways(effect)) {
+        rasteriser.Draw(contentBitmap, QPoint(left, (ih - fontHeight) / 2), pages.front().lines.value(0), colour);
+    } else {
+        bandHeight = contentSize.height() / int(pages.size());
+        for (size_t i = 0; i < pages.size(); ++i) {
+            QStringList lines = pages[i].lines;
+            lines.removeAll(QString());
+            const int top = int(i) * ih + (ih - fontHeight * int(lines.size())) / 2;
+            for (int j = 0; j < lines.size(); ++j)
+                rasteriser.Draw(contentBitmap, QPoint(left, top + j * fontHeight), lines[j], colour);
+        }
+    }
+    ApplyVerticalStretchAndOffset(*this, bandHeight);
+    ShowPage(0);
+
+    const qint64 contentDots = qint64(contentSize.width()) * contentSize.height();
+    const qint64 pageDots = qint64(iw) * ih;
+    pageCount = int((contentDots + pageDots - 1) / pageDots);
+    currentPage = 0;
+}
+
+int CCaptionInfo::EncodeData(std::vector<quint8> &out)
+{
+    const PlanePacking packing = PlanePacking::Of(*this);
+    if (contentBitmap.isNull() || widthDots() <= 0 || heightDots() <= 0)
+        return 0;
+    std::vector<quint8> packed;
+    if (effect < StretchEffect) {
+        const int count = PackPlanes(contentBitmap, packed, true, packing);
+        out.insert(out.end(), packed.begin(), packed.end());
+        return count;
+    }
+    // Frame effects: the program draws every frame; the preview's frame stays as it is.
+    QImage frame(widthDots(), heightDots(), QImage::Format_RGB32);
+    if (frame.isNull())
+        return 0;
+    frame.fill(Qt::black);
+    EffectEngine engine;
+    engine.Setup(&contentBitmap, &frame, effect, colorIndex);
+    qint64 appended = 0;
+    for (int value : engine.FrameSequence()) {
+        engine.Step(0, value);
+        const int count = PackPlanes(frame, packed, true, packing);
+        if (count == 0)
+            return 0;
+        out.insert(out.end(), packed.begin(), packed.end());
+        appended += count;
+    }
+    return int(appended);
+}
+
+void CCaptionInfo::ExchangeProperties(QStringList &properties, bool store)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); };
+    if (store) {
+        properties = QStringList{font.faceName,
+                                 QString::number(font.height),
+                                 flag(font.weight == FontRecord::WeightBold),
+                                 flag(font.italic != 0),
+                                 flag(font.underline != 0),
+                                 QString::number(colorIndex),
+                                 QString::number(characterSpacingDots),
+                                 text,
+                                 QString::number(effect),
+                                 QString::number(speed),
+                                 QString::number(holdTimeSeconds),
+                                 QString::number(verticalStretchDots),
+                                 QString::number(verticalOffsetDots)};
+        return;
+    }
+    if (properties.size() != PropertyCount)
+        return;
+    const QStringList &p = properties;
+    // Numbers from a file are kept to the ranges the panels offer, so a damaged file
+    // cannot ask for a giant bitmap or wrap a byte field.
+    font.faceName = p[0];
+    font.height = qBound(MinFontHeight, NumberOf(p[1]), MaxFontHeight);
+    font.weight = p[2] == QLatin1String("1") ? FontRecord::WeightBold : FontRecord::WeightNormal;
+    font.italic = p[3] == QLatin1String("1") ? 1 : 0;
+    font.underline = p[4] == QLatin1String("1") ? 1 : 0;
+    colorIndex = qBound(0, NumberOf(p[5]), ColourIndexCountMax - 1);
+    characterSpacingDots = qBound(0, NumberOf(p[6]), MaxCharacterSpacingDots);
+    text = p[7];
+    effect = quint8(qBound(int(FirstEffectCode), NumberOf(p[8]), int(LastEffectCode)));
+    speed = quint8(qBound(1, NumberOf(p[9]), 15));
+    holdTimeSeconds = quint8(qBound(0, NumberOf(p[10]), 255));
+    verticalStretchDots = NumberOf(p[11]);
+    verticalOffsetDots = NumberOf(p[12]);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/info.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// One page of a laid-out subtitle: its lines, top to bottom. Move effects 15 and 16
+// give one line per page, 17 and 18 all lines in one page, 19 and 20 the whole text
+// as one line.
+struct CaptionPage
+{
+    QStringList lines;
+    bool operator==(const CaptionPage &) const = default;
+};
+
+// A subtitle: plain text in one font and colour, laid out by its display effect into
+// item-sized pages, screen-wide steps or one long strip. The area owns it.
+class CCaptionInfo : public CInfo
+{
+public:
+    // Number of property strings of a subtitle in the project file.
+    static constexpr int PropertyCount = 13;
+    static constexpr int MaxCharacterSpacingDots = 19;
+    static constexpr int MinFontHeight = 1;
+    static constexpr int MaxFontHeight = 300;
+    // The width and count fields of the item header are 16 bits wide: a content bitmap
+    // wider or taller than this cannot be sent (and is not made).
+    static constexpr int MaxContentDots = 65535;
+
+    // `defaultText` is the text of a new subtitle (the panel passes the language
+    // text DefaultDisplayText).
+    explicit CCaptionInfo(const QString &defaultText = QString());
+
+    // Lays the text out, recreates and draws the content bitmap in the colours of
+    // renderContext, applies vertical stretch and offset, shows the first page and
+    // sets the page count: ceiling(content width x content height / (item width x item
+    // height)). The page count is -1 (bitmaps null) without an item size or when the
+    // content would be larger than MaxContentDots either way; contentSize still tells
+    // the laid-out size.
+    void Render() override;
+    // Effects below 25: the packed content bitmap (PackPlanes, colour planes, page
+    // order). Effects 25 and above: every frame of the effect's frame sequence, drawn
+    // by a temporary EffectEngine from page 0 into an item-sized frame and packed,
+    // one after another. Colour planes by renderContext. Returns the bytes appended;
+    // 0 without a rendered content.
+    int EncodeData(std::vector<quint8> &out) override;
+    // The 13 strings: face, height, bold, italic, underline, colour index, character
+    // spacing, text, effect, speed, hold time, vertical stretch, vertical offset.
+    void ExchangeProperties(QStringList &properties, bool store) override;
+
+    // The pages of the current text for the item's size, font, spacing and effect.
+    std::vector<CaptionPage> LayOutPages() const;
+    // The content bitmap size those pages need (see Render); empty without item size.
+    QSize ContentSizeFor(const std::vector<CaptionPage> &pages) const;
+    // True when the last Render laid out more than MaxContentDots in either direction.
+    bool IsTooLong() const;
+    // The text as one list entry shows it: the first 30 characters.
+    QString ListEntry() const;
+
+    // Size of the content bitmap after the last layout, in dots.
+    QSize contentSize{0, 0};
+    int characterSpacingDots = 0;   // extra dots after every character, 0-19
+};

@@ -1,0 +1,143 @@
+#include "shell/captioneditor.h"
+
+#include "items/captioninfo.h"
+#include "items/colourtable.h"
+#include "model/projectdocument.h"
+#include "persistence/messenger.h"
+
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString CaptionSection = QStringLiteral("MyBottomView/CaptionDlg");
+const QString CommonSection = QStringLiteral("MyBottomView/Common");
+
+QToolButton *MakeToggle(const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setText(text);
+    button->setCheckable(true);
+    return button;
+}
+
+} // namespace
+
+CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, CCaptionInfo *caption,
+                             const RenderContext &context, QWidget *parent)
+    : QDialog(parent), m_document(document), m_messenger(messenger), m_caption(caption), m_context(context)
+{
+    Q_ASSERT(document && caption);
+    setWindowTitle(QStringLiteral("字幕"));
+
+    m_face = new QComboBox(this);
+    m_face->addItems(QFontDatabase::families());
+    m_size = new QComboBox(this);
+    for (int size = MinFontSize; size <= MaxFontSize; ++size)
+        m_size->addItem(QString::number(size));
+    m_colour = new QComboBox(this);
+    m_colour->setIconSize(QSize(32, 16));
+    for (int index = 0; index < ColourIndexCount(context.colors); ++index)
+        m_colour->addItem(QIcon(QPixmap::fromImage(ColourSwatch(index))), QString());
+    m_bold = MakeToggle(QStringLiteral("B"), this);
+    m_italic = MakeToggle(QStringLiteral("I"), this);
+    m_underline = MakeToggle(QStringLiteral("U"), this);
+    m_strikeOut = MakeToggle(QStringLiteral("S"), this);
+    m_spacingLabel = new QLabel(QStringLiteral("字间距:"), this);
+    m_spacing = new QSpinBox(this);
+    m_spacing->setRange(0, CCaptionInfo::MaxCharacterSpacingDots);
+    m_text = new QPlainTextEdit(this);
+
+    auto *tools = new QHBoxLayout;
+    for (QWidget *w : std::initializer_list<QWidget *>{m_face, m_size, m_colour, m_bold, m_italic, m_underline,
+                                                       m_strikeOut, m_spacingLabel, m_spacing})
+        tools->addWidget(w);
+    tools->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(tools);
+    layout->addWidget(m_text);
+
+    ReadCaption();
+    Retitle();
+
+    connect(m_face, &QComboBox::currentTextChanged, this, [this](const QString &face) {
+        Change([face](CCaptionInfo &c) { c.font.faceName = face; });
+    });
+    connect(m_size, &QComboBox::currentIndexChanged, this, [this](int index) {
+        Change([index](CCaptionInfo &c) { c.font.height = index + MinFontSize; });
+    });
+    connect(m_colour, &QComboBox::currentIndexChanged, this, [this](int index) {
+        Change([index](CCaptionInfo &c) { c.colorIndex = index; });
+    });
+    connect(m_bold, &QToolButton::toggled, this, [this](bool on) {
+        Change([on](CCaptionInfo &c) { c.font.weight = on ? FontRecord::WeightBold : FontRecord::WeightNormal; });
+    });
+    connect(m_italic, &QToolButton::toggled, this,
+            [this](bool on) { Change([on](CCaptionInfo &c) { c.font.italic = on ? 1 : 0; }); });
+    connect(m_underline, &QToolButton::toggled, this,
+            [this](bool on) { Change([on](CCaptionInfo &c) { c.font.underline = on ? 1 : 0; }); });
+    connect(m_strikeOut, &QToolButton::toggled, this,
+            [this](bool on) { Change([on](CCaptionInfo &c) { c.font.strikeOut = on ? 1 : 0; }); });
+    connect(m_spacing, &QSpinBox::valueChanged, this,
+            [this](int dots) { Change([dots](CCaptionInfo &c) { c.characterSpacingDots = dots; }); });
+    connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
+        const QString typed = m_text->toPlainText();
+        Change([typed](CCaptionInfo &c) { c.text = typed; });
+    });
+    if (m_messenger)
+        connect(m_messenger, &Messenger::languageChanged, this, &CaptionEditor::Retitle);
+}
+
+void CaptionEditor::ReadCaption()
+{
+    m_reading = true;
+    const int face = m_face->findText(m_caption->font.faceName);
+    m_face->setCurrentIndex(face >= 0 ? face : 0);
+    m_size->setCurrentIndex(qBound(MinFontSize, m_caption->font.height, MaxFontSize) - MinFontSize);
+    m_colour->setCurrentIndex(qBound(0, m_caption->colorIndex, m_colour->count() - 1));
+    m_bold->setChecked(m_caption->font.bold());
+    m_italic->setChecked(m_caption->font.italic != 0);
+    m_underline->setChecked(m_caption->font.underline != 0);
+    m_strikeOut->setChecked(m_caption->font.strikeOut != 0);
+    m_spacing->setValue(m_caption->characterSpacingDots);
+    m_text->setPlainText(m_caption->text);
+    m_reading = false;
+}
+
+void CaptionEditor::Retitle()
+{
+    if (!m_messenger || !m_messenger->document().IsLoaded())
+        return;   // without a language file the built-in Chinese texts stay
+    setWindowTitle(m_messenger->Text(CaptionSection, QStringLiteral("Caption")));
+    m_spacingLabel->setText(m_messenger->Text(CaptionSection, QStringLiteral("CharacterSpacing")));
+    m_bold->setToolTip(m_messenger->Text(CommonSection, QStringLiteral("Bold")));
+    m_italic->setToolTip(m_messenger->Text(CommonSection, QStringLiteral("Italic")));
+    m_underline->setToolTip(m_messenger->Text(CommonSection, QStringLiteral("Underline")));
+    m_strikeOut->setToolTip(m_messenger->Text(CommonSection, QStringLiteral("Strikeout")));
+}
+
+template <typename Edit>
+void CaptionEditor::Change(Edit edit)
+{
+    if (m_reading)
+        return;
+    const RenderContext context = m_context;
+    m_document->EditItem(m_caption, [&](CInfo &item) {
+        auto &caption = static_cast<CCaptionInfo &>(item);
+        edit(caption);
+        caption.renderContext = context;
+        caption.Render();
+    });
+    // The text stays as typed; the screen data builder refuses such an item.
+    if (m_caption->IsTooLong() && m_messenger)
+        m_messenger->Message(QStringLiteral("TheInfoIsTooLongPleaseLowerTheTypeSizeOrReduceTheNumberOfWords"),
+                             InformationBox, QStringLiteral("Prompt"));
+}

@@ -1,0 +1,88 @@
+#include "shell/ledscreenpainter.h"
+
+#include "model/projectdocument.h"
+#include "shell/effects/areaframedrawer.h"
+#include "shell/effects/borderanimator.h"
+
+#include <QPainter>
+
+namespace {
+
+const CInfo *ShownItem(const CArea &area)
+{
+    for (const auto &item : area.Infos)
+        if (item->selected)
+            return item.get();
+    return nullptr;
+}
+
+} // namespace
+
+void LedScreenPainter::Paint(QImage &target, const ProjectDocument &document, NodeId programNode,
+                             const BorderAnimator &border, const FrameDrawerLookup &frameDrawer)
+{
+    target.fill(Qt::black);
+    const CProgramInfo *program = document.program(programNode);
+    if (!program)
+        return;
+    const int zoom = qMax(1, document.zoom());
+    const Rect client{0, 0, target.width(), target.height()};
+    const Rect limit = AreaFrameDrawer::FrameLimit(client, program, zoom);
+    const CArea *selected = nullptr;
+    // Area list order is drawing order: the selected area was moved to the end.
+    for (const CItemArea &entry : document.areaList()) {
+        if (document.parentOf(entry.hItem) != programNode)
+            continue;
+        const CArea &area = *entry.pArea;
+        PaintArea(target, area, zoom, limit, frameDrawer ? frameDrawer(&area) : nullptr);
+        if (area.Selected)
+            selected = &area;
+    }
+    if (selected)
+        PaintTracker(target, selected->rect);
+    if (program->Show && border.isPrepared())
+        border.Paint(target, zoom, client.toQRect());
+}
+
+void LedScreenPainter::PaintArea(QImage &target, const CArea &area, int zoom, const Rect &frameLimit,
+                                 const AreaFrameDrawer *frameDrawer)
+{
+    const QRect rect = area.rect.toQRect();
+    {
+        QPainter painter(&target);
+        const CInfo *item = ShownItem(area);
+        if (item && !item->frameBitmap.isNull())
+            painter.drawImage(rect, item->frameBitmap);
+        else
+            painter.fillRect(rect, Qt::black);
+    }
+    if (frameDrawer) {
+        frameDrawer->Paint(target, area, zoom, frameLimit);
+    } else if (!area.Border) {
+        AreaFrameDrawer outline;   // the white dotted outline of an area without frame
+        outline.Paint(target, area, zoom, frameLimit);
+    }
+}
+
+void LedScreenPainter::PaintTracker(QImage &target, const Rect &r)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    QPainter painter(&target);
+    QPen dashed(QColor(255, 255, 255), 1, Qt::DashLine);
+    painter.setPen(dashed);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
+    const int h = HandleSizePixels;
+    const int xs[] = {r.left, r.left + r.width() / 2 - h / 2, r.right - h};
+    const int ys[] = {r.top, r.top + r.height() / 2 - h / 2, r.bottom - h};
+    painter.setPen(QColor(0, 0, 0));
+    for (int yi = 0; yi < 3; ++yi) {
+        for (int xi = 0; xi < 3; ++xi) {
+            if (xi == 1 && yi == 1)
+                continue;
+            painter.fillRect(QRect(xs[xi], ys[yi], h, h), QColor(255, 255, 255));
+            painter.drawRect(QRect(xs[xi], ys[yi], h - 1, h - 1));
+        }
+    }
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "model/nodekind.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+class CLedScreenDlg;
+class CMyBottomView;
+class CMyShowView;
+class CMyTreeView;
+class Messenger;
+class ProjectDocument;
+class QLabel;
+class QProgressBar;
+class QSplitter;
+class QToolBar;
+class SendJob;
+
+// The zoom and alignment bar under the preview pane. Its buttons come with the
+// layout editing; for now it shows the page counter.
+class CMyControlView : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int BarHeightPixels = 49;
+    explicit CMyControlView(QWidget *parent = nullptr);
+    void ResetPageCounter();
+    QString pageCounterText() const;
+
+private:
+    QLabel *m_pageCounter;
+};
+
+// The main window: owns the project document and the messenger, carries the menu,
+// tool bar and status bar, hosts the project tree, the preview pane with the LED
+// screen window, the zoom bar and the property pane, and runs every command.
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+public:
+    enum class FileDialogKind { Open, SaveAs };
+    // Asks for a project file path; empty when cancelled. Tests replace the dialog.
+    using FileChooser = std::function<QString(FileDialogKind kind)>;
+
+    explicit CMainFrame(QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    ProjectDocument *document() const { return m_document; }
+    Messenger *messenger() const { return m_messenger; }
+    CMyTreeView *tree() const { return m_tree; }
+    CMyShowView *showView() const { return m_showView; }
+    CLedScreenDlg *ledScreen() const;
+    CMyBottomView *propertyPane() const { return m_bottomView; }
+    CMyControlView *controlBar() const { return m_controlView; }
+    QToolBar *toolBar() const { return m_toolBar; }
+    QSplitter *outerSplitter() const { return m_outerSplitter; }
+    QSplitter *upperSplitter() const { return m_upperSplitter; }
+    QString projectPath() const { return m_projectPath; }
+    bool previewing() const { return m_previewing; }
+    QString statusText(int pane) const;
+
+    // The action of a menu command id (menulayout.h), or null.
+    QAction *action(int commandId) const;
+    // Runs a command as the menu would.
+    void Trigger(int commandId);
+    void SetFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+
+    // The start-up load: the working copy (or a default screen), the zoom, the
+    // first retitling and the WAN server. Call once, after the window is built.
+    void StartUpLoad();
+    // Reapplies every text of the menu, the tool bar and the open panels.
+    void Retitle();
+    // Enables and checks the commands by the current screen and the mode.
+    void UpdateCommandStates();
+
+    // Commands.
+    void NewProject();
+    void OpenProject();
+    bool SaveProject();
+    bool SaveProjectAs();
+    void AddArea(int kind);
+    void Send();
+    void TogglePreview();
+    void ChangeLanguage(int lcid);
+    void ChangeSkin(int skinNumber);
+    void ShowAbout();
+    void OpenHelp();
+
+    // The skin file of a skin number, "Skin/skin%d.she" of the data directory.
+    static QString SkinPath(int skinNumber);
+    // Applies a skin file when it exists; false otherwise.
+    static bool ApplySkin(int skinNumber);
+    // "V" and the program version without its last part.
+    static QString VersionText();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void BuildPanes();
+    void ApplyPaneSizes();
+    void ConnectPanel(int kind, QWidget *panel);
+    void OnBorderSettingsChanged(NodeId programNode, bool shown);
+    void RetitleMenus();
+    void RetitleToolBar();
+    void SetPreviewing(bool previewing);
+    void ShowSendResult(bool success);
+    void ShowLaterNotice(int commandId);
+    bool SaveToWorkingCopy();
+    void LoadAfterClear(const QString &path);
+    void StartWanServerIfNeeded();
+    // The screen data image of `screenNode` for a transfer; nothing on failure.
+    std::optional<QByteArray> BuildImageForSend(NodeId screenNode);
+    void StartTransfer(NodeId screenNode, const QByteArray &image);
+
+    Messenger *m_messenger;
+    ProjectDocument *m_document;
+    QSplitter *m_outerSplitter = nullptr;
+    QSplitter *m_upperSplitter = nullptr;
+    CMyTreeView *m_tree = nullptr;
+    CMyShowView *m_showView = nullptr;
+    CMyControlView *m_controlView = nullptr;
+    CMyBottomView *m_bottomView = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    std::map<int, QAction *> m_actions;
+    std::vector<QMenu *> m_popups;
+    std::vector<QAction *> m_toolActions;   // the tool bar buttons in order, without the separator
+    std::vector<QLabel *> m_statusPanes;
+    QProgressBar *m_progressBar = nullptr;
+    QString m_projectPath;
+    bool m_previewing = false;
+    FileChooser m_fileChooser;
+    std::unique_ptr<SendJob> m_sendJob;   // the transfer running now, if any
+};

@@ -1,0 +1,49 @@
+#include "shell/messageboxpresenter.h"
+
+#include <QMessageBox>
+#include <QPointer>
+
+namespace {
+
+QMessageBox::Icon IconOf(MessageIcon icon)
+{
+    switch (icon) {
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Question: return QMessageBox::Question;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    }
+    return QMessageBox::Information;
+}
+
+QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons)
+{
+    switch (buttons) {
+    case MessageButtons::Ok: return QMessageBox::Ok;
+    case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+MessageAnswer AnswerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    case QMessageBox::Cancel: return MessageAnswer::Cancel;
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    default: return MessageAnswer::Cancel;   // closed by the window's close button
+    }
+}
+
+} // namespace
+
+MessagePresenter MessageBoxPresenter(QWidget *owner)
+{
+    QPointer<QWidget> guardedOwner(owner);
+    return [guardedOwner](const QString &text, const QString &caption, MessageStyle style) {
+        QMessageBox box(IconOf(style.icon), caption, text, ButtonsOf(style.buttons), guardedOwner.data());
+        return AnswerOf(box.exec());
+    };
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QPointer>
+#include <QScrollArea>
+
+class CLedScreenDlg;
+class ProjectDocument;
+
+// The preview pane: a grey scrolling pane that holds the LED screen window at the
+// current screen's size, centred where it fits (showviewlayout.h).
+class CMyShowView : public QScrollArea
+{
+    Q_OBJECT
+public:
+    static constexpr QRgb BackgroundColour = 0xFFC7C7C7;   // (199, 199, 199)
+
+    explicit CMyShowView(ProjectDocument *document, QWidget *parent = nullptr);
+
+    CLedScreenDlg *ledScreen() const { return m_ledScreen; }
+    // Sizes and places the LED screen window for the current screen.
+    void Refresh();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QPointer<ProjectDocument> m_document;
+    QWidget *m_canvas;
+    CLedScreenDlg *m_ledScreen;
+};

@@ -1,0 +1,247 @@
+#include "shell/mytreeview.h"
+
+#include "model/projectdocument.h"
+#include "persistence/messenger.h"
+#include "shell/shellicons.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+// Restores m_syncing when a mirrored change is done.
+class SyncGuard
+{
+public:
+    explicit SyncGuard(bool &flag) : m_flag(flag), m_old(flag) { m_flag = true; }
+    ~SyncGuard() { m_flag = m_old; }
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
+
+} // namespace
+
+CMyTreeView::CMyTreeView(ProjectDocument *document, Messenger *messenger, QWidget *parent)
+    : QTreeWidget(parent)
+    , m_document(document)
+    , m_messenger(messenger)
+    , m_contextMenu(new QMenu(this))
+{
+    setObjectName(QStringLiteral("projectTree"));
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::EditKeyPressed);
+    setIconSize(QSize(16, 16));
+    setUniformRowHeights(true);
+    header()->setStretchLastSection(true);
+
+    m_deleteAction = m_contextMenu->addAction(QString::fromUtf8("删除"), this, [this] { DeleteSelected(); });
+    m_renameAction = m_contextMenu->addAction(QString::fromUtf8("重命名"), this, [this] { StartRename(); });
+
+    connect(document, &ProjectDocument::nodeAdded, this, &CMyTreeView::OnNodeAdded);
+    connect(document, &ProjectDocument::nodeAboutToBeRemoved, this, &CMyTreeView::OnNodeAboutToBeRemoved);
+    connect(document, &ProjectDocument::nodeRenamed, this, &CMyTreeView::OnNodeRenamed);
+    connect(document, &ProjectDocument::selectionChanged, this, &CMyTreeView::OnSelectionChanged);
+    connect(document, &ProjectDocument::projectCleared, this, &CMyTreeView::Rebuild);
+    connect(this, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current, QTreeWidgetItem *) { OnCurrentItemChanged(current); });
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *item, int) { OnItemEdited(item); });
+    Rebuild();
+}
+
+QTreeWidgetItem *CMyTreeView::itemOf(NodeId id) const
+{
+    const auto found = m_items.find(id);
+    return found == m_items.end() ? nullptr : found->second;
+}
+
+NodeId CMyTreeView::nodeOf(const QTreeWidgetItem *item) const
+{
+    return item ? NodeId(item->data(0, NodeIdRole).toUInt()) : NoNode;
+}
+
+void CMyTreeView::Retitle()
+{
+    if (!m_messenger)
+        return;
+    const QString deleteText = m_messenger->Text(QStringLiteral("MyTreeView"), QStringLiteral("Delete"));
+    const QString renameText = m_messenger->Text(QStringLiteral("MyTreeView"), QStringLiteral("Rename"));
+    m_deleteAction->setText(deleteText.isEmpty() ? QString::fromUtf8("删除") : deleteText);
+    m_renameAction->setText(renameText.isEmpty() ? QString::fromUtf8("重命名") : renameText);
+}
+
+void CMyTreeView::Rebuild()
+{
+    SyncGuard guard(m_syncing);
+    clear();
+    m_items.clear();
+    if (!m_document)
+        return;
+    std::vector<NodeId> pending(m_document->screenNodes().begin(), m_document->screenNodes().end());
+    for (size_t i = 0; i < pending.size(); ++i) {
+        OnNodeAdded(pending[i]);
+        for (NodeId child : m_document->childrenOf(pending[i]))
+            pending.push_back(child);
+    }
+    OnSelectionChanged(m_document->selectedNode());
+}
+
+void CMyTreeView::OnNodeAdded(NodeId id)
+{
+    if (m_items.count(id))
+        return;
+    SyncGuard guard(m_syncing);
+    QTreeWidgetItem *parentItem = itemOf(m_document->parentOf(id));
+    auto *item = new QTreeWidgetItem;
+    item->setText(0, m_document->label(id));
+    item->setIcon(0, ShellIcons::KindIcon(m_document->kind(id)));
+    item->setData(0, NodeIdRole, quint32(id));
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    if (parentItem) {
+        parentItem->addChild(item);
+        parentItem->setExpanded(true);
+    } else {
+        addTopLevelItem(item);
+    }
+    m_items[id] = item;
+}
+
+void CMyTreeView::OnNodeAboutToBeRemoved(NodeId id)
+{
+    QTreeWidgetItem *item = itemOf(id);
+    if (!item)
+        return;
+    SyncGuard guard(m_syncing);
+    std::vector<QTreeWidgetItem *> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem *next = pending.back();
+        pending.pop_back();
+        m_items.erase(nodeOf(next));
+        for (int i = 0; i < next->childCount(); ++i)
+            pending.push_back(next->child(i));
+    }
+    delete item;
+}
+
+void CMyTreeView::OnNodeRenamed(NodeId id)
+{
+    if (QTreeWidgetItem *item = itemOf(id)) {
+        SyncGuard guard(m_syncing);
+        item->setText(0, m_document->label(id));
+    }
+}
+
+void CMyTreeView::OnSelectionChanged(NodeId id)
+{
+    SyncGuard guard(m_syncing);
+    QTreeWidgetItem *item = itemOf(id);
+    if (item != currentItem())
+        setCurrentItem(item);
+    if (item)
+        scrollToItem(item);
+}
+
+void CMyTreeView::OnCurrentItemChanged(QTreeWidgetItem *current)
+{
+    if (m_syncing || !m_document || !current)
+        return;
+    const NodeId id = nodeOf(current);
+    if (id != m_document->selectedNode())
+        m_document->SelectNode(id);
+}
+
+void CMyTreeView::OnItemEdited(QTreeWidgetItem *item)
+{
+    if (m_syncing || !m_document)
+        return;
+    const NodeId id = nodeOf(item);
+    const QString typed = item->text(0);
+    if (typed == m_document->label(id))
+        return;
+    // An empty text, or a screen name another screen has, keeps the old label.
+    if (typed.isEmpty() || !m_document->Rename(id, typed)) {
+        SyncGuard guard(m_syncing);
+        item->setText(0, m_document->label(id));
+    }
+}
+
+NodeId CMyTreeView::AddProgram()
+{
+    if (!m_document || m_document->selectedNode() == NoNode)
+        return NoNode;
+    return m_document->AddProgram();
+}
+
+bool CMyTreeView::AddArea(int kind)
+{
+    if (!m_document)
+        return false;
+    const Rect windowRect = m_windowRect ? m_windowRect() : Rect{};
+    const NodeId added = m_document->AddArea(kind, windowRect);
+    if (added == NoNode)
+        return false;
+    emit areaAdded(added, kind);
+    return true;
+}
+
+bool CMyTreeView::DeleteSelected()
+{
+    return m_document && m_document->DeleteSelected();
+}
+
+void CMyTreeView::StartRename()
+{
+    if (QTreeWidgetItem *item = currentItem())
+        editItem(item, 0);
+}
+
+bool CMyTreeView::CheckBeforeSend(NodeId screenNode, bool testStorage)
+{
+    if (!m_document)
+        return false;
+    SendCheckOptions options = m_sendOptions;
+    options.testStorage = testStorage;
+    const NodeId screen = screenNode != NoNode ? screenNode : m_document->CurrentScreen();
+    const SendCheckFailure failure = CheckScreenBeforeSend(*m_document, screen, options);
+    if (!failure.failed())
+        return true;
+    if (m_messenger) {
+        if (failure.namePrefix.isEmpty())
+            m_messenger->Message(failure.promptKey);
+        else if (const QString text = m_messenger->Text(QStringLiteral("Prompt"), failure.promptKey); !text.isEmpty())
+            m_messenger->MessageText(failure.namePrefix + text);
+    }
+    return false;
+}
+
+qint64 CMyTreeView::EstimatedSize(NodeId screenNode) const
+{
+    if (!m_document)
+        return 0;
+    const NodeId screen = screenNode != NoNode ? screenNode : m_document->CurrentScreen();
+    return ::EstimatedSize(*m_document, screen, m_sendOptions.itemSize);
+}
+
+void CMyTreeView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
+        DeleteSelected();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
+}
+
+void CMyTreeView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QTreeWidgetItem *item = itemAt(event->pos());
+    if (!item)
+        return;
+    setCurrentItem(item);
+    m_contextMenu->popup(event->globalPos());
+}

@@ -1,0 +1,125 @@
+#include "shell/sendcheck.h"
+
+#include "model/info.h"
+#include "model/projectdocument.h"
+
+namespace {
+
+// Blocks of the screen data image, in bytes, as the builder lays them out.
+constexpr qint64 ScreenHeaderBytes = 19;
+constexpr qint64 ProgramOffsetBytes = 4;
+constexpr qint64 ProgramRecordBytes = 11;
+constexpr qint64 AreaOffsetBytes = 4;
+constexpr qint64 TimedPlayBytes = 15;
+constexpr qint64 FixedLengthPlayBytes = 2;
+constexpr qint64 AreaRecordBytes = 13;
+constexpr qint64 ItemHeaderBytes = 17;
+constexpr qint64 TrailerBytes = 17;
+
+qint64 BorderBlockBytes(int colors, int thicknessDots)
+{
+    const qint64 planes = colors + 1;
+    const qint64 rounded = thicknessDots <= 8 ? 8 : (thicknessDots + 7) / 8 * 8;
+    return thicknessDots * planes * 4 + (rounded / 8) * planes * 32 + 7;
+}
+
+QString Quoted(const QString &name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+bool IsFitCheckedKind(int kind)
+{
+    return kind == KindDate || kind == KindTiming || kind == KindLunar;
+}
+
+} // namespace
+
+qint64 DefaultItemSize(const CInfo &item, int)
+{
+    // The item knows its screen's colour planes (renderContext).
+    return item.DataSize(1);
+}
+
+qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const ItemSizeEstimator &itemSize)
+{
+    const CScreenInfo *screen = document.screen(screenNode);
+    if (!screen)
+        return 0;
+    const auto &programs = document.childrenOf(screenNode);
+    if (programs.empty())
+        return 0;
+    qint64 sum = ProgramOffsetBytes * qint64(programs.size()) + ScreenHeaderBytes;
+    bool added = false;
+    for (NodeId programNode : programs) {
+        const CProgramInfo *program = document.program(programNode);
+        const std::vector<CArea *> areas = document.AreasOf(programNode);
+        if (!program || areas.empty())
+            continue;
+        added = true;
+        sum += AreaOffsetBytes * qint64(areas.size()) + ProgramRecordBytes;
+        if (program->Type == PlayTimed)
+            sum += TimedPlayBytes;
+        else if (program->Type == PlayFixedLength)
+            sum += FixedLengthPlayBytes;
+        if (program->Show)
+            sum += BorderBlockBytes(screen->Colors, program->Height);
+        for (const CArea *area : areas) {
+            if (area->Infos.empty())
+                continue;
+            sum += AreaRecordBytes + ItemHeaderBytes * qint64(area->Infos.size());
+            for (const auto &item : area->Infos)
+                sum += qMax<qint64>(0, itemSize ? itemSize(*item, screen->Colors) : 0);
+        }
+    }
+    return added ? sum + TrailerBytes : 0;
+}
+
+bool ProgramHasOverlappingAreas(const ProjectDocument &document, NodeId programNode)
+{
+    const std::vector<CArea *> areas = document.AreasOf(programNode);
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j)
+            if (RectsOverlap(areas[i]->rect, areas[j]->rect))
+                return true;
+    return false;
+}
+
+SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId screenNode,
+                                       const SendCheckOptions &options)
+{
+    const CScreenInfo *screen = document.screen(screenNode);
+    if (!screen)
+        return {QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"), {}};
+    const auto &programs = document.childrenOf(screenNode);
+    if (programs.empty())
+        return {QStringLiteral("TheProgramNodeIsEmptyInTheSelectedScreenPleaseReeditBeforeSending"), {}};
+    for (NodeId programNode : programs) {
+        const std::vector<NodeId> &areaNodes = document.childrenOf(programNode);
+        if (areaNodes.empty())
+            return {QStringLiteral("NotAllowedToSendEmptyProgramThereMustBeAreaInTheProgram"), {}};
+        for (NodeId areaNode : areaNodes) {
+            const CArea *area = document.area(areaNode);
+            if (!area || area->Infos.empty())
+                return {QStringLiteral("NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea"), {}};
+            if (!IsFitCheckedKind(area->Type) || !options.exceedsArea)
+                continue;
+            for (const auto &item : area->Infos) {
+                if (options.exceedsArea(*item, *area, document.zoom()))
+                    return {QStringLiteral("TheInfoExceedsTheAreaRangePleaseReeditBeforeSending"),
+                            Quoted(document.label(programNode)) + QLatin1Char(' ') + Quoted(document.label(areaNode))};
+            }
+        }
+    }
+    for (NodeId programNode : programs) {
+        if (ProgramHasOverlappingAreas(document, programNode))
+            return {QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"), Quoted(document.label(programNode))};
+    }
+    if (options.testStorage) {
+        const double megabytes = double(EstimatedSize(document, screenNode, options.itemSize)) / 1024.0 / 1024.0;
+        const double limit = options.romSizeMegabytes ? options.romSizeMegabytes(screen->Controller) : 2.8;
+        if (megabytes > limit)
+            return {QStringLiteral("TheProgramIsTooLargeToExceedTheInvalidStorageSpace"), {}};
+    }
+    return {};
+}

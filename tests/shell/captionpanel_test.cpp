@@ -1,0 +1,299 @@
+#include "shell/captionpanel.h"
+
+#include "items/captioninfo.h"
+#include "items/itemfactory.h"
+#include "model/area.h"
+#include "model/projectdocument.h"
+#include "model/propertystrings.h"
+#include "persistence/messenger.h"
+#include "shell/captioneditor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Q(const char *text) { return QString::fromUtf8(text); }
+
+// A one-colour 128 x 32 screen with one program holding one 64 x 16 subtitle area at
+// zoom 1, the shipped Chinese language file and recorded messages.
+struct SubtitleFixture
+{
+    QStringList documentMessages;   // keys shown through the document
+    QStringList shownTexts;         // texts shown through the messenger
+    std::unique_ptr<ProjectDocument> document;
+    Messenger messenger;
+    NodeId areaNode = NoNode;
+
+    SubtitleFixture()
+    {
+        ModelHost host;
+        host.message = [this](const QString &key, MessageStyle) {
+            documentMessages << key;
+            return MessageAnswer::Ok;
+        };
+        host.createItem = [](int type) { return CreateItem(type); };
+        document = std::make_unique<ProjectDocument>(std::move(host));
+        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
+            shownTexts << text;
+            return MessageAnswer::Ok;
+        });
+        messenger.LoadLanguage(QStringLiteral(BRIVANE_SOURCE_DIR "/data/Language/Chinese.xml"));
+
+        auto screen = std::make_unique<CScreenInfo>();
+        screen->Width = 128;
+        screen->Height = 32;
+        const NodeId screenNode = document->AppendScreen(std::move(screen));
+        const NodeId programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
+        auto record = std::make_unique<CArea>(KindSubtitle);
+        record->rect = Rect{0, 0, 64, 16};
+        areaNode = document->AppendArea(programNode, std::move(record));
+    }
+
+    CArea *area() const { return document->area(areaNode); }
+    QStringList Texts() const
+    {
+        QStringList texts;
+        for (const auto &info : area()->Infos)
+            texts << info->text;
+        return texts;
+    }
+    // Puts subtitles with these texts into the area, the first one selected.
+    void Fill(const QStringList &texts)
+    {
+        for (const QString &text : texts) {
+            CInfo *item = document->AddInfo(area(), KindSubtitle);
+            item->text = text;
+        }
+        for (size_t i = 0; i < area()->Infos.size(); ++i)
+            area()->Infos[i]->selected = i == 0 ? 1 : 0;
+    }
+};
+
+QStringList ListTexts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+TEST(CaptionPanel, ListsEachSubtitleByItsFirstThirtyCharacters)
+{
+    SubtitleFixture f;
+    const QString longText = QString(31, QLatin1Char('x'));
+    f.Fill({Q("短"), longText});
+    CaptionPanel panel(f.document.get(), &f.messenger);
+    panel.SetArea(f.areaNode);
+    EXPECT_EQ(ListTexts(panel.captionList()), (QStringList{Q("短"), QString(30, QLatin1Char('x'))}));
+    EXPECT_EQ(panel.captionList()->currentRow(), 0);
+    EXPECT_EQ(panel.widthField()->value(), 64);
+    EXPECT_EQ(panel.heightField()->value(), 16);
+}
+
+TEST(CaptionPanel, AddAppendsADefaultSubtitleSelectsItAndOpensTheEditor)
+{
+    SubtitleFixture f;
+    f.Fill({Q("一")});
+    CaptionPanel panel(f.document.get(), &f.messenger);
+    panel.SetArea(f.areaNode);
+    QSignalSpy added(f.document.get(), &ProjectDocument::itemAdded);
+
+    panel.AddCaption();
+    EXPECT_EQ(added.count(), 1);
+    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("欢迎光临")}));
+    EXPECT_EQ(f.area()->Infos[1]->selected, 1);
+    EXPECT_EQ(f.area()->Infos[0]->selected, 0);
+    EXPECT_EQ(panel.captionList()->currentRow(), 1);
+    EXPECT_EQ(ListTexts(panel.captionList()), (QStringList{Q("一"), Q("欢迎光临")}));
+    // Rendered at the area's size, and the editor is open on it.
+    EXPECT_EQ(f.area()->Infos[1]->frameBitmap.size(), QSize(64, 16));
+    ASSERT_NE(panel.editor(), nullptr);
+    EXPECT_EQ(panel.editor()->caption(), f.area()->Infos[1].get());
+    EXPECT_EQ(panel.editor()->textField()->toPlainText(), Q("欢迎光临"));
+}
+
+TEST(CaptionPanel, TheTwoHundredFiftySixthSubtitleIsRefused)
+{
+    SubtitleFixture f;
+    f.Fill(QStringList(254, Q("字")));
+    CaptionPanel panel(f.document.get(), &f.messenger);
+    panel.SetArea(f.areaNode);
+    panel.AddCaption();
+    EXPECT_EQ(f.area()->Infos.size(), 255u);
+    EXPECT_TRUE(f.documentMessages.isEmpty());
+
+    panel.AddCaption();
+    EXPECT_EQ(f.area()->Infos.size(), 255u);
+    EXPECT_EQ(f.documentMessages, QStringList{Q("TheAmountOfInfoCanNotExceed255InAArea")});
+    EXPECT_EQ(panel.captionList()->count(), 255);
+}
+
+TEST(CaptionPanel, DeleteRemovesTheSelectedSubtitleAndSelectsTheFirst)
+{
+    SubtitleFixture f;
+    f.Fill({Q("一"), Q("二"), Q("三")});
+    CaptionPanel panel(f.document.get(), &f.messenger);
+    panel.SetArea(f.areaNode);
+    panel.captionList()->setCurrentRow(1);
+    EXPECT_EQ(f.area()->SelectedInfo()->text, Q("二"));
+
+    panel.DeleteCaption();
+    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("三")}));
+    EXPECT_EQ(f.area()->SelectedInfo(), f.area()->Infos[0].get());
+    EXPECT_EQ(f.area()->Infos[1]->selected, 0);
+    EXPECT_EQ(ListTexts(panel.captionList()), (QStringList{Q("一"), Q("三")}));
+    EXPECT_EQ(panel.captionList()->currentRow(), 0);
+
+    // Deleting the subtitle the editor shows closes the editor first.
+    panel.OpenEditor();
+    ASSERT_NE(panel.editor(), nullptr);
+    panel.DeleteCaption();
+    panel.DeleteCaption();
+    EXPECT_TRUE(f.area()->Infos.empty());
+    EXPECT_EQ(panel.editor(), nullptr);
+    EXPECT_EQ(panel.captionList()->count(), 0);
+}
+
+TEST(CaptionPanel, MoveUpAndDownSwapWithTheNeighbour)
+{
+    SubtitleFixture f;
+    f.Fill({Q("一"), Q("二"), Q("三")});
+    CaptionPanel panel(f.document.get(), &f.messenger);
+    panel.SetArea(f.areaNode);
+    QSignalSpy changed(f.document.get(), &ProjectDocument::areaChanged);
+
+    panel.captionList()->setCurrentRow(1);
+    panel.MoveCaption(+1);
+    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("三"), Q("二")}));
+    EXPECT_EQ(panel.captionList()->currentRow(), 2);
+    panel.MoveCaption(+1);   // already last: nothing moves
+    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("三"), Q("二")}));
+    panel.MoveCaption(-1);
+    panel.MoveCaption(-1);
+    EXPECT_EQ(f.Texts(), (QStringList{Q("二"), Q("一"), Q("三")}));
+    EXPECT_EQ(ListTexts(panel.captionList()), (QStringList{Q("二"), Q("一"), Q("三")}));
+    EXPECT_EQ(panel.captionList()->currentRow(), 0);
+    EXPECT_GE(changed.count(), 3);
+}
+
+TEST(CaptionPanel, EffectSpeedAndHoldTimeGoToTheSelectedSubtitle)
+{
+    SubtitleFixture f;
+    f.Fill({Q("一"), Q("二")});
+    CaptionPanel panel(f.document.get(), &f.messenger);
+    panel.SetArea(f.areaNode);
+    panel.captionList()->setCurrentRow(1);
+    EXPECT_EQ(panel.effectList()->currentIndex(), 18);   // effect 19
+
+    QSignalSpy changed(f.document.get(), &ProjectDocument::itemChanged);
+    panel.effectList()->setCurrentIndex(0);
+    panel.speedList()->setCurrentIndex(14);
+    panel.holdTimeField()->setValue(255);
+    const CInfo &second = *f.area()->Infos[1];
+    EXPECT_EQ(second.effect, 1);
+    EXPECT_EQ(second.speed, 15);
+    EXPECT_EQ(second.holdTimeSeconds, 255);
+    EXPECT_EQ(second.pageCount, 1);   // re-rendered for the new effect
+    EXPECT_EQ(f.area()->Infos[0]->effect, 19);
+    EXPECT_EQ(changed.count(), 3);
+}
+
+TEST(CaptionPanel, PositionAndBorderAreWrittenToTheArea)
+{
+    SubtitleFixture f;
+    f.Fill({Q("一")});
+    CaptionPanel panel(f.document.get(), &f.messenger);
+    panel.SetArea(f.areaNode);
+    panel.xField()->setValue(8);
+    panel.widthField()->setValue(32);
+    panel.heightField()->setValue(3);   // below 8: held at 8
+    EXPECT_EQ(f.area()->rect, (Rect{8, 0, 40, 8}));
+    EXPECT_EQ(f.area()->Infos[0]->itemRect, (Rect{0, 0, 32, 8}));
+    panel.borderBox()->setChecked(true);
+    panel.borderMoveList()->setCurrentIndex(2);
+    EXPECT_EQ(f.area()->Border, 1);
+    EXPECT_EQ(f.area()->MoveWay, 2);
+    // A one-colour screen offers red only.
+    EXPECT_EQ(panel.borderColourList()->count(), 1);
+}
+
+TEST(CaptionEditor, RendersAtEveryTextChange)
+{
+    SubtitleFixture f;
+    f.Fill({QString()});
+    auto *caption = static_cast<CCaptionInfo *>(f.area()->Infos[0].get());
+    caption->effect = 19;
+    CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
+    QSignalSpy changed(f.document.get(), &ProjectDocument::itemChanged);
+
+    editor.textField()->setPlainText(Q("欢迎光临本店"));
+    EXPECT_EQ(caption->text, Q("欢迎光临本店"));
+    EXPECT_GE(changed.count(), 1);
+    const int width = caption->contentSize.width();
+    EXPECT_GE(width, 64);
+    EXPECT_FALSE(caption->contentBitmap.isNull());
+
+    editor.textField()->setPlainText(Q("欢迎光临本店，欢迎光临本店，欢迎光临本店"));
+    EXPECT_GT(caption->contentSize.width(), width);
+    EXPECT_EQ(caption->contentBitmap.width(), caption->contentSize.width());
+    EXPECT_TRUE(f.shownTexts.isEmpty());
+}
+
+TEST(CaptionEditor, FontControlsChangeAndRenderTheSubtitle)
+{
+    SubtitleFixture f;
+    f.Fill({Q("字")});
+    auto *caption = static_cast<CCaptionInfo *>(f.area()->Infos[0].get());
+    CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
+    EXPECT_EQ(editor.sizeList()->currentIndex(), 16 - 5);
+    EXPECT_EQ(editor.colourList()->count(), 1);
+    editor.sizeList()->setCurrentIndex(24 - 5);
+    editor.boldButton()->setChecked(true);
+    editor.spacingField()->setValue(3);
+    EXPECT_EQ(caption->font.height, 24);
+    EXPECT_EQ(caption->font.weight, FontRecord::WeightBold);
+    EXPECT_EQ(caption->characterSpacingDots, 3);
+    EXPECT_EQ(caption->PropertiesToString().split(QString::fromUtf16(PropertySeparator)).mid(1, 2), (QStringList{Q("24"), Q("1")}));
+}
+
+TEST(CaptionEditor, ATooLongTextIsKeptAndReported)
+{
+    SubtitleFixture f;
+    f.Fill({QString()});
+    auto *caption = static_cast<CCaptionInfo *>(f.area()->Infos[0].get());
+    caption->effect = 19;
+    CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
+    editor.sizeList()->setCurrentIndex(300 - 5);
+    const QString longText = QString(300, QChar(0x5B57));   // 300 x "字" at 300 dots
+    editor.textField()->setPlainText(longText);
+    EXPECT_EQ(caption->text, longText);
+    EXPECT_TRUE(caption->IsTooLong());
+    ASSERT_FALSE(f.shownTexts.isEmpty());
+    EXPECT_EQ(f.shownTexts.back(),
+              f.messenger.Text(QStringLiteral("Prompt"),
+                               QStringLiteral("TheInfoIsTooLongPleaseLowerTheTypeSizeOrReduceTheNumberOfWords")));
+}
+
+TEST(CaptionPanel, RetitlesFromTheLanguageFile)
+{
+    SubtitleFixture f;
+    CaptionPanel panel(f.document.get(), &f.messenger);
+    f.messenger.LoadLanguage(QStringLiteral(BRIVANE_SOURCE_DIR "/data/Language/English.xml"));
+    const auto buttons = panel.findChildren<QPushButton *>();
+    QStringList texts;
+    for (const QPushButton *button : buttons)
+        texts << button->text();
+    EXPECT_TRUE(texts.contains(Q("Add subtitle"))) << texts.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(texts.contains(Q("Move down")));
+}

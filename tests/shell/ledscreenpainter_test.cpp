@@ -1,0 +1,101 @@
+#include "shell/ledscreenpainter.h"
+
+#include "shell/effects/borderanimator.h"
+
+#include "asciiimage.h"
+#include "shellfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PainterFixture
+{
+    std::unique_ptr<ProjectDocument> document;
+    NodeId programNode = NoNode;
+
+    PainterFixture()
+    {
+        ModelHost host;
+        host.createItem = [](int type) { return std::make_unique<PictureItem>(type); };
+        document = std::make_unique<ProjectDocument>(std::move(host));
+        const NodeId screen = document->AppendScreen(std::make_unique<CScreenInfo>());
+        programNode = document->AppendProgram(screen, std::make_unique<CProgramInfo>());
+    }
+
+    CArea *Area(Rect rect, bool frameOn)
+    {
+        auto area = std::make_unique<CArea>(KindPicture);
+        area->rect = rect;
+        area->Border = frameOn ? 1 : 0;
+        CArea *added = area.get();
+        document->AppendArea(programNode, std::move(area));
+        return added;
+    }
+
+    QImage Paint(QSize size, const BorderAnimator &border = BorderAnimator())
+    {
+        QImage image(size, QImage::Format_RGB32);
+        LedScreenPainter::Paint(image, *document, programNode, border, {});
+        return image;
+    }
+};
+
+TEST(LedScreenPainter, StretchesTheSelectedItemsFrameOntoItsArea)
+{
+    PainterFixture f;
+    CArea *area = f.Area({1, 1, 5, 3}, true);   // frame on but not prepared: no outline
+    CInfo *item = f.document->AddInfo(area, KindPicture);
+    item->frameBitmap = ImageFromRows({"RG"});
+    CArea *empty = f.Area({6, 0, 8, 4}, true);
+    Q_UNUSED(empty);
+    const std::vector<std::string> expected = {
+        "........",
+        ".RRGG...",
+        ".RRGG...",
+        "........",
+    };
+    EXPECT_EQ(RowsFromImage(f.Paint({8, 4})), expected);
+}
+
+TEST(LedScreenPainter, PaintsNothingButBlackWithoutAProgram)
+{
+    PainterFixture f;
+    CInfo *item = f.document->AddInfo(f.Area({0, 0, 4, 2}, true), KindPicture);
+    item->frameBitmap = ImageFromRows({"WW", "WW"});
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    LedScreenPainter::Paint(image, *f.document, NoNode, BorderAnimator(), {});
+    EXPECT_EQ(RowsFromImage(image), (std::vector<std::string>{"....", "...."}));
+}
+
+TEST(LedScreenPainter, DrawsTheProgramBorderLast)
+{
+    PainterFixture f;
+    CInfo *item = f.document->AddInfo(f.Area({0, 0, 32, 16}, true), KindPicture);
+    item->frameBitmap = ImageFromRows({"R"});
+    CProgramInfo *program = f.document->program(f.programNode);
+    program->Show = 1;
+    program->SetBorder(5);
+    BorderAnimator border;
+    ASSERT_TRUE(border.Prepare(program, QSize(32, 16), 1));
+
+    QImage expected(32, 16, QImage::Format_RGB32);
+    expected.fill(qRgb(255, 0, 0));
+    border.Paint(expected, 1, QRect(0, 0, 32, 16));
+    EXPECT_EQ(RowsFromImage(f.Paint({32, 16}, border)), RowsFromImage(expected));
+    EXPECT_NE(RowsFromImage(expected).front(), std::string(32, 'R')) << "the border covers the top edge";
+}
+
+TEST(LedScreenPainter, TrackerHasCornerAndEdgeHandles)
+{
+    QImage image(21, 21, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    LedScreenPainter::PaintTracker(image, {0, 0, 21, 21});
+    const auto isWhite = [&](int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); };
+    for (const QPoint p : {QPoint(3, 3), QPoint(17, 3), QPoint(3, 17), QPoint(17, 17), QPoint(10, 3), QPoint(3, 10)})
+        EXPECT_TRUE(isWhite(p.x(), p.y())) << p.x() << "," << p.y();
+    EXPECT_FALSE(isWhite(10, 10)) << "the inside stays as it was";
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#include "shell/sendcheck.h"
+
+#include "shellfixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A document built by hand: one screen, programs and areas as each test asks.
+struct SendFixture
+{
+    std::unique_ptr<ProjectDocument> document;
+    NodeId screenNode = NoNode;
+    SendCheckOptions options;
+
+    SendFixture()
+    {
+        ModelHost host;
+        host.createItem = [](int type) { return std::make_unique<PictureItem>(type); };
+        document = std::make_unique<ProjectDocument>(std::move(host));
+        auto screen = std::make_unique<CScreenInfo>();
+        screen->Name = QStringLiteral("S1");
+        screenNode = document->AppendScreen(std::move(screen));
+        options.itemSize = [](const CInfo &, int) { return qint64(100); };
+        options.romSizeMegabytes = [](quint8) { return 2.8; };
+    }
+
+    NodeId Program(const char *name, int playType = PlayInOrder)
+    {
+        auto program = std::make_unique<CProgramInfo>();
+        program->Name = QString::fromLatin1(name);
+        program->Type = quint8(playType);
+        return document->AppendProgram(screenNode, std::move(program));
+    }
+
+    CArea *Area(NodeId programNode, const char *name, Rect rect, int items, int kind = KindSubtitle)
+    {
+        auto area = std::make_unique<CArea>(kind);
+        area->Name = QString::fromLatin1(name);
+        area->rect = rect;
+        CArea *added = area.get();
+        document->AppendArea(programNode, std::move(area));
+        for (int i = 0; i < items; ++i)
+            document->AddInfo(added, kind);
+        return added;
+    }
+
+    qint64 Size() { return EstimatedSize(*document, screenNode, options.itemSize); }
+    SendCheckFailure Check() { return CheckScreenBeforeSend(*document, screenNode, options); }
+};
+
+TEST(EstimatedSize, AddsHeaderProgramAreaAndItemBlocks)
+{
+    struct Case
+    {
+        const char *what;
+        int playType;
+        int colors;
+        int borderThickness;   // 0: no border
+        qint64 expected;
+    };
+    // 4 x 1 program + 19, + 4 x 1 area + 11, + area 13 + 17 x 2 items + 2 x 100, + 17.
+    const Case cases[] = {
+        {"order play", PlayInOrder, 0, 0, 23 + 15 + 247 + 17},
+        {"timed play adds 15", PlayTimed, 0, 0, 23 + 15 + 15 + 247 + 17},
+        {"fixed length adds 2", PlayFixedLength, 0, 0, 23 + 15 + 2 + 247 + 17},
+        // thickness 3, two colours: 3 x 2 x 4 + 1 x 2 x 32 + 7 = 95
+        {"border of 3 dots, two colours", PlayInOrder, 1, 3, 23 + 15 + 95 + 247 + 17},
+        // thickness 10 rounds to 16: 10 x 3 x 4 + 2 x 3 x 32 + 7 = 319
+        {"border of 10 dots, full colour", PlayInOrder, 2, 10, 23 + 15 + 319 + 247 + 17},
+    };
+    for (const Case &c : cases) {
+        SendFixture f;
+        f.document->screen(f.screenNode)->Colors = quint8(c.colors);
+        const NodeId program = f.Program("P1", c.playType);
+        if (c.borderThickness) {
+            CProgramInfo *record = f.document->program(program);
+            record->Show = 1;
+            record->Height = quint8(c.borderThickness);
+        }
+        f.Area(program, "A1", {0, 0, 32, 16}, 2);
+        EXPECT_EQ(f.Size(), c.expected) << c.what;
+    }
+}
+
+TEST(EstimatedSize, IsZeroWithoutProgramsOrAreasAndSkipsEmptyParts)
+{
+    SendFixture f;
+    EXPECT_EQ(f.Size(), 0);
+    const NodeId empty = f.Program("P1");
+    EXPECT_EQ(f.Size(), 0) << "a program without areas adds nothing";
+    Q_UNUSED(empty);
+    const NodeId full = f.Program("P2");
+    f.Area(full, "A1", {0, 0, 32, 16}, 1);
+    f.Area(full, "A2", {32, 0, 64, 16}, 0);
+    // 4 x 2 + 19, + 4 x 2 + 11, + 13 + 17 + 100 (the empty area adds 0), + 17.
+    EXPECT_EQ(f.Size(), 27 + 19 + 130 + 17);
+}
+
+TEST(CheckBeforeSend, ReportsTheFirstFailureInOrder)
+{
+    SendFixture f;
+    EXPECT_EQ(f.Check().promptKey, QStringLiteral("TheProgramNodeIsEmptyInTheSelectedScreenPleaseReeditBeforeSending"));
+    const NodeId program = f.Program("P1");
+    EXPECT_EQ(f.Check().promptKey, QStringLiteral("NotAllowedToSendEmptyProgramThereMustBeAreaInTheProgram"));
+    CArea *first = f.Area(program, "A1", {0, 0, 64, 16}, 0);
+    EXPECT_EQ(f.Check().promptKey, QStringLiteral("NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea"));
+    f.document->AddInfo(first, KindSubtitle);
+    EXPECT_FALSE(f.Check().failed());
+
+    f.Area(program, "A2", {63, 0, 128, 16}, 1);
+    const SendCheckFailure overlap = f.Check();
+    EXPECT_EQ(overlap.promptKey, QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"));
+    EXPECT_EQ(overlap.namePrefix, QStringLiteral("\"P1\""));
+}
+
+TEST(CheckBeforeSend, AreasSharingAnEdgePassAndNoScreenFails)
+{
+    SendFixture f;
+    const NodeId program = f.Program("P1");
+    f.Area(program, "A1", {0, 0, 64, 16}, 1);
+    f.Area(program, "A2", {64, 0, 128, 16}, 1);
+    EXPECT_FALSE(f.Check().failed());
+    EXPECT_EQ(CheckScreenBeforeSend(*f.document, NoNode, f.options).promptKey,
+              QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"));
+}
+
+TEST(CheckBeforeSend, RefusesAnItemThatExceedsItsDateArea)
+{
+    SendFixture f;
+    const NodeId program = f.Program("P1");
+    f.Area(program, "D1", {0, 0, 64, 16}, 1, KindDate);
+    f.options.exceedsArea = [](const CInfo &, const CArea &area, int) { return area.rect.width() < 80; };
+    const SendCheckFailure failure = f.Check();
+    EXPECT_EQ(failure.promptKey, QStringLiteral("TheInfoExceedsTheAreaRangePleaseReeditBeforeSending"));
+    EXPECT_EQ(failure.namePrefix, QStringLiteral("\"P1\" \"D1\""));
+}
+
+TEST(CheckBeforeSend, StorageTestComparesMegabytesWithTheCard)
+{
+    SendFixture f;
+    const NodeId program = f.Program("P1");
+    f.Area(program, "A1", {0, 0, 64, 16}, 1);
+    // 23 + 15 + 13 + 17 + item + 17 bytes: make it just above 1 MiB.
+    f.options.itemSize = [](const CInfo &, int) { return qint64(1024 * 1024); };
+    f.options.romSizeMegabytes = [](quint8) { return 1.0; };
+    EXPECT_EQ(f.Check().promptKey, QStringLiteral("TheProgramIsTooLargeToExceedTheInvalidStorageSpace"));
+    f.options.testStorage = false;
+    EXPECT_FALSE(f.Check().failed());
+    f.options.testStorage = true;
+    f.options.romSizeMegabytes = [](quint8) { return 2.8; };
+    EXPECT_FALSE(f.Check().failed());
+}
+
+} // namespace

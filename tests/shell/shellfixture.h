@@ -1,0 +1,80 @@
+#pragma once
+
+#include "model/projectdocument.h"
+#include "persistence/datadirectory.h"
+#include "persistence/messenger.h"
+#include "shell/mainframe.h"
+
+#include "tempdatadir.h"
+
+#include <QFile>
+#include <QStringList>
+
+#include <memory>
+
+// An item with a fixed frame picture and a fixed data size, for the tree and the
+// LED screen window.
+class PictureItem : public CInfo
+{
+public:
+    explicit PictureItem(int itemType) : CInfo(itemType) {}
+    void Render() override { ++renders; }
+    int EncodeData(std::vector<quint8> &) override { return 0; }
+    void ExchangeProperties(QStringList &, bool) override {}
+    int renders = 0;
+};
+
+// A data directory with the shipped configuration and language files, made the
+// program's data directory for the life of the fixture.
+struct ShellDataDir
+{
+    TempDataDir dir;
+
+    ShellDataDir()
+    {
+        for (const char *name : {"LedConfig.ini", "Language/Chinese.xml", "Language/English.xml"}) {
+            QFile source(QStringLiteral(BRIVANE_SOURCE_DIR "/data/") + QString::fromLatin1(name));
+            source.open(QIODevice::ReadOnly);
+            dir.WriteFile(QString::fromLatin1(name), source.readAll());
+        }
+        SetDataDirectory(dir.path());
+    }
+};
+
+// The main window over a fresh data directory, with every message recorded by the
+// Prompt key whose text it showed, and answered with `answer`.
+struct ShellFixture
+{
+    ShellDataDir data;
+    std::unique_ptr<CMainFrame> window;
+    QStringList shownTexts;
+    MessageAnswer answer = MessageAnswer::Ok;
+
+    explicit ShellFixture(bool startUp = true)
+    {
+        window = std::make_unique<CMainFrame>();
+        window->messenger()->SetPresenter([this](const QString &text, const QString &, MessageStyle) {
+            shownTexts << text;
+            return answer;
+        });
+        window->resize(1080, 698);
+        if (startUp)
+            window->StartUpLoad();
+    }
+
+    ~ShellFixture()
+    {
+        // Closing is not part of a test: no question, no working-copy save.
+        window.reset();
+    }
+
+    ProjectDocument &doc() { return *window->document(); }
+    Messenger &messenger() { return *window->messenger(); }
+
+    // The text the message with `promptKey` shows in the loaded language.
+    QString PromptText(const char *promptKey)
+    {
+        return messenger().Text(QStringLiteral("Prompt"), QString::fromLatin1(promptKey));
+    }
+    bool Showed(const char *promptKey) { return shownTexts.contains(PromptText(promptKey)); }
+};
