@@ -59,8 +59,7 @@ const char *const Now = "2024-03-10T08:30:15";
 TEST(UsbCommand, WritesTheSameImageAsTheImageCommandAndTheSettingsRecord)
 {
     std::unique_ptr<CInfo> item = CreateItem(KindSubtitle);
-    if (!item)
-        GTEST_SKIP() << "no item kind can be loaded from a project file yet";
+    ASSERT_NE(item, nullptr);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SampleProject project;
