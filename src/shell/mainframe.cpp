@@ -1,7 +1,9 @@
 #include "shell/mainframe.h"
 
 #include "comm/channelkind.h"
+#include "comm/lanchannel.h"
 #include "comm/sendjob.h"
+#include "comm/serialport.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
@@ -337,9 +339,10 @@ void CMainFrame::BuildMenus()
     connect(action(MenuCommand::Preview), &QAction::triggered, this, &CMainFrame::TogglePreview);
     connect(action(MenuCommand::Send), &QAction::triggered, this, &CMainFrame::Send);
     for (int command : {MenuCommand::ScreenParameters, MenuCommand::ControllerIp, MenuCommand::ServerIp,
-                        MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::PowerOn,
-                        MenuCommand::PowerOff, MenuCommand::TimedSwitch, MenuCommand::DotFrequency})
+                        MenuCommand::Brightness, MenuCommand::TimedSwitch, MenuCommand::DotFrequency})
         connect(action(command), &QAction::triggered, this, [this, command] { ShowLaterNotice(command); });
+    for (int command : {MenuCommand::TimeCalibration, MenuCommand::PowerOn, MenuCommand::PowerOff})
+        connect(action(command), &QAction::triggered, this, [this, command] { RunControllerCommand(command); });
     connect(action(MenuCommand::ToolBar), &QAction::toggled, this, [this](bool on) { m_toolBar->setVisible(on); });
     connect(action(MenuCommand::StatusBar), &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
     for (const auto &[command, lcid] : LcidOfCommand)
@@ -792,12 +795,66 @@ void CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
         if (m_progressBar)
             m_progressBar->setValue(position);
     });
-    connect(m_sendJob.get(), &SendJob::finished, this, [this](bool success) {
+    connect(m_sendJob.get(), &SendJob::finished, this, [this, portNumber = screen->PortNumber](bool success) {
+        if (!success)
+            ShowCommError(m_sendJob->error(), portNumber);
         ShowSendResult(success);
         // The job is done; let it go once its signal has returned.
         QTimer::singleShot(0, this, [this] { m_sendJob.reset(); });
     });
     m_sendJob->Start();
+}
+
+void CMainFrame::RunControllerCommand(int commandId)
+{
+    const CScreenInfo *screen = m_document->screen(m_document->CurrentScreen());
+    if (!screen)
+        return;
+    const ChannelKind channel = ChannelOf(*screen);
+    if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
+        ShowLaterNotice(commandId);   // the other channels come with their windows
+        return;
+    }
+    const auto send = [commandId](auto &link) {
+        switch (commandId) {
+        case MenuCommand::TimeCalibration: return link.SendTimeCalibration();
+        case MenuCommand::PowerOn: return link.SendPowerOn();
+        default: return link.SendPowerOff();
+        }
+    };
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    CommError error = CommError::None;
+    if (channel == ChannelKind::Serial) {
+        CSerialPort port(*screen);
+        error = send(port);
+    } else {
+        CLanChannel lan;
+        error = send(lan);
+    }
+    QApplication::restoreOverrideCursor();
+    if (error != CommError::None) {
+        ShowCommError(error, screen->PortNumber);
+        return;
+    }
+    const QString successKey = commandId == MenuCommand::TimeCalibration ? QStringLiteral("TimingSuccessfully")
+                               : commandId == MenuCommand::PowerOn      ? QStringLiteral("TurnOnSuccessfully")
+                                                                        : QStringLiteral("TurnOffSuccessfully");
+    m_messenger->Message(successKey);
+}
+
+void CMainFrame::ShowCommError(CommError error, int portNumber)
+{
+    switch (error) {
+    case CommError::PortUnavailable:
+        m_messenger->MessageText(Utf8("打开串口\"COM%1\"失败").arg(portNumber),
+                                 MessageStyle{MessageButtons::Ok, MessageIcon::Error});
+        break;
+    case CommError::NoController: m_messenger->Message(QStringLiteral("CanNotFindController")); break;
+    case CommError::SocketCreate: m_messenger->Message(QStringLiteral("FailedToCreateSocket")); break;
+    case CommError::SocketBroadcast: m_messenger->Message(QStringLiteral("SetSocketBroadcastTypeError")); break;
+    case CommError::ControllerUnreachable: m_messenger->Message(QStringLiteral("FailedToConnectControlleIP")); break;
+    default: break;
+    }
 }
 
 void CMainFrame::ShowSendResult(bool success)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "comm/commerror.h"
+
 #include "model/nodekind.h"
 
 #include <QByteArray>
@@ -116,6 +118,8 @@ private:
     void RetitleToolBar();
     void SetPreviewing(bool previewing);
     void ShowSendResult(bool success);
+    // Puts why a channel failed into words (silent for most reasons).
+    void ShowCommError(CommError error, int portNumber);
     void ShowLaterNotice(int commandId);
     bool SaveToWorkingCopy();
     void LoadAfterClear(const QString &path);
@@ -123,6 +127,11 @@ private:
     // The screen data image of `screenNode` for a transfer; nothing on failure.
     std::optional<QByteArray> BuildImageForSend(NodeId screenNode);
     void StartTransfer(NodeId screenNode, const QByteArray &image);
+public:
+    // Time calibration, power on or power off of the current screen over its serial
+    // or LAN channel, on this thread; the success text when the controller answered.
+    void RunControllerCommand(int commandId);
+private:
 
     Messenger *m_messenger;
     ProjectDocument *m_document;

@@ -1,6 +1,9 @@
 #include "shell/propertypanels.h"
 
 #include "model/nodekind.h"
+#include "model/projectdocument.h"
+#include "shell/captioneditor.h"
+#include "shell/captionpanel.h"
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
 
@@ -14,12 +17,26 @@ std::map<int, PropertyPanelFactory> &Registered()
     return factories;
 }
 
+// The subtitle panel shows whichever subtitle area is selected.
+QWidget *MakeCaptionPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
+{
+    auto *panel = new CaptionPanel(document, messenger, parent);
+    const auto follow = [panel, document] {
+        if (document->kind(document->selectedNode()) == KindSubtitle)
+            panel->SetArea(document->selectedNode());
+    };
+    QObject::connect(document, &ProjectDocument::selectionChanged, panel, follow);
+    follow();
+    return panel;
+}
+
 // The panels that come with the editor, by node kind.
 PropertyPanelFactory BuiltInPanelFactory(int kind)
 {
     switch (kind) {
     case KindScreen: return MakePanel<ScreenInfoPanel>;
     case KindProgram: return MakePanel<ProgramPanel>;
+    case KindSubtitle: return MakeCaptionPanel;
     default: return {};
     }
 }

@@ -6,89 +6,17 @@
 #include "model/screeninfo.h"
 #include "persistence/datadirectory.h"
 
+#include "simulatorprocess.h"
 #include "tempdatadir.h"
 #include "testimage.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
-
-// brivane-sim on loopback, started for one test and stopped with SIGTERM.
-class Simulator
-{
-public:
-    explicit Simulator(const QStringList &arguments)
-    {
-        m_process.setProgram(QStringLiteral(BRIVANE_BIN_DIR "/brivane-sim"));
-        m_process.setArguments(arguments + QStringList{QStringLiteral("--max-seconds"), QStringLiteral("120")});
-        m_process.start();
-        const QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
-            if (!m_process.canReadLine() && !m_process.waitForReadyRead(int(deadline.remainingTime())))
-                continue;
-            while (m_process.canReadLine()) {
-                const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-                m_output << line;
-                if (line == QStringLiteral("ready"))
-                    return;
-                const qsizetype colon = line.indexOf(QStringLiteral(": "));
-                if (colon > 0)
-                    m_endpoints.insert(line.left(colon), line.mid(colon + 2));
-            }
-        }
-    }
-    ~Simulator() { Stop(); }
-
-    QString endpoint(const QString &channel) const { return m_endpoints.value(channel); }
-    quint16 port(const QString &channel) const
-    {
-        return quint16(endpoint(channel).section(QLatin1Char(':'), -1).toUInt());
-    }
-
-    // Stops the simulator and returns every line it printed.
-    QStringList Stop()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.terminate();
-            m_process.waitForFinished(20000);
-        }
-        const QStringList rest = QString::fromUtf8(m_process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        for (const QString &line : rest)
-            m_output << line.trimmed();
-        return m_output;
-    }
-
-private:
-    QProcess m_process;
-    QMap<QString, QString> m_endpoints;
-    QStringList m_output;
-};
-
-quint16 FreeUdpPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    quint16 port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return port;
-}
 
 class SimulatorTest : public ::testing::Test
 {
@@ -111,7 +39,7 @@ protected:
 
 TEST_F(SimulatorTest, SerialCommandsAndImage)
 {
-    Simulator sim({QStringLiteral("--serial"), QStringLiteral("--out"), OutDir()});
+    SimulatorProcess sim({QStringLiteral("--serial"), QStringLiteral("--out"), OutDir()});
     ASSERT_FALSE(sim.endpoint(QStringLiteral("serial")).isEmpty());
     WriteConfig(QStringLiteral("[SerialPort]\nCOM5=%1\nComBuffer=256\n").arg(sim.endpoint(QStringLiteral("serial"))));
     CScreenInfo screen;
@@ -138,7 +66,7 @@ TEST_F(SimulatorTest, SerialCommandsAndImage)
 
 TEST_F(SimulatorTest, LanTransferOnAWorkerThreadAndCommands)
 {
-    Simulator sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--out"), OutDir()});
+    SimulatorProcess sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--out"), OutDir()});
     ASSERT_NE(sim.port(QStringLiteral("udp")), 0);
     WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
                     .arg(sim.port(QStringLiteral("udp")))
@@ -165,7 +93,7 @@ TEST_F(SimulatorTest, LanTransferOnAWorkerThreadAndCommands)
 
 TEST_F(SimulatorTest, WiFiImageAndFrame)
 {
-    Simulator sim({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--out"), OutDir()});
+    SimulatorProcess sim({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--out"), OutDir()});
     ASSERT_NE(sim.port(QStringLiteral("tcp")), 0);
     WriteConfig(QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=64\n").arg(sim.port(QStringLiteral("tcp"))));
     const QByteArray image = MakeImage(300);
@@ -183,7 +111,7 @@ TEST_F(SimulatorTest, WiFiImageAndFrame)
 
 TEST_F(SimulatorTest, WrongStartFaultStopsTheTransfer)
 {
-    Simulator sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--tcp"), QStringLiteral("0"),
+    SimulatorProcess sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--tcp"), QStringLiteral("0"),
                    QStringLiteral("--fault"), QStringLiteral("wrong-start"), QStringLiteral("--out"), OutDir()});
     WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[WiFiLink]\nAddress=127.0.0.1\nPort=%3\n")
                     .arg(sim.port(QStringLiteral("udp")))
@@ -199,7 +127,7 @@ TEST_F(SimulatorTest, WrongStartFaultStopsTheTransfer)
 
 TEST_F(SimulatorTest, SlowAnswersStillWithinTheWait)
 {
-    Simulator sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--fault"), QStringLiteral("slow"),
+    SimulatorProcess sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--fault"), QStringLiteral("slow"),
                    QStringLiteral("--slow-ms"), QStringLiteral("200")});
     WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n")
                     .arg(sim.port(QStringLiteral("udp")))

@@ -1,0 +1,62 @@
+#include "simulatorprocess.h"
+
+#include <QDeadlineTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+SimulatorProcess::SimulatorProcess(const QStringList &arguments)
+{
+    m_process.setProgram(QStringLiteral(BRIVANE_BIN_DIR "/brivane-sim"));
+    m_process.setArguments(arguments + QStringList{QStringLiteral("--max-seconds"), QStringLiteral("120")});
+    m_process.start();
+    const QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired() && m_process.state() != QProcess::NotRunning) {
+        if (!m_process.canReadLine() && !m_process.waitForReadyRead(int(deadline.remainingTime())))
+            continue;
+        while (m_process.canReadLine()) {
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            m_output << line;
+            if (line == QStringLiteral("ready"))
+                return;
+            const qsizetype colon = line.indexOf(QStringLiteral(": "));
+            if (colon > 0)
+                m_endpoints.insert(line.left(colon), line.mid(colon + 2));
+        }
+    }
+}
+
+quint16 SimulatorProcess::port(const QString &channel) const
+{
+    return quint16(endpoint(channel).section(QLatin1Char(':'), -1).toUInt());
+}
+
+QStringList SimulatorProcess::Stop()
+{
+    if (m_process.state() != QProcess::NotRunning) {
+        m_process.terminate();
+        m_process.waitForFinished(20000);
+    }
+    const QStringList rest = QString::fromUtf8(m_process.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : rest)
+        m_output << line.trimmed();
+    return m_output;
+}
+
+quint16 FreeUdpPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    quint16 port = 0;
+    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    if (fd >= 0)
+        ::close(fd);
+    return port;
+}
