@@ -4,6 +4,8 @@
 #include "cli/imagecommand.h"
 #include "cli/inspectcommand.h"
 #include "cli/sendcommand.h"
+#include "cli/usbcommand.h"
+#include "items/fontsubstitution.h"
 #include "persistence/datadirectory.h"
 
 #include <QCoreApplication>
@@ -32,6 +34,8 @@ const char *const Usage =
     "  command KIND [VALUES] [--screen NAME] PROJECT\n"
     "                   send one controller command: time, on, off, brightness,\n"
     "                   frequency, switch (see \"brivane-cli command\" for the values)\n"
+    "  usb [PROJECT.qzled] [--screen NAME] --out DIR [--now TIME]\n"
+    "                   write the USB disk files LedRom and ConRom of a screen\n"
     "\n"
     "options:\n"
     "  --data-dir DIR   the data directory (LedConfig.ini, Language/, Project/);\n"
@@ -52,6 +56,7 @@ const Command Commands[] = {
     {"inspect", RunInspectCommand},
     {"send", RunSendCommand},
     {"command", RunControllerCommand},
+    {"usb", RunUsbCommand},
 };
 
 } // namespace
@@ -64,6 +69,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brivane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIVANE_VERSION));
+    // Items name their faces as the sign's users know them ("宋体"); map them to installed fonts.
+    InstallFontSubstitutions();
 
     QStringList args = QCoreApplication::arguments().mid(1);
     // Options before the command.
