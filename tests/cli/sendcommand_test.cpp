@@ -1,5 +1,6 @@
 #include "clifixture.h"
 
+#include "items/fontsubstitution.h"
 #include "screendata/screendatabuilder.h"
 #include "screendata/screendatafixture.h"
 
@@ -155,6 +156,8 @@ TEST(SendCommand, BuildsTheSubtitleScreenItSends)
                                QStringLiteral("--build-time"), buildTime});
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
 
+    // Draw with the same fonts as brivane-cli.
+    InstallFontSubstitutions();
     auto reloaded = FactoryDocument();
     ASSERT_EQ(ProjectFile::LoadProject(*reloaded, project), ProjectFileError::None);
     std::vector<quint8> expected;
