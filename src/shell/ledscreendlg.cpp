@@ -3,8 +3,14 @@
 #include "model/projectdocument.h"
 #include "shell/ledscreenpainter.h"
 
+#include "model/programinfo.h"
+
+#include "shell/layoutediting.h"
+
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QTimerEvent>
 
 CLedScreenDlg::CLedScreenDlg(ProjectDocument *document, QWidget *parent)
     : QWidget(parent)
@@ -99,7 +105,7 @@ void CLedScreenDlg::ForgetDrawers()
     m_frameDrawers.clear();
 }
 
-const AreaFrameDrawer *CLedScreenDlg::DrawerFor(const CArea *area)
+AreaFrameDrawer *CLedScreenDlg::DrawerFor(const CArea *area)
 {
     if (!area->Border)
         return nullptr;
@@ -128,18 +134,284 @@ QImage CLedScreenDlg::RenderImage()
         PrepareBorder();
     LedScreenPainter::Paint(image, *m_document, m_document->currentProgramNode(), m_border,
                             [this](const CArea *area) { return DrawerFor(area); });
+    if (m_trackedArea && m_tracker.dragging())
+        LedScreenPainter::PaintTracker(image, m_tracker.rect);
     return image;
 }
 
 void CLedScreenDlg::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, RenderImage());
+    if (m_previewing && !m_previewImage.isNull())
+        painter.drawImage(0, 0, m_previewImage);
+    else
+        painter.drawImage(0, 0, RenderImage());
 }
 
 void CLedScreenDlg::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     PrepareBorder();
+    if (m_previewing) {
+        QImage resized(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
+        resized.fill(Qt::black);
+        QPainter(&resized).drawImage(0, 0, m_previewImage);
+        m_previewImage = resized;
+    }
     update();
+}
+
+const CProgramInfo *CLedScreenDlg::CurrentProgramInfo() const
+{
+    return m_document ? m_document->program(m_document->currentProgramNode()) : nullptr;
+}
+
+void CLedScreenDlg::SetPreviewing(bool previewing)
+{
+    if (previewing == m_previewing)
+        return;
+    if (previewing)
+        StartPreview();
+    else
+        StopPreview();
+}
+
+void CLedScreenDlg::StartPreview()
+{
+    if (m_previewing || !m_document)
+        return;
+    const CProgramInfo *program = CurrentProgramInfo();
+    const int zoom = qMax(1, m_document->zoom());
+    m_previewImage = QImage(qMax(1, width()), qMax(1, height()), QImage::Format_RGB32);
+    m_previewImage.fill(Qt::black);
+    if (program && program->Show && PrepareBorder())
+        StartPreviewTimer(PreviewPlayer::BorderTimerId, PreviewPlayer::BorderIntervalMs(*program));
+    m_player.Start(m_document->AreasOf(m_document->currentProgramNode()));
+    for (int i = 0; i < m_player.areaCount(); ++i) {
+        const PreviewPlayer::AreaState &state = m_player.areaState(i);
+        if (state.timerId != 0)
+            StartPreviewTimer(state.timerId, state.intervalMs);
+        PaintPreviewArea(i, false);
+    }
+    if (m_player.anyAreaFrameOn()) {
+        StartPreviewTimer(PreviewPlayer::AreaFrameTimerId, PreviewPlayer::AreaFrameIntervalMs);
+        m_areaFramesAnimated = true;
+    }
+    if (program && program->Show && m_border.isPrepared())
+        m_border.Paint(m_previewImage, zoom, rect());
+    m_previewing = true;
+    update();
+}
+
+void CLedScreenDlg::StopPreview()
+{
+    if (!m_previewing)
+        return;
+    const CProgramInfo *program = CurrentProgramInfo();
+    StopPreviewTimer(PreviewPlayer::BorderTimerId);
+    if (program && program->Show)
+        m_border.Stop();
+    for (int i = 0; i < m_player.areaCount(); ++i) {
+        const PreviewPlayer::AreaState &state = m_player.areaState(i);
+        StopPreviewTimer(state.timerId);
+        CArea *area = state.area;
+        // The frame starts again from its first offsets; its strips are prepared afresh.
+        m_frameDrawers.erase(area);
+        if (CInfo *selected = area->SelectedInfo())
+            selected->Render();
+    }
+    m_player.Stop();
+    if (m_areaFramesAnimated) {
+        StopPreviewTimer(PreviewPlayer::AreaFrameTimerId);
+        m_areaFramesAnimated = false;
+    }
+    // Timers that belonged to a program no longer shown go too.
+    while (!m_qtTimers.empty())
+        StopPreviewTimer(m_qtTimers.begin()->first);
+    m_previewing = false;
+    m_previewImage = QImage();
+    update();
+}
+
+int CLedScreenDlg::TimerIntervalMs(int previewTimerId) const
+{
+    const auto found = m_timerIntervals.find(previewTimerId);
+    return found == m_timerIntervals.end() ? 0 : found->second;
+}
+
+void CLedScreenDlg::StartPreviewTimer(int previewTimerId, int intervalMs)
+{
+    StopPreviewTimer(previewTimerId);
+    // A precise timer keeps its interval; a tick that comes late is still one tick.
+    const int qtId = startTimer(qMax(1, intervalMs), Qt::PreciseTimer);
+    if (qtId == 0)
+        return;
+    m_qtTimers[previewTimerId] = qtId;
+    m_timerIntervals[previewTimerId] = intervalMs;
+}
+
+void CLedScreenDlg::StopPreviewTimer(int previewTimerId)
+{
+    const auto found = m_qtTimers.find(previewTimerId);
+    if (found == m_qtTimers.end())
+        return;
+    killTimer(found->second);
+    m_qtTimers.erase(found);
+    m_timerIntervals.erase(previewTimerId);
+}
+
+void CLedScreenDlg::timerEvent(QTimerEvent *event)
+{
+    int previewTimerId = 0;
+    for (const auto &[id, qtId] : m_qtTimers)
+        if (qtId == event->timerId())
+            previewTimerId = id;
+    if (previewTimerId == 0) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    if (previewTimerId == PreviewPlayer::BorderTimerId)
+        BorderTick();
+    else if (previewTimerId == PreviewPlayer::AreaFrameTimerId)
+        AreaFramesTick();
+    else
+        AreaTick(m_player.IndexOfTimer(previewTimerId));
+}
+
+void CLedScreenDlg::BorderTick()
+{
+    const CProgramInfo *program = CurrentProgramInfo();
+    if (!m_previewing || !program || !program->Show || !m_border.isPrepared())
+        return;
+    m_border.Draw(m_previewImage, qMax(1, m_document->zoom()), true, rect());
+    update();
+}
+
+void CLedScreenDlg::AreaFramesTick()
+{
+    if (!m_previewing)
+        return;
+    const int zoom = qMax(1, m_document->zoom());
+    const Rect limit = AreaFrameDrawer::FrameLimit(clientRect(), CurrentProgramInfo(), zoom);
+    for (int i = 0; i < m_player.areaCount(); ++i) {
+        const CArea &area = *m_player.areaState(i).area;
+        if (!area.Border)
+            continue;
+        if (AreaFrameDrawer *drawer = DrawerFor(&area))
+            drawer->Draw(m_previewImage, area, zoom, limit, true);
+    }
+    update();
+}
+
+void CLedScreenDlg::AreaTick(int index)
+{
+    if (!m_previewing || index < 0 || index >= m_player.areaCount())
+        return;
+    const PreviewPlayer::TickResult result = m_player.AreaTick(index);
+    if (result == PreviewPlayer::TickResult::ItemChanged) {
+        const PreviewPlayer::AreaState &state = m_player.areaState(index);
+        StartPreviewTimer(state.timerId, state.intervalMs);
+        return;
+    }
+    if (result != PreviewPlayer::TickResult::Drawn)
+        return;
+    PaintPreviewArea(index, true);
+    const CProgramInfo *program = CurrentProgramInfo();
+    if (program && program->Show && m_border.isPrepared())
+        m_border.Draw(m_previewImage, qMax(1, m_document->zoom()), true, rect());
+    update();
+}
+
+void CLedScreenDlg::PaintPreviewArea(int index, bool moveFrame)
+{
+    const CArea &area = *m_player.areaState(index).area;
+    const CInfo *item = m_player.currentItem(index);
+    if (item && !item->frameBitmap.isNull() && m_player.ShowsFrame(index)) {
+        QPainter painter(&m_previewImage);
+        painter.drawImage(area.rect.toQRect(), item->frameBitmap);
+    }
+    if (area.Border) {
+        const int zoom = qMax(1, m_document->zoom());
+        const Rect limit = AreaFrameDrawer::FrameLimit(clientRect(), CurrentProgramInfo(), zoom);
+        if (AreaFrameDrawer *drawer = DrawerFor(&area))
+            drawer->Draw(m_previewImage, area, zoom, limit, moveFrame);
+    }
+}
+
+Rect CLedScreenDlg::AreaLimit() const
+{
+    Rect limit = clientRect();
+    const CProgramInfo *program = CurrentProgramInfo();
+    if (program && program->Show) {
+        const int band = program->Height * qMax(1, m_document->zoom());
+        limit.top += band;
+        limit.bottom -= band;
+    }
+    return limit;
+}
+
+void CLedScreenDlg::mousePressEvent(QMouseEvent *event)
+{
+    if (m_previewing || !m_document || (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const NodeId programNode = m_document->currentProgramNode();
+    const QPoint point = event->position().toPoint();
+    const NodeId winner = LayoutEditing::HitTestArea(*m_document, programNode, point);
+    if (winner == NoNode) {
+        if (programNode != NoNode)
+            m_document->SelectNode(programNode);
+        return;
+    }
+    m_document->SelectNode(winner);
+    CArea *area = m_document->area(winner);
+    if (!area || event->button() != Qt::LeftButton)
+        return;
+    m_tracker.SetZoom(m_document->zoom());
+    m_tracker.rect = area->rect;
+    m_tracker.stepAccumulator = 0;
+    const int handle = m_tracker.HitTest(point);
+    m_tracker.BeginDrag(handle, area->Type, AreaLimit(), point);
+    m_trackedArea = area;
+    m_rectBeforeDrag = area->rect;
+}
+
+void CLedScreenDlg::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_trackedArea || !m_tracker.dragging())
+        return;
+    if (m_tracker.DragTo(event->position().toPoint()))
+        update();
+}
+
+void CLedScreenDlg::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_trackedArea || event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    CArea *area = m_trackedArea;
+    m_trackedArea = nullptr;
+    m_tracker.EndDrag();
+    m_tracker.stepAccumulator = 0;
+    const Rect before = m_rectBeforeDrag;
+    const Rect after = m_tracker.rect;
+    if (after == before) {
+        update();
+        return;
+    }
+    const int z = qMax(1, m_document->zoom());
+    const bool resized = after.width() != before.width() || after.height() != before.height();
+    const CProgramInfo *program = CurrentProgramInfo();
+    const bool rerender = resized || (program && program->Show) || area->Type == KindDate
+                          || area->Type == KindTiming || area->Type == KindLunar;
+    m_document->EditArea(area, [&](CArea &a) {
+        a.rect = after;
+        for (auto &info : a.Infos)
+            info->SetItemSize(after.width() / z, after.height() / z);
+        if (rerender)
+            if (CInfo *selected = a.SelectedInfo())
+                selected->Render();
+    });
 }

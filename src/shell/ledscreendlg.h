@@ -3,11 +3,14 @@
 #include "model/nodekind.h"
 #include "shell/effects/areaframedrawer.h"
 #include "shell/effects/borderanimator.h"
+#include "shell/myrecttracker.h"
+#include "shell/previewplayer.h"
 
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <map>
 #include <unordered_map>
 
 struct CArea;
@@ -42,12 +45,40 @@ public:
 
     // The preview flag; mouse editing and the static painting respect it.
     bool previewing() const { return m_previewing; }
-    void SetPreviewing(bool previewing) { m_previewing = previewing; }
+    // Starts or stops the preview of the current program.
+    void SetPreviewing(bool previewing);
+
+    // Plays the current program: the border timer when it shows its border, one
+    // timer per area and the frame timer when an area has its frame on.
+    void StartPreview();
+    // Stops every timer, puts the border and the area frames back to their start
+    // and shows each area's selected item, rendered afresh.
+    void StopPreview();
+
+    // The timer handlers, callable without real time: one border tick, one frame
+    // tick and one tick of area `index` of the player.
+    void BorderTick();
+    void AreaFramesTick();
+    void AreaTick(int index);
+
+    const PreviewPlayer &player() const { return m_player; }
+    const CMyRectTracker &tracker() const { return m_tracker; }
+    // The client rectangle less the border bands at the top and the bottom when the
+    // current program shows its border: where areas may go.
+    Rect AreaLimit() const;
+    // What the preview shows now; null outside preview.
+    const QImage &PreviewImage() const { return m_previewImage; }
+    // The interval of the running Qt timer of a preview timer id, 0 when none runs.
+    int TimerIntervalMs(int previewTimerId) const;
 
     // What the window shows now, as an image of its size.
     QImage RenderImage();
 
 protected:
+    void timerEvent(QTimerEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -55,7 +86,11 @@ private:
     void OnAreaChanged(CArea *area);
     void OnProgramChanged(NodeId programNode);
     void ForgetDrawers();
-    const AreaFrameDrawer *DrawerFor(const CArea *area);
+    AreaFrameDrawer *DrawerFor(const CArea *area);
+    void StartPreviewTimer(int previewTimerId, int intervalMs);
+    void StopPreviewTimer(int previewTimerId);
+    void PaintPreviewArea(int index, bool moveFrame);
+    const CProgramInfo *CurrentProgramInfo() const;
 
     QPointer<ProjectDocument> m_document;
     BorderAnimator m_border;
@@ -64,4 +99,12 @@ private:
     int m_borderZoom = 0;
     std::unordered_map<const CArea *, AreaFrameDrawer> m_frameDrawers;
     bool m_previewing = false;
+    PreviewPlayer m_player;
+    QImage m_previewImage;                    // what the window shows while previewing
+    std::map<int, int> m_qtTimers;            // preview timer id -> Qt timer id
+    std::map<int, int> m_timerIntervals;      // preview timer id -> interval in ms
+    bool m_areaFramesAnimated = false;
+    CMyRectTracker m_tracker;
+    CArea *m_trackedArea = nullptr;         // the area being dragged
+    Rect m_rectBeforeDrag;
 };
