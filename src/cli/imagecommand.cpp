@@ -15,11 +15,12 @@
 namespace {
 
 const char *const ImageUsage =
-    "usage: brivane-cli image [PROJECT.qzled] [--screen NAME] -o FILE\n"
+    "usage: brivane-cli image [PROJECT.qzled] [--screen NAME] -o FILE [--now TIME]\n"
     "\n"
     "Builds the screen data image of screen NAME (default: the first screen) of\n"
     "PROJECT (default: the working copy LEDProject.qzled in the data directory)\n"
-    "and writes it to FILE.\n";
+    "and writes it to FILE. TIME (yyyy-MM-ddTHH:mm:ss[.zzz], local) is the build\n"
+    "time the image records; default: now.\n";
 
 int Fail(const QString &message, int exitCode)
 {
@@ -29,7 +30,9 @@ int Fail(const QString &message, int exitCode)
     return exitCode;
 }
 
-QString LoadErrorText(ProjectFileError error)
+} // namespace
+
+QString ProjectLoadErrorText(ProjectFileError error)
 {
     switch (error) {
     case ProjectFileError::FileNotFound: return QStringLiteral("no such file");
@@ -40,6 +43,8 @@ QString LoadErrorText(ProjectFileError error)
     default: return QStringLiteral("cannot be read");
     }
 }
+
+namespace {
 
 // The failures that the editor does not report get a plain reason here.
 QString SilentFailureText(ScreenDataError error)
@@ -59,9 +64,9 @@ QString SilentFailureText(ScreenDataError error)
     }
 }
 
-// The message the editor would show: a Prompt text of the language file (the key
-// itself without a language file), a fixed text, or the plain reason.
-QString BuildFailureText(const ScreenDataResult &result)
+} // namespace
+
+QString ScreenDataFailureText(const ScreenDataResult &result)
 {
     if (!result.promptKey.isEmpty()) {
         Messenger messenger;
@@ -74,15 +79,17 @@ QString BuildFailureText(const ScreenDataResult &result)
     return result.text.isEmpty() ? SilentFailureText(result.error) : result.text;
 }
 
-} // namespace
-
 int RunImageCommand(const QStringList &args)
 {
-    QString projectPath, screenName, outPath;
+    QString projectPath, screenName, outPath, nowText;
     bool screenGiven = false;
     for (int i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
-        if (arg == QLatin1String("--screen") || arg == QLatin1String("-o") || arg == QLatin1String("--out")) {
+        if (arg == QLatin1String("--now")) {
+            if (i + 1 >= args.size())
+                return Fail(QStringLiteral("missing value after \"%1\"").arg(arg), 2);
+            nowText = args.at(++i);
+        } else if (arg == QLatin1String("--screen") || arg == QLatin1String("-o") || arg == QLatin1String("--out")) {
             if (i + 1 >= args.size())
                 return Fail(QStringLiteral("missing value after \"%1\"").arg(arg), 2);
             (arg == QLatin1String("--screen") ? screenName : outPath) = args.at(++i);
@@ -97,6 +104,13 @@ int RunImageCommand(const QStringList &args)
     }
     if (outPath.isEmpty())
         return Fail(QStringLiteral("-o FILE is missing"), 2);
+    ScreenDataBuilder::Clock clock;
+    if (!nowText.isEmpty()) {
+        const QDateTime now = QDateTime::fromString(nowText, Qt::ISODateWithMs);
+        if (!now.isValid())
+            return Fail(QStringLiteral("\"%1\" is not a time of the form yyyy-MM-ddTHH:mm:ss").arg(nowText), 2);
+        clock = [now] { return now; };
+    }
     if (projectPath.isEmpty())
         projectPath = ProjectFile::WorkingCopyPath();
 
@@ -104,7 +118,7 @@ int RunImageCommand(const QStringList &args)
     host.createItem = [](int type) { return CreateItem(type); };
     ProjectDocument document(std::move(host));
     if (const ProjectFileError error = ProjectFile::LoadProject(document, projectPath); error != ProjectFileError::None)
-        return Fail(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, LoadErrorText(error)), 1);
+        return Fail(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error)), 1);
 
     NodeId screen = NoNode;
     if (screenGiven) {
@@ -118,9 +132,9 @@ int RunImageCommand(const QStringList &args)
     }
 
     std::vector<quint8> image;
-    ScreenDataBuilder builder(document);
+    ScreenDataBuilder builder(document, clock);
     if (const ScreenDataResult result = builder.BuildScreenData(image, screen); !result.ok())
-        return Fail(BuildFailureText(result), 1);
+        return Fail(ScreenDataFailureText(result), 1);
 
     QSaveFile file(outPath);
     if (!file.open(QIODevice::WriteOnly)

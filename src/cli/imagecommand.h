@@ -1,11 +1,21 @@
 #pragma once
 
+#include <QString>
 #include <QStringList>
 
-// `brivane-cli image [PROJECT.qzled] [--screen NAME] -o FILE`: loads the project (by
+enum class ProjectFileError;
+struct ScreenDataResult;
+
+// `brivane-cli image [PROJECT.qzled] [--screen NAME] -o FILE [--now TIME]`: loads the project (by
 // default the working copy in the data directory), builds the screen data image of
 // the named screen (by default the first) and writes it to FILE. `args` are the
 // arguments after "image". Returns the exit code: 0 written; 1 the project could not
 // be loaded, the screen is missing, the build failed (its message on standard error)
 // or the file could not be written; 2 bad arguments.
 int RunImageCommand(const QStringList &args);
+
+// The reason a project file could not be loaded, in a few words.
+QString ProjectLoadErrorText(ProjectFileError error);
+// The message the editor would show for a failed build: a Prompt text of the language
+// file (the key itself without a language file), a fixed text, or the plain reason.
+QString ScreenDataFailureText(const ScreenDataResult &result);

@@ -2,6 +2,7 @@
 #include "cli/effectcommand.h"
 #include "cli/imagecommand.h"
 #include "cli/inspectcommand.h"
+#include "cli/usbcommand.h"
 #include "persistence/datadirectory.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,8 @@ const char *const Usage =
     "  image [PROJECT.qzled] [--screen NAME] -o FILE\n"
     "                   build the screen data image of a screen\n"
     "  inspect FILE     print the structure of a screen data image\n"
+    "  usb [PROJECT.qzled] [--screen NAME] --out DIR [--now TIME]\n"
+    "                   write the USB disk files LedRom and ConRom of a screen\n"
     "\n"
     "options:\n"
     "  --data-dir DIR   the data directory (LedConfig.ini, Language/, Project/);\n"
@@ -43,6 +46,7 @@ const Command Commands[] = {
     {"border", RunBorderCommand},
     {"image", RunImageCommand},
     {"inspect", RunInspectCommand},
+    {"usb", RunUsbCommand},
 };
 
 } // namespace
