@@ -5,6 +5,7 @@
 #include "comm/sendjob.h"
 #include "comm/serialport.h"
 #include "items/itemfactory.h"
+#include "model/controllersettings.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
 #include "persistence/languagefile.h"
@@ -13,15 +14,19 @@
 #include "persistence/messenger.h"
 #include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
+#include "shell/abrightdlg.h"
 #include "shell/fitareastoborder.h"
 #include "shell/ledscreendlg.h"
 #include "shell/messageboxpresenter.h"
 #include "shell/mybottomview.h"
 #include "shell/myshowview.h"
 #include "shell/mytreeview.h"
+#include "shell/passworddlg.h"
 #include "shell/programpanel.h"
 #include "shell/sendcheck.h"
+#include "shell/setdotfdlg.h"
 #include "shell/shellicons.h"
+#include "shell/tswitchdlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -338,10 +343,11 @@ void CMainFrame::BuildMenus()
     connect(action(MenuCommand::Delete), &QAction::triggered, this, [this] { m_tree->DeleteSelected(); });
     connect(action(MenuCommand::Preview), &QAction::triggered, this, &CMainFrame::TogglePreview);
     connect(action(MenuCommand::Send), &QAction::triggered, this, &CMainFrame::Send);
-    for (int command : {MenuCommand::ScreenParameters, MenuCommand::ControllerIp, MenuCommand::ServerIp,
-                        MenuCommand::Brightness, MenuCommand::TimedSwitch, MenuCommand::DotFrequency})
+    connect(action(MenuCommand::ScreenParameters), &QAction::triggered, this, &CMainFrame::OpenScreenParameters);
+    for (int command : {MenuCommand::ControllerIp, MenuCommand::ServerIp})
         connect(action(command), &QAction::triggered, this, [this, command] { ShowLaterNotice(command); });
-    for (int command : {MenuCommand::TimeCalibration, MenuCommand::PowerOn, MenuCommand::PowerOff})
+    for (int command : {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::PowerOn,
+                        MenuCommand::PowerOff, MenuCommand::TimedSwitch, MenuCommand::DotFrequency})
         connect(action(command), &QAction::triggered, this, [this, command] { RunControllerCommand(command); });
     connect(action(MenuCommand::ToolBar), &QAction::toggled, this, [this](bool on) { m_toolBar->setVisible(on); });
     connect(action(MenuCommand::StatusBar), &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
@@ -805,9 +811,23 @@ void CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
     m_sendJob->Start();
 }
 
+bool CMainFrame::OpenScreenParameters()
+{
+    CPasswordDlg password(CPasswordDlg::ScreenParameters, m_messenger, this);
+    if ((m_dialogRunner ? m_dialogRunner(password) : password.exec()) != QDialog::Accepted)
+        return false;
+    if (!LedConfig().Exists()) {
+        m_messenger->MessageText(QStringLiteral("Not found configuration file"));
+        return false;
+    }
+    ShowLaterNotice(MenuCommand::ScreenParameters);   // the screen parameter dialog comes next
+    return true;
+}
+
 void CMainFrame::RunControllerCommand(int commandId)
 {
-    const CScreenInfo *screen = m_document->screen(m_document->CurrentScreen());
+    const NodeId screenNode = m_document->CurrentScreen();
+    const CScreenInfo *screen = m_document->screen(screenNode);
     if (!screen)
         return;
     const ChannelKind channel = ChannelOf(*screen);
@@ -815,11 +835,59 @@ void CMainFrame::RunControllerCommand(int commandId)
         ShowLaterNotice(commandId);   // the other channels come with their windows
         return;
     }
-    const auto send = [commandId](auto &link) {
+    const auto runDialog = [this](QDialog &dialog) {
+        return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
+    };
+
+    // The frame of a command dialog, taken after OK; the choice is remembered in the
+    // screen record at the same time. Nothing when the dialog was cancelled.
+    std::optional<QByteArray> dialogFrame;
+    const ControllerSettings remembered = ControllerSettings::FromScreen(*screen);
+    switch (commandId) {
+    case MenuCommand::Brightness: {
+        CABrightDlg dialog(m_messenger, remembered.brightness, this);
+        if (runDialog(dialog) != QDialog::Accepted)
+            return;
+        m_document->EditScreen(screenNode, [&dialog](CScreenInfo &s) {
+            s.Brightness = ControllerSettings::FormatBrightness(dialog.setting());
+        });
+        dialogFrame = dialog.frame();
+        break;
+    }
+    case MenuCommand::TimedSwitch: {
+        CTSwitchDlg dialog(m_messenger, remembered.powerSwitch, this);
+        if (runDialog(dialog) != QDialog::Accepted)
+            return;
+        m_document->EditScreen(screenNode, [&dialog](CScreenInfo &s) {
+            s.Switch = ControllerSettings::FormatSwitch(dialog.setting());
+        });
+        dialogFrame = dialog.frame();
+        break;
+    }
+    case MenuCommand::DotFrequency: {
+        CSetDotFDlg dialog(m_messenger, remembered.scanFrequency, this);
+        if (runDialog(dialog) != QDialog::Accepted)
+            return;
+        if (dialog.scanFrequency() >= 1)
+            m_document->EditScreen(screenNode,
+                                   [&dialog](CScreenInfo &s) { s.ScanFrequency = quint8(dialog.scanFrequency()); });
+        dialogFrame = dialog.frame();
+        break;
+    }
+    default: break;
+    }
+    // The dialog may have changed the record; read it again.
+    screen = m_document->screen(screenNode);
+    if (!screen)
+        return;
+
+    const auto send = [commandId, &dialogFrame](auto &link) {
         switch (commandId) {
         case MenuCommand::TimeCalibration: return link.SendTimeCalibration();
         case MenuCommand::PowerOn: return link.SendPowerOn();
-        default: return link.SendPowerOff();
+        case MenuCommand::PowerOff: return link.SendPowerOff();
+        case MenuCommand::Brightness: return link.SendBrightness(*dialogFrame);
+        default: return link.SendFrame(*dialogFrame);
         }
     };
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -836,9 +904,15 @@ void CMainFrame::RunControllerCommand(int commandId)
         ShowCommError(error, screen->PortNumber);
         return;
     }
-    const QString successKey = commandId == MenuCommand::TimeCalibration ? QStringLiteral("TimingSuccessfully")
-                               : commandId == MenuCommand::PowerOn      ? QStringLiteral("TurnOnSuccessfully")
-                                                                        : QStringLiteral("TurnOffSuccessfully");
+    QString successKey;
+    switch (commandId) {
+    case MenuCommand::TimeCalibration: successKey = QStringLiteral("TimingSuccessfully"); break;
+    case MenuCommand::Brightness: successKey = QStringLiteral("BrightnessAdjustmentSuccessfully"); break;
+    case MenuCommand::PowerOn: successKey = QStringLiteral("TurnOnSuccessfully"); break;
+    case MenuCommand::PowerOff: successKey = QStringLiteral("TurnOffSuccessfully"); break;
+    case MenuCommand::TimedSwitch: successKey = QStringLiteral("SetupHaveBeenSaved"); break;
+    default: successKey = QStringLiteral("SetFrequencySuccessfully"); break;
+    }
     m_messenger->Message(successKey);
 }
 

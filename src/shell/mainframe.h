@@ -19,6 +19,7 @@ class CMyShowView;
 class CMyTreeView;
 class Messenger;
 class ProjectDocument;
+class QDialog;
 class QLabel;
 class QProgressBar;
 class QSplitter;
@@ -50,6 +51,9 @@ public:
     enum class FileDialogKind { Open, SaveAs };
     // Asks for a project file path; empty when cancelled. Tests replace the dialog.
     using FileChooser = std::function<QString(FileDialogKind kind)>;
+    // Runs a command dialog modally and returns its result code (QDialog::Accepted
+    // or Rejected). Tests replace it to fill and close the dialog.
+    using DialogRunner = std::function<int(QDialog &dialog)>;
 
     explicit CMainFrame(QWidget *parent = nullptr);
     ~CMainFrame() override;
@@ -73,6 +77,7 @@ public:
     // Runs a command as the menu would.
     void Trigger(int commandId);
     void SetFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
+    void SetDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
 
     // The start-up load: the working copy (or a default screen), the zoom, the
     // first retitling and the WAN server. Call once, after the window is built.
@@ -128,9 +133,15 @@ private:
     std::optional<QByteArray> BuildImageForSend(NodeId screenNode);
     void StartTransfer(NodeId screenNode, const QByteArray &image);
 public:
-    // Time calibration, power on or power off of the current screen over its serial
-    // or LAN channel, on this thread; the success text when the controller answered.
+    // The controller commands (time calibration, brightness, power on, power off,
+    // timed switch, dot frequency) of the current screen over its serial or LAN
+    // channel, on this thread: the command dialog first where there is one (its
+    // choice is remembered in the screen at OK; Cancel sends nothing), then the
+    // frame, and the success text when the channel reported success.
     void RunControllerCommand(int commandId);
+    // The screen parameter command: the password dialog first, then the check for the
+    // configuration file. True when both passed.
+    bool OpenScreenParameters();
 private:
 
     Messenger *m_messenger;
@@ -150,5 +161,6 @@ private:
     QString m_projectPath;
     bool m_previewing = false;
     FileChooser m_fileChooser;
+    DialogRunner m_dialogRunner;
     std::unique_ptr<SendJob> m_sendJob;   // the transfer running now, if any
 };

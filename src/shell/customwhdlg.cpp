@@ -1,0 +1,53 @@
+#include "shell/customwhdlg.h"
+
+#include "persistence/ledconfig.h"
+#include "persistence/messenger.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QString DialogText(const Messenger *messenger, const char *key, const char *fallbackUtf8)
+{
+    const QString text = messenger ? messenger->Text(QStringLiteral("CustomWHDlg"), QString::fromLatin1(key)) : QString();
+    return text.isEmpty() ? QString::fromUtf8(fallbackUtf8) : text;
+}
+
+QSpinBox *DotsField(int valueDots, QWidget *parent)
+{
+    auto *field = new QSpinBox(parent);
+    field->setRange(0, 65535);
+    field->setValue(valueDots);
+    return field;
+}
+
+} // namespace
+
+CCustomWHDlg::CCustomWHDlg(int scanMode, Messenger *messenger, QWidget *parent) : QDialog(parent), m_scanMode(scanMode)
+{
+    const LedConfig config;
+    m_width = DotsField(config.PerWidthDots(scanMode), this);
+    m_height = DotsField(config.PerHeightDots(scanMode), this);
+    auto *form = new QFormLayout;
+    form->addRow(DialogText(messenger, "PerWidth", "单元板宽度"), m_width);
+    form->addRow(DialogText(messenger, "PerHeight", "单元板高度"), m_height);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(DialogText(messenger, "OK", "确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(messenger, "CANCEL", "取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+}
+
+void CCustomWHDlg::accept()
+{
+    if (!LedConfig().WriteUnitBoardSize(m_scanMode, m_width->value(), m_height->value()))
+        return;   // a zero size (or an unwritable file) keeps the dialog open
+    QDialog::accept();
+}

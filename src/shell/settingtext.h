@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QString>
+
+class Messenger;
+
+// The text of `key` in section `USBSetDlg` of the loaded language, or the built-in
+// text `fallbackUtf8` when the language has none (or there is no messenger).
+QString SettingText(const Messenger *messenger, const char *key, const char *fallbackUtf8);
