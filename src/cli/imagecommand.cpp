@@ -111,25 +111,13 @@ int RunImageCommand(const QStringList &args)
             return Fail(QStringLiteral("\"%1\" is not a time of the form yyyy-MM-ddTHH:mm:ss").arg(nowText), 2);
         clock = [now] { return now; };
     }
-    if (projectPath.isEmpty())
-        projectPath = ProjectFile::WorkingCopyPath();
-
-    ModelHost host;
-    host.createItem = [](int type) { return CreateItem(type); };
-    ProjectDocument document(std::move(host));
-    if (const ProjectFileError error = ProjectFile::LoadProject(document, projectPath); error != ProjectFileError::None)
-        return Fail(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error)), 1);
-
     NodeId screen = NoNode;
-    if (screenGiven) {
-        screen = document.ScreenByName(screenName);
-        if (screen == NoNode)
-            return Fail(QStringLiteral("no screen named \"%1\" in \"%2\"").arg(screenName, projectPath), 1);
-    } else if (!document.screenNodes().empty()) {
-        screen = document.screenNodes().front();
-    } else {
-        return Fail(QStringLiteral("\"%1\" holds no screen").arg(projectPath), 1);
-    }
+    QString failure;
+    const std::unique_ptr<ProjectDocument> loaded =
+        LoadProjectScreen(projectPath, screenGiven ? std::optional<QString>(screenName) : std::nullopt, &screen, &failure);
+    if (!loaded)
+        return Fail(failure, 1);
+    ProjectDocument &document = *loaded;
 
     std::vector<quint8> image;
     ScreenDataBuilder builder(document, clock);
@@ -142,4 +130,31 @@ int RunImageCommand(const QStringList &args)
         || !file.commit())
         return Fail(QStringLiteral("cannot write \"%1\"").arg(outPath), 1);
     return 0;
+}
+
+std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const std::optional<QString> &screenName,
+                                                   NodeId *screen, QString *failure)
+{
+    if (projectPath.isEmpty())
+        projectPath = ProjectFile::WorkingCopyPath();
+    ModelHost host;
+    host.createItem = [](int type) { return CreateItem(type); };
+    auto document = std::make_unique<ProjectDocument>(std::move(host));
+    if (const ProjectFileError error = ProjectFile::LoadProject(*document, projectPath); error != ProjectFileError::None) {
+        *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error));
+        return nullptr;
+    }
+    if (screenName) {
+        *screen = document->ScreenByName(*screenName);
+        if (*screen == NoNode) {
+            *failure = QStringLiteral("no screen named \"%1\" in \"%2\"").arg(*screenName, projectPath);
+            return nullptr;
+        }
+    } else if (!document->screenNodes().empty()) {
+        *screen = document->screenNodes().front();
+    } else {
+        *failure = QStringLiteral("\"%1\" holds no screen").arg(projectPath);
+        return nullptr;
+    }
+    return document;
 }

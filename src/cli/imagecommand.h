@@ -1,7 +1,14 @@
 #pragma once
 
+#include "model/nodekind.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class ProjectDocument;
 
 enum class ProjectFileError;
 struct ScreenDataResult;
@@ -19,3 +26,9 @@ QString ProjectLoadErrorText(ProjectFileError error);
 // The message the editor would show for a failed build: a Prompt text of the language
 // file (the key itself without a language file), a fixed text, or the plain reason.
 QString ScreenDataFailureText(const ScreenDataResult &result);
+
+// Loads `projectPath` (the working copy of the data directory when empty) and finds
+// the screen named `screenName` (the first screen when not given). Null, with the
+// reason in `failure`, when the file cannot be loaded or the screen is missing.
+std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const std::optional<QString> &screenName,
+                                                   NodeId *screen, QString *failure);

@@ -1,9 +1,7 @@
 #include "cli/usbcommand.h"
 
 #include "cli/imagecommand.h"
-#include "items/itemfactory.h"
 #include "model/projectdocument.h"
-#include "persistence/projectfile.h"
 #include "screendata/usbexport.h"
 
 #include <QDateTime>
@@ -67,25 +65,13 @@ int RunUsbCommand(const QStringList &args)
         if (!now.isValid())
             return Fail(QStringLiteral("\"%1\" is not a time of the form yyyy-MM-ddTHH:mm:ss").arg(nowText), 2);
     }
-    if (projectPath.isEmpty())
-        projectPath = ProjectFile::WorkingCopyPath();
-
-    ModelHost host;
-    host.createItem = [](int type) { return CreateItem(type); };
-    ProjectDocument document(std::move(host));
-    if (const ProjectFileError error = ProjectFile::LoadProject(document, projectPath); error != ProjectFileError::None)
-        return Fail(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error)), 1);
-
     NodeId screen = NoNode;
-    if (screenGiven) {
-        screen = document.ScreenByName(screenName);
-        if (screen == NoNode)
-            return Fail(QStringLiteral("no screen named \"%1\" in \"%2\"").arg(screenName, projectPath), 1);
-    } else if (!document.screenNodes().empty()) {
-        screen = document.screenNodes().front();
-    } else {
-        return Fail(QStringLiteral("\"%1\" holds no screen").arg(projectPath), 1);
-    }
+    QString failure;
+    const std::unique_ptr<ProjectDocument> loaded =
+        LoadProjectScreen(projectPath, screenGiven ? std::optional<QString>(screenName) : std::nullopt, &screen, &failure);
+    if (!loaded)
+        return Fail(failure, 1);
+    ProjectDocument &document = *loaded;
 
     if (!QDir().mkpath(outFolder))
         return Fail(QStringLiteral("cannot create the folder \"%1\"").arg(outFolder), 1);
