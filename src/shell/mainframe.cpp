@@ -57,7 +57,7 @@ const char *const BuiltInKindLabels[] = {"显示屏", "节目", "字幕", "文�
                                          "表盘", "时间", "动画", "计时", "农历"};
 
 // The tool bar in order: the command, its picture, its ToolBar key and built-in text.
-struct ToolButtonSpec
+struct ToolButtonEntry
 {
     int commandId;
     ShellIcons::Glyph glyph;
@@ -65,7 +65,7 @@ struct ToolButtonSpec
     const char *builtInText;
 };
 
-const ToolButtonSpec ToolButtons[] = {
+const ToolButtonEntry ToolButtons[] = {
     {MenuCommand::AddProgram, ShellIcons::Glyph::Program, "Program", "节目"},
     {MenuCommand::AddSubtitle, ShellIcons::Glyph::Subtitle, "Subtitle", "字幕"},
     {MenuCommand::AddText, ShellIcons::Glyph::Text, "Text", "文本"},
@@ -370,17 +370,17 @@ void CMainFrame::BuildToolBar()
     QFont captionFont = m_toolBar->font();
     captionFont.setPixelSize(11);
     m_toolBar->setFont(captionFont);
-    for (const ToolButtonSpec &spec : ToolButtons) {
-        if (spec.commandId == MenuCommand::Separator) {
+    for (const ToolButtonEntry &entry : ToolButtons) {
+        if (entry.commandId == MenuCommand::Separator) {
             m_toolBar->addSeparator();
             continue;
         }
         // The button shares the menu command's handler and enabling, but has its
         // own picture and text.
-        QAction *button = m_toolBar->addAction(ShellIcons::ToolIcon(spec.glyph), Utf8(spec.builtInText));
-        button->setData(spec.commandId);
-        button->setToolTip(Utf8(spec.builtInText));
-        connect(button, &QAction::triggered, this, [this, id = spec.commandId] {
+        QAction *button = m_toolBar->addAction(ShellIcons::ToolIcon(entry.glyph), Utf8(entry.builtInText));
+        button->setData(entry.commandId);
+        button->setToolTip(Utf8(entry.builtInText));
+        connect(button, &QAction::triggered, this, [this, id = entry.commandId] {
             if (id == MenuCommand::Preview)
                 TogglePreview();
             else
@@ -523,18 +523,18 @@ void CMainFrame::RetitleToolBar()
     const bool captions = ToolBarShowsCaptions(lcid);
     m_toolBar->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     size_t button = 0;
-    for (const ToolButtonSpec &spec : ToolButtons) {
-        if (spec.commandId == MenuCommand::Separator)
+    for (const ToolButtonEntry &entry : ToolButtons) {
+        if (entry.commandId == MenuCommand::Separator)
             continue;
         QAction *a = m_toolActions[button++];
-        const bool stopping = spec.commandId == MenuCommand::Preview && m_previewing;
-        const QString key = QString::fromLatin1(stopping ? "StopPreview" : spec.languageKey);
+        const bool stopping = entry.commandId == MenuCommand::Preview && m_previewing;
+        const QString key = QString::fromLatin1(stopping ? "StopPreview" : entry.languageKey);
         QString text = m_messenger->Text(QStringLiteral("ToolBar"), key);
         if (text.isEmpty())
-            text = Utf8(stopping ? "停止预览" : spec.builtInText);
+            text = Utf8(stopping ? "停止预览" : entry.builtInText);
         a->setToolTip(text);
         a->setText(text);
-        if (spec.commandId == MenuCommand::Preview)
+        if (entry.commandId == MenuCommand::Preview)
             a->setIcon(ShellIcons::ToolIcon(stopping ? ShellIcons::Glyph::StopPreview : ShellIcons::Glyph::Preview));
     }
 }
