@@ -1,5 +1,6 @@
 #include "cli/bordercommand.h"
 
+#include "cli/commandfailure.h"
 #include "model/borderpatterns.h"
 #include "shell/effects/borderpatternpainter.h"
 #include "shell/effects/borderside.h"
@@ -24,8 +25,7 @@ constexpr int MaxZoom = 16;
 
 int Fail(const QString &message)
 {
-    std::fprintf(stderr, "brivane-cli border: %s\n%s", message.toLocal8Bit().constData(), BorderUsage);
-    return 2;
+    return ReportCommandFailure("border", BorderUsage, message);
 }
 
 std::optional<int> IntInRange(const QString &text, int low, int high)

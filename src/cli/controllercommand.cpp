@@ -1,6 +1,7 @@
 #include "cli/controllercommand.h"
 
 #include "cli/clicontext.h"
+#include "cli/commandfailure.h"
 #include "comm/commandframes.h"
 #include "comm/lanchannel.h"
 #include "comm/serialport.h"
@@ -26,8 +27,7 @@ const char *const CommandUsage =
 
 int Fail(const QString &message)
 {
-    std::fprintf(stderr, "brivane-cli command: %s\n%s", message.toLocal8Bit().constData(), CommandUsage);
-    return 2;
+    return ReportCommandFailure("command", CommandUsage, message);
 }
 
 // What the controller is to receive, and how the channel treats it.

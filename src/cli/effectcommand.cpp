@@ -1,5 +1,6 @@
 #include "cli/effectcommand.h"
 
+#include "cli/commandfailure.h"
 #include "shell/effects/effectengine.h"
 
 #include <QDir>
@@ -37,8 +38,7 @@ struct EffectOptions
 
 int Fail(const QString &message)
 {
-    std::fprintf(stderr, "brivane-cli effect: %s\n%s", message.toLocal8Bit().constData(), EffectUsage);
-    return 2;
+    return ReportCommandFailure("effect", EffectUsage, message);
 }
 
 std::optional<int> ParseInt(const QString &text)

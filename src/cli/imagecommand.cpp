@@ -1,5 +1,6 @@
 #include "cli/imagecommand.h"
 
+#include "cli/commandfailure.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
 #include "persistence/languagefile.h"
@@ -24,10 +25,7 @@ const char *const ImageUsage =
 
 int Fail(const QString &message, int exitCode)
 {
-    std::fprintf(stderr, "brivane-cli image: %s\n", message.toLocal8Bit().constData());
-    if (exitCode == 2)
-        std::fputs(ImageUsage, stderr);
-    return exitCode;
+    return ReportCommandFailure("image", ImageUsage, message, exitCode);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "cli/controllercommand.h"
 #include "cli/effectcommand.h"
 #include "cli/imagecommand.h"
-#include "cli/inspectcommand.h"
+#include "cli/imagelayoutcommand.h"
 #include "cli/sendcommand.h"
 #include "cli/usbcommand.h"
 #include "items/fontsubstitution.h"

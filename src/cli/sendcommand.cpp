@@ -1,6 +1,7 @@
 #include "cli/sendcommand.h"
 
 #include "cli/clicontext.h"
+#include "cli/commandfailure.h"
 #include "comm/channelkind.h"
 #include "comm/lanchannel.h"
 #include "comm/serialport.h"
@@ -34,8 +35,7 @@ struct SendOptions
 
 int Fail(const QString &message)
 {
-    std::fprintf(stderr, "brivane-cli send: %s\n%s", message.toLocal8Bit().constData(), SendUsage);
-    return 2;
+    return ReportCommandFailure("send", SendUsage, message);
 }
 
 QString ParseOptions(const QStringList &args, SendOptions *options)

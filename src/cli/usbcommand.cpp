@@ -1,5 +1,6 @@
 #include "cli/usbcommand.h"
 
+#include "cli/commandfailure.h"
 #include "cli/imagecommand.h"
 #include "model/projectdocument.h"
 #include "screendata/usbexport.h"
@@ -23,10 +24,7 @@ const char *const UsbUsage =
 
 int Fail(const QString &message, int exitCode)
 {
-    std::fprintf(stderr, "brivane-cli usb: %s\n", message.toLocal8Bit().constData());
-    if (exitCode == 2)
-        std::fputs(UsbUsage, stderr);
-    return exitCode;
+    return ReportCommandFailure("usb", UsbUsage, message, exitCode);
 }
 
 } // namespace

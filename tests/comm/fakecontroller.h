@@ -4,6 +4,8 @@
 // pseudo-terminal master, a TCP listener or a UDP socket on 127.0.0.1. Every wait
 // is bounded, so a broken channel fails the test instead of hanging it.
 
+#include "freeport.h"
+
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QString>
@@ -194,23 +196,6 @@ private:
     int m_fd = -1;
     quint16 m_port = 0;
 };
-
-// A free UDP port of 127.0.0.1 (bound and released; good enough for a test).
-inline quint16 FreeUdpPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    quint16 port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return port;
-}
 
 // Receive one datagram, then answer its sender with `reply` (nothing when empty).
 struct DatagramStep

@@ -25,7 +25,7 @@ class LanChannelTest : public ::testing::Test
 protected:
     void WriteConfig(quint16 controllerPort, int packetSizeBytes = 1024)
     {
-        m_localPort = fake::FreeUdpPort();
+        m_localPort = FreeUdpPort();
         m_dir.WriteFile(QStringLiteral("LedConfig.ini"),
                         QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=%3\n")
                             .arg(controllerPort)
@@ -99,7 +99,7 @@ TEST_F(LanChannelTest, CommandsAwaitExactlyOneByte)
 
 TEST_F(LanChannelTest, BrightnessSucceedsWithoutAController)
 {
-    WriteConfig(fake::FreeUdpPort());
+    WriteConfig(FreeUdpPort());
     CLanChannel channel;
     EXPECT_EQ(channel.SendBrightness(MakeCancelTimedBrightnessFrame()), CommError::None);
 }

@@ -20,7 +20,7 @@ TEST(SendJob, ReportsProgressAndResultOnTheStartingThread)
     dir.WriteFile(QStringLiteral("LedConfig.ini"),
                   QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
                       .arg(controller.port())
-                      .arg(fake::FreeUdpPort())
+                      .arg(FreeUdpPort())
                       .toUtf8());
     SetDataDirectory(dir.path());
 

@@ -78,7 +78,7 @@ TEST(PresenceCheck, EveryAllowedMethodFindsLoopback)
 TEST(PresenceCheck, RefusedConnectionStillShowsTheHost)
 {
     const auto present = CheckPresenceBy(PresenceMethod::TcpConnect, QHostAddress(QHostAddress::LocalHost),
-                                         fake::FreeUdpPort());
+                                         FreeUdpPort());
     ASSERT_TRUE(present.has_value());
     EXPECT_TRUE(*present);
 }
@@ -140,6 +140,6 @@ TEST_F(WiFiLinkTest, WrongStartAnswerSendsNoImageByte)
 
 TEST_F(WiFiLinkTest, RefusedConnectionFails)
 {
-    WriteConfig(fake::FreeUdpPort());   // nothing listens on that TCP port (most likely)
+    WriteConfig(FreeUdpPort());   // nothing listens on that TCP port (most likely)
     EXPECT_EQ(WiFiSendFrame({MakePowerOnFrame(), 0}, true), CommError::ConnectFailed);
 }

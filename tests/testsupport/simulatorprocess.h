@@ -1,5 +1,7 @@
 #pragma once
 
+#include "freeport.h"
+
 #include <QMap>
 #include <QProcess>
 #include <QString>
@@ -25,6 +27,3 @@ private:
     QMap<QString, QString> m_endpoints;
     QStringList m_output;
 };
-
-// A UDP port of 127.0.0.1 that was free a moment ago.
-quint16 FreeUdpPort();

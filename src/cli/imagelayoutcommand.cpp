@@ -1,4 +1,4 @@
-#include "cli/inspectcommand.h"
+#include "cli/imagelayoutcommand.h"
 
 #include "screendata/screendatareader.h"
 
