@@ -4,24 +4,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "clirun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QByteArray standardError;
-};
-
-CliRun RunCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(BRIVANE_BIN_DIR "/brivane-cli"), args);
-    if (!process.waitForFinished(30000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardError()};
-}
 
 TEST(BorderCommand, WritesTheFourStripsStackedWithGaps)
 {
@@ -30,7 +17,7 @@ TEST(BorderCommand, WritesTheFourStripsStackedWithGaps)
     const QString out = dir.filePath(QStringLiteral("border.png"));
     const CliRun run = RunCli({QStringLiteral("border"), QStringLiteral("--pattern"), QStringLiteral("2"),
                                QStringLiteral("--length"), QStringLiteral("10"), QStringLiteral("--out"), out});
-    ASSERT_EQ(run.exitCode, 0) << run.standardError.constData();
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const QImage sheet(out);
     ASSERT_FALSE(sheet.isNull());
     // Pattern 2 is one dot thick; the grey gaps read as dark.
@@ -52,7 +39,7 @@ TEST(BorderCommand, ZoomEnlargesEveryDot)
     const CliRun run = RunCli({QStringLiteral("border"), QStringLiteral("--pattern"), QStringLiteral("44"),
                                QStringLiteral("--length"), QStringLiteral("8"), QStringLiteral("--out"), out,
                                QStringLiteral("--zoom"), QStringLiteral("2")});
-    ASSERT_EQ(run.exitCode, 0) << run.standardError.constData();
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const std::vector<std::string> rows = RowsFromImage(QImage(out));
     ASSERT_EQ(rows.size(), std::size_t(2 * 10));
     EXPECT_EQ(rows[0], "RRRRGGGGYYYY....");
@@ -83,7 +70,7 @@ TEST(BorderCommand, RefusesBadArgumentsWithAMessage)
     for (const Case &c : cases) {
         const CliRun run = RunCli(QStringList{QStringLiteral("border")} + c.args);
         EXPECT_EQ(run.exitCode, 2) << c.message;
-        EXPECT_TRUE(run.standardError.contains(c.message)) << run.standardError.constData();
+        EXPECT_TRUE(run.standardError.contains(QString::fromUtf8(c.message))) << run.standardError.toStdString();
     }
     EXPECT_FALSE(QFile::exists(out));
 
@@ -91,7 +78,7 @@ TEST(BorderCommand, RefusesBadArgumentsWithAMessage)
                                       QStringLiteral("--length"), QStringLiteral("8"), QStringLiteral("--out"),
                                       dir.filePath(QStringLiteral("missing/border.png"))});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_TRUE(unwritable.standardError.contains("cannot write"));
+    EXPECT_TRUE(unwritable.standardError.contains(QStringLiteral("cannot write")));
 }
 
 } // namespace

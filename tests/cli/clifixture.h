@@ -9,6 +9,7 @@
 #include "model/screeninfo.h"
 #include "persistence/projectfile.h"
 
+#include "clirun.h"
 #include "simulatorprocess.h"
 #include "tempdatadir.h"
 
@@ -26,31 +27,6 @@ namespace clitest {
 
 // brivane-sim on loopback for one test (the shared helper of the test support).
 using Simulator = SimulatorProcess;
-
-struct CliRun
-{
-    int exitCode = -1;   // -1: crashed or still running after the wait (then killed)
-    QString standardError;
-    QStringList errorLines() const { return standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
-};
-
-// Runs brivane-cli with `args`; a run that has not ended within `waitMs` is killed
-// and reported as -1, so that a hanging transfer fails the test instead of blocking it.
-inline CliRun RunCli(const QStringList &args, int waitMs = 30000)
-{
-    QProcess process;
-    process.start(QStringLiteral(BRIVANE_BIN_DIR "/brivane-cli"), args);
-    CliRun run;
-    if (!process.waitForFinished(waitMs)) {
-        process.kill();
-        process.waitForFinished(5000);
-        run.standardError = QString::fromUtf8(process.readAllStandardError());
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.standardError = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
 
 // A data directory with the English language file and a LedConfig.ini of the
 // channel settings the test gives.

@@ -4,36 +4,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "clirun.h"
+
 #include <gtest/gtest.h>
-
-namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun RunCli(const QStringList &args)
-{
-    QProcess process;
-    process.setProgram(QStringLiteral(BRIVANE_BIN_DIR "/brivane-cli"));
-    process.setArguments(args);
-    process.start();
-    CliRun run;
-    if (!process.waitForFinished(60000)) {
-        process.kill();
-        process.waitForFinished();
-        return run;
-    }
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
-
-} // namespace
 
 TEST(EffectCommand, WritesEveryFrameAndAContactSheet)
 {
@@ -44,8 +17,8 @@ TEST(EffectCommand, WritesEveryFrameAndAContactSheet)
                                QStringLiteral("--size"), QStringLiteral("64x16"), QStringLiteral("--text"),
                                QStringLiteral("AB"), QStringLiteral("--color"), QStringLiteral("1"),
                                QStringLiteral("--out"), out});
-    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QStringList lines = run.out.trimmed().split(QLatin1Char('\n'));
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QStringList lines = run.standardOutput.trimmed().split(QLatin1Char('\n'));
     EXPECT_EQ(lines.last(), QStringLiteral("frames: 9"));
     const QStringList frames =
         QDir(out).entryList({QStringLiteral("frame_*.png")}, QDir::Files, QDir::Name);
@@ -92,7 +65,7 @@ TEST(EffectCommand, RefusesBadArguments)
         const CliRun run = RunCli(QStringList{QStringLiteral("effect")} + c.args);
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
         EXPECT_NE(run.exitCode, 0);
-        EXPECT_TRUE(run.err.contains(QLatin1String(c.message))) << run.err.toStdString();
+        EXPECT_TRUE(run.standardError.contains(QLatin1String(c.message))) << run.standardError.toStdString();
     }
     EXPECT_FALSE(QDir(out).exists());
 }

@@ -8,27 +8,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "clirun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString standardOutput;
-    QString standardError;
-};
-
-CliRun RunCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(BRIVANE_BIN_DIR "/brivane-cli"), args);
-    if (!process.waitForFinished(30000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()),
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 // The one-program, one-item screen of 64 x 16 dots, built at the fixed time.
 std::vector<quint8> OneItemImage()

@@ -9,25 +9,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "clirun.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString standardError;
-};
-
-CliRun RunCli(const QStringList &args)
-{
-    QProcess process;
-    process.start(QStringLiteral(BRIVANE_BIN_DIR "/brivane-cli"), args);
-    if (!process.waitForFinished(30000))
-        return {};
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
 
 QByteArray ReadFile(const QString &path)
 {
