@@ -140,7 +140,7 @@ public:
     // frame, and the success text when the channel reported success.
     void RunControllerCommand(int commandId);
     // The screen parameter command: the password dialog first, then the check for the
-    // configuration file. True when both passed.
+    // configuration file, then the screen parameter dialog. True when the dialog opened.
     bool OpenScreenParameters();
 private:
 
