@@ -206,9 +206,9 @@ void CSetScreenPDlg::BuildControls()
     m_hintField = readOnlyField("hintField");
     auto *basic = new QGridLayout(m_basicGroup);
     basic->addWidget(m_cardLabel, 0, 0);
-    basic->addWidget(m_cardList, 0, 1, 1, 2);
+    basic->addWidget(m_cardList, 0, 1);
     basic->addWidget(m_hintLabel, 1, 0);
-    basic->addWidget(m_hintField, 1, 1, 1, 2);
+    basic->addWidget(m_hintField, 1, 1);
     basic->setColumnStretch(1, 1);
 
     // Communication: the mode, then the port or the network kind.
@@ -227,15 +227,18 @@ void CSetScreenPDlg::BuildControls()
     addressButtons->addWidget(m_controllerAddressButton);
     addressButtons->addWidget(m_serverAddressButton);
     addressButtons->addStretch(1);
+    auto *port = new QHBoxLayout;
+    port->setContentsMargins(0, 0, 0, 0);
+    port->addWidget(m_portList, 1);
+    port->addWidget(m_searchPortsButton);
     auto *comm = new QGridLayout(m_commGroup);
     comm->addWidget(m_commModeLabel, 0, 0);
     comm->addWidget(m_commModeList, 0, 1);
     comm->addWidget(m_portLabel, 1, 0);
-    comm->addWidget(m_portList, 1, 1);
-    comm->addWidget(m_searchPortsButton, 1, 2);
+    comm->addLayout(port, 1, 1);
     comm->addWidget(m_networkKindLabel, 2, 0);
     comm->addWidget(m_networkKindList, 2, 1);
-    comm->addLayout(addressButtons, 3, 1, 1, 2);
+    comm->addLayout(addressButtons, 3, 1);
     comm->setColumnStretch(1, 1);
 
     // Screen: scan mode, unit board, board counts and size, polarities.
@@ -263,7 +266,7 @@ void CSetScreenPDlg::BuildControls()
     m_oeList = combo("oeList");
     for (QComboBox *list : {static_cast<QComboBox *>(m_acrossList), static_cast<QComboBox *>(m_downList),
                             m_dataPolarityList, m_oeList})
-        list->setMinimumWidth(80);
+        list->setMinimumWidth(110);
     for (QLineEdit *field : {m_widthField, m_heightField})
         field->setMaximumWidth(90);
     auto *boardSize = new QHBoxLayout;
@@ -311,6 +314,7 @@ void CSetScreenPDlg::BuildControls()
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
+    setMinimumWidth(680);
 
     connect(m_screenList, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem *current) { OnScreenSelected(current); });
@@ -383,6 +387,18 @@ void CSetScreenPDlg::Retitle()
     m_hintLabel->setText(Text(m, "AvailableDevice", "适配卡类型"));
     m_saveButton->setText(Text(m, "SaveSettings", "保存设置"));
     m_exitButton->setText(Text(m, "Exit", "退出设置"));
+
+    // The three groups' first columns line up.
+    const QList<QLabel *> firstColumn{m_cardLabel, m_hintLabel, m_commModeLabel, m_portLabel, m_networkKindLabel,
+                                      m_scanModeLabel, m_boardPointsLabel, m_boardCountLabel, m_widthLabel,
+                                      m_dataPolarityLabel};
+    int widthPixels = 0;
+    for (QLabel *label : firstColumn) {
+        label->setMinimumWidth(0);
+        widthPixels = qMax(widthPixels, label->sizeHint().width());
+    }
+    for (QLabel *label : firstColumn)
+        label->setMinimumWidth(widthPixels);
 }
 
 void CSetScreenPDlg::FillScreenList()
