@@ -22,13 +22,14 @@
 
 namespace {
 
-// Three cards: A (USB and both serial modes, scan modes 1 and 2), B (network and WiFi, scan
-// mode 2) and C (USB, sizes not configured). Scan mode 3 has no polarities.
+// Four cards: A (USB and both serial modes, scan modes 1 and 2), B (network and
+// WiFi, scan mode 2), C (USB, sizes not configured) and D (GPRS, two sizes). Scan
+// mode 3 has no polarities.
 const char *const FixtureConfig = R"([SerialPort]
 BaudRate=19200
 
 [Controller]
-CardType=CardA,CardB,CardC
+CardType=CardA,CardB,CardC,CardD
 
 [CardA]
 Num=1
@@ -46,6 +47,12 @@ MaxWH=2,64*1024
 Num=3
 Support=1
 CommMode=4
+
+[CardD]
+Num=4
+Support=1
+CommMode=3
+MaxWH=1,16*1024.32*512
 
 [Scannings]
 Nums=1,2,3
@@ -168,8 +175,9 @@ TEST(ScreenParameterDialog, ListsCopiesAndSelectsTheCurrentScreen)
     // A copy: the project's record is another object.
     EXPECT_NE(dialog->selectedCopy(), f.doc().screen(second));
     EXPECT_EQ(Entries(dialog->cardList()),
-              (QStringList{Utf8("自适应卡类型"), QStringLiteral("CardA"), QStringLiteral("CardB"), QStringLiteral("CardC")}));
-    EXPECT_EQ(Values(dialog->cardList()), (QList<int>{0, 1, 2, 3}));
+              (QStringList{Utf8("自适应卡类型"), QStringLiteral("CardA"), QStringLiteral("CardB"), QStringLiteral("CardC"),
+                           QStringLiteral("CardD")}));
+    EXPECT_EQ(Values(dialog->cardList()), (QList<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(dialog->cardList()->currentData().toInt(), 1);
 }
 
@@ -289,6 +297,22 @@ TEST(ScreenParameterDialog, BoardCountsAreBoundedByTheCardsMaximum)
     EXPECT_EQ(dialog->heightField()->text(), QStringLiteral("64"));
     EXPECT_EQ(dialog->selectedCopy()->Width, 512);
     EXPECT_EQ(dialog->selectedCopy()->Height, 128);
+}
+
+TEST(ScreenParameterDialog, OpeningABoardListRefillsItForTheCurrentSize)
+{
+    // Card D at 16 high takes 1024 wide (two sizes hold the screen); at 32 high only 512.
+    DialogFixture f;
+    f.doc().SelectNode(f.AddScreen(QStringLiteral("A"), 128, 16, 4, 1, CommGprs));
+    auto dialog = f.Open();
+    EXPECT_EQ(dialog->acrossList()->count(), 1024 / 32);
+    dialog->downList()->setCurrentIndex(1);
+    EXPECT_EQ(dialog->selectedCopy()->Height, 32);
+    EXPECT_EQ(dialog->acrossList()->count(), 1024 / 32);   // not yet
+    dialog->acrossList()->showPopup();
+    dialog->acrossList()->hidePopup();
+    EXPECT_EQ(dialog->acrossList()->count(), 512 / 32);
+    EXPECT_EQ(dialog->acrossList()->currentText(), QStringLiteral("4"));
 }
 
 TEST(ScreenParameterDialog, CardWithoutSizesOffersNoCountsAndKeepsTheSize)
