@@ -4,7 +4,9 @@
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
 #include "shell/customwhdlg.h"
+#include "shell/mybottomview.h"
 #include "shell/passworddlg.h"
+#include "shell/screeninfopanel.h"
 #include "shell/setscreenpdlg.h"
 
 #include "shellfixture.h"
@@ -656,4 +658,35 @@ TEST(ScreenParameterDialog, MainWindowOpensTheDialogAfterTheAccessCode)
         EXPECT_EQ(f.window->OpenScreenParameters(), c.opened);
         EXPECT_EQ(parameterDialogs, c.opened ? 1 : 0);
     }
+}
+
+TEST(ScreenParameterDialog, MainWindowSaveRefreshesTheScreenPanel)
+{
+    ShellFixture f;
+    const NodeId screenNode = f.doc().CurrentScreen();
+    ASSERT_NE(screenNode, NoNode);
+    ASSERT_TRUE(f.window->statusText(1).isEmpty());
+    f.window->SetDialogRunner([&](QDialog &dialog) {
+        if (auto *password = qobject_cast<CPasswordDlg *>(&dialog)) {
+            password->edit()->setText(QStringLiteral("731"));
+            password->accept();
+            return password->result();
+        }
+        auto *parameters = qobject_cast<CSetScreenPDlg *>(&dialog);
+        if (!parameters)
+            return int(QDialog::Rejected);
+        // The address buttons show the main window's notice for now.
+        parameters->serverAddressButton()->click();
+        parameters->commModeList()->setCurrentIndex(parameters->commModeList()->findData(CommWiFi));
+        parameters->saveButton()->click();
+        return parameters->result();
+    });
+    EXPECT_TRUE(f.window->OpenScreenParameters());
+    EXPECT_FALSE(f.window->statusText(1).isEmpty());
+    EXPECT_EQ(f.doc().screen(screenNode)->CommMode, CommWiFi);
+    auto *panel = qobject_cast<ScreenInfoPanel *>(f.window->propertyPane()->currentWidget());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->commModeText(), f.messenger().Text(QStringList{QStringLiteral("SetScreenPDlg"), QStringLiteral("CommunicationMode")},
+                                                        QStringLiteral("Comm5")));
+    EXPECT_TRUE(f.shownTexts.isEmpty());   // no size change, no question
 }
