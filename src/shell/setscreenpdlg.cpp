@@ -4,6 +4,7 @@
 #include "model/projectdocument.h"
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
+#include "shell/boardcountlist.h"
 #include "shell/commmodename.h"
 #include "shell/customwhdlg.h"
 #include "shell/settingtext.h"
@@ -22,21 +23,6 @@
 #include <QVBoxLayout>
 
 #include <memory>
-
-// A board count list: opening it first refills it for the copy's current size.
-class BoardCountList : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-    std::function<void()> aboutToOpen;
-
-    void showPopup() override
-    {
-        if (aboutToOpen)
-            aboutToOpen();
-        QComboBox::showPopup();
-    }
-};
 
 namespace {
 
@@ -330,8 +316,8 @@ void CSetScreenPDlg::BuildControls()
     connect(m_scanModeList, &QComboBox::currentIndexChanged, this, &CSetScreenPDlg::OnScanModeChanged);
     connect(m_acrossList, &QComboBox::currentIndexChanged, this, [this] { OnBoardCountChanged(Axis::Across); });
     connect(m_downList, &QComboBox::currentIndexChanged, this, [this] { OnBoardCountChanged(Axis::Down); });
-    m_acrossList->aboutToOpen = [this] { RefillBoardCount(Axis::Across, CurrentMaxSize()); };
-    m_downList->aboutToOpen = [this] { RefillBoardCount(Axis::Down, CurrentMaxSize()); };
+    m_acrossList->SetRefill([this] { RefillBoardCount(Axis::Across, CurrentMaxSize()); });
+    m_downList->SetRefill([this] { RefillBoardCount(Axis::Down, CurrentMaxSize()); });
     connect(m_widthField, &QLineEdit::textChanged, this, [this] { OnFieldChanged(Axis::Across); });
     connect(m_heightField, &QLineEdit::textChanged, this, [this] { OnFieldChanged(Axis::Down); });
     connect(m_dataPolarityList, &QComboBox::currentIndexChanged, this, &CSetScreenPDlg::OnPolarityChanged);
