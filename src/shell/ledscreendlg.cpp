@@ -488,7 +488,9 @@ void CLedScreenDlg::ShowContextMenu(QPoint point, QPoint globalPos)
 
 void CLedScreenDlg::Expand(int commandId)
 {
-    if (!m_document || commandId < ExpandUp || commandId > ExpandAllSides)
+    // The preview's effect engines draw from the items' bitmaps: the layout stays
+    // as it is until the preview stops.
+    if (!m_document || m_previewing || commandId < ExpandUp || commandId > ExpandAllSides)
         return;
     const NodeId node = m_document->selectedNode();
     if (!IsAreaKind(m_document->kind(node)) || !m_document->area(node))
@@ -526,6 +528,8 @@ void CLedScreenDlg::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         return;   // swallowed
     case Qt::Key_Delete: {
+        if (m_previewing)
+            return;   // the preview plays the areas it started with
         const NodeId node = m_document->selectedNode();
         const CArea *area = m_document->area(node);
         if (area && area->Selected && m_document->parentOf(node) == m_document->currentProgramNode())

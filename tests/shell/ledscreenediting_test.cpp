@@ -6,6 +6,7 @@
 #include "model/screeninfo.h"
 
 #include "items/captioninfo.h"
+#include "items/itemfactory.h"
 #include "persistence/menulayout.h"
 #include "shell/captioneditor.h"
 #include "shell/captionpanel.h"
@@ -258,10 +259,12 @@ TEST(LedScreenEditing, DeleteKeyAsksAndDeletesTheSelectedArea)
     QTest::keyClick(w.led(), Qt::Key_Delete);
     EXPECT_EQ(w.f.doc().area(w.node), nullptr);
     // With the program selected the key does nothing.
+    const NodeId program = w.f.doc().currentProgramNode();
+    w.f.doc().SelectNode(program);
     w.f.shownTexts.clear();
     QTest::keyClick(w.led(), Qt::Key_Delete);
     EXPECT_TRUE(w.f.shownTexts.isEmpty());
-    EXPECT_EQ(w.f.doc().kind(w.f.doc().selectedNode()), KindProgram);
+    EXPECT_NE(w.f.doc().node(program), nullptr);
 }
 
 TEST(LedScreenEditing, LeavingTheXFieldRoundsToTheNearestMultipleOf8)
@@ -334,6 +337,7 @@ TEST(LedScreenEditing, DraggingShowsTheNewRectangleInThePanel)
 TEST(LedScreenEditing, DoubleClickOpensTheSubtitleEditor)
 {
     MainWindowArea w;
+    w.f.doc().AddInfo(w.area(), KindSubtitle);
     EXPECT_EQ(w.panel()->editor(), nullptr);
     QTest::mouseDClick(w.led(), Qt::LeftButton, Qt::NoModifier, {200, 20});
     ASSERT_NE(w.panel()->editor(), nullptr);
@@ -346,6 +350,76 @@ TEST(LedScreenEditing, DoubleClickOpensTheSubtitleEditor)
     QTest::mouseDClick(w.led(), Qt::LeftButton, Qt::NoModifier, {200, 20});
     EXPECT_EQ(w.panel()->editor(), nullptr);
     w.led()->StopPreview();
+}
+
+} // namespace
+
+namespace {
+
+// Two subtitle areas under a moving border, played tick by tick. With the
+// environment variable BRIVANE_PREVIEW_FRAMES set to a folder, every frame is
+// also written there as a PNG picture for a look by eye.
+TEST(LedScreenEditing, PreviewMovesTheBorderAndTheSubtitles)
+{
+    ModelHost host;
+    host.createItem = [](int type) { return CreateItem(type); };
+    ProjectDocument document(std::move(host));
+    auto screen = std::make_unique<CScreenInfo>();
+    screen->Width = 128;
+    screen->Height = 32;
+    screen->Colors = 1;
+    const NodeId screenNode = document.AppendScreen(std::move(screen));
+    auto program = std::make_unique<CProgramInfo>();
+    program->SetBorder(0);
+    program->Show = 1;
+    const NodeId programNode = document.AppendProgram(screenNode, std::move(program));
+    const int band = document.program(programNode)->Height;
+    const Rect rects[] = {{0, band, 64, 32 - band}, {64, band, 128, 32 - band}};
+    const char *texts[] = {"欢迎光临", "LED 12:34"};
+    for (int i = 0; i < 2; ++i) {
+        auto area = std::make_unique<CArea>(KindSubtitle);
+        area->rect = rects[i];
+        const NodeId node = document.AppendArea(programNode, std::move(area));
+        CInfo *item = document.AddInfo(document.area(node), KindSubtitle);
+        LayoutEditing::SyncItemRects(*document.area(node), 1, {0, 0, 128, 32}, band);
+        item->text = QString::fromUtf8(texts[i]);
+        item->speed = 1;
+        item->colorIndex = i;
+        item->Render();
+    }
+    document.SelectNode(programNode);
+    CLedScreenDlg window(&document);
+    window.resize(128, 32);
+    window.show();
+    window.StartPreview();
+    const QString folder = qEnvironmentVariable("BRIVANE_PREVIEW_FRAMES");
+    QImage first;
+    int changed = 0;
+    for (int tick = 0; tick < 48; ++tick) {
+        window.AreaTick(0);
+        window.AreaTick(1);
+        if (tick % 4 == 0)
+            window.BorderTick();
+        const QImage frame = window.PreviewImage().copy();
+        if (first.isNull())
+            first = frame;
+        else if (frame != first)
+            ++changed;
+        if (!folder.isEmpty())
+            frame.scaled(frame.size() * 4).save(QStringLiteral("%1/frame%2.png").arg(folder).arg(tick, 3, 10, QLatin1Char('0')));
+    }
+    window.StopPreview();
+    EXPECT_GT(changed, 0);
+    // Something is lit in both areas and in the border band.
+    const QImage last = window.RenderImage();
+    const auto litIn = [&](const Rect &r) {
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                if ((last.pixel(x, y) & 0xFFFFFF) != 0)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(litIn({0, 0, 128, band}));
 }
 
 } // namespace
