@@ -161,36 +161,33 @@ void AreaPositionFields::ChangeY(int yDots)
 
 void AreaPositionFields::ChangeWidth(int widthDots)
 {
-    const CArea *area = m_document ? m_document->area(m_areaNode) : nullptr;
-    if (!area || m_reading || widthDots < MinWidthDots)
-        return;
-    const int z = qMax(1, m_document->zoom());
-    const Rect client = LayoutEditing::ClientRectOf(*m_document, m_areaNode);
-    int dots = widthDots;
-    if (qint64(area->rect.left) + qint64(widthDots) * z > client.right) {
-        dots = (client.right - area->rect.left) / z;
-        Show(m_width, dots);
-        if (dots < MinWidthDots)
-            return;
-    }
-    Apply(Rect{area->rect.left, area->rect.top, area->rect.left + dots * z, area->rect.bottom}, true);
+    ChangeSize(m_width, widthDots, MinWidthDots, true);
 }
 
 void AreaPositionFields::ChangeHeight(int heightDots)
 {
+    ChangeSize(m_height, heightDots, MinHeightDots, false);
+}
+
+void AreaPositionFields::ChangeSize(QSpinBox *field, int dots, int minimumDots, bool horizontal)
+{
     const CArea *area = m_document ? m_document->area(m_areaNode) : nullptr;
-    if (!area || m_reading || heightDots < MinHeightDots)
+    if (!area || m_reading || dots < minimumDots)
         return;
     const int z = qMax(1, m_document->zoom());
-    const Rect limit = LayoutEditing::AreaLimitOf(*m_document, m_areaNode);
-    int dots = heightDots;
-    if (qint64(area->rect.top) + qint64(heightDots) * z > limit.bottom) {
-        dots = (limit.bottom - area->rect.top) / z;
-        Show(m_height, dots);
-        if (dots < MinHeightDots)
+    // The right edge stops at the window's, the bottom at the lower border band.
+    const int start = horizontal ? area->rect.left : area->rect.top;
+    const int end = horizontal ? LayoutEditing::ClientRectOf(*m_document, m_areaNode).right
+                               : LayoutEditing::AreaLimitOf(*m_document, m_areaNode).bottom;
+    if (qint64(start) + qint64(dots) * z > end) {
+        dots = (end - start) / z;
+        Show(field, dots);
+        if (dots < minimumDots)
             return;
     }
-    Apply(Rect{area->rect.left, area->rect.top, area->rect.right, area->rect.top + dots * z}, true);
+    Rect resized = area->rect;
+    (horizontal ? resized.right : resized.bottom) = start + dots * z;
+    Apply(resized, true);
 }
 
 void AreaPositionFields::RoundField(QSpinBox *field)

@@ -50,6 +50,7 @@ private:
     void ChangeY(int yDots);
     void ChangeWidth(int widthDots);
     void ChangeHeight(int heightDots);
+    void ChangeSize(QSpinBox *field, int dots, int minimumDots, bool horizontal);
     void RoundField(QSpinBox *field);
     // Shows `dots` in `field` without treating it as an operator's change.
     void Show(QSpinBox *field, int dots);

@@ -161,6 +161,15 @@ struct ExpansionCase
     Rect expected;
 };
 
+template <size_t N>
+void ExpectExpansions(const AlignFixture &f, NodeId self, const Rect &client, const ExpansionCase (&cases)[N])
+{
+    for (const ExpansionCase &c : cases)
+        EXPECT_EQ(LayoutEditing::ExpandedRect(f.document, f.program, self, c.expansion, client, c.borderBand),
+                  c.expected)
+            << c.name;
+}
+
 // The area {100, 40, 140, 60} in a 256 x 128 window, with one neighbour on each side
 // that overlaps the swept strip and one that does not.
 TEST(LayoutEditing, ExpansionsGrowUpToTheNearestAreaInTheSweptStrip)
@@ -180,10 +189,7 @@ TEST(LayoutEditing, ExpansionsGrowUpToTheNearestAreaInTheSweptStrip)
         {"left", Expansion::Left, 0, {64, 40, 140, 60}},
         {"right", Expansion::Right, 0, {100, 40, 180, 60}},
     };
-    for (const ExpansionCase &c : cases)
-        EXPECT_EQ(LayoutEditing::ExpandedRect(f.document, f.program, self, c.expansion, client, c.borderBand),
-                  c.expected)
-            << c.name;
+    ExpectExpansions(f, self, client, cases);
 }
 
 TEST(LayoutEditing, TheOnlyAreaExpandsToTheWindowLessTheBorderBands)
@@ -199,10 +205,7 @@ TEST(LayoutEditing, TheOnlyAreaExpandsToTheWindowLessTheBorderBands)
         {"right", Expansion::Right, 6, {48, 30, 384, 60}},
         {"up without border", Expansion::Up, 0, {48, 0, 96, 60}},
     };
-    for (const ExpansionCase &c : cases)
-        EXPECT_EQ(LayoutEditing::ExpandedRect(f.document, f.program, self, c.expansion, client, c.borderBand),
-                  c.expected)
-            << c.name;
+    ExpectExpansions(f, self, client, cases);
 }
 
 TEST(LayoutEditing, LeftExpansionGrowsPastAnAreaOutsideTheStripAndStopsWithMoreThan8Areas)
