@@ -7,6 +7,7 @@
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "shell/areapositionfields.h"
 #include "shell/captioneditor.h"
 
 #include <QCheckBox>
@@ -29,7 +30,6 @@ namespace {
 
 const QString CaptionSection = QStringLiteral("MyBottomView/CaptionDlg");
 const QString CommonSection = QStringLiteral("MyBottomView/Common");
-constexpr int MaxCoordinateDots = 65535;
 
 // Refills a list with new entries, keeping the selected position.
 void Refill(QComboBox *list, const QStringList &entries)
@@ -43,13 +43,6 @@ void Refill(QComboBox *list, const QStringList &entries)
     list->setCurrentIndex(row);
 }
 
-QSpinBox *MakeDotsField(int minimum, QWidget *parent)
-{
-    auto *field = new QSpinBox(parent);
-    field->setRange(minimum, MaxCoordinateDots);
-    return field;
-}
-
 } // namespace
 
 CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
@@ -57,24 +50,7 @@ CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWid
 {
     Q_ASSERT(document);
 
-    m_location = new QGroupBox(QStringLiteral("位置"), this);
-    m_xLabel = new QLabel(QStringLiteral("X坐标"), m_location);
-    m_yLabel = new QLabel(QStringLiteral("Y坐标"), m_location);
-    m_widthLabel = new QLabel(QStringLiteral("宽度"), m_location);
-    m_heightLabel = new QLabel(QStringLiteral("高度"), m_location);
-    m_x = MakeDotsField(0, m_location);
-    m_y = MakeDotsField(0, m_location);
-    m_width = MakeDotsField(1, m_location);
-    m_height = MakeDotsField(MinAreaHeightDots, m_location);
-    auto *locationLayout = new QGridLayout(m_location);
-    locationLayout->addWidget(m_xLabel, 0, 0);
-    locationLayout->addWidget(m_x, 0, 1);
-    locationLayout->addWidget(m_yLabel, 0, 2);
-    locationLayout->addWidget(m_y, 0, 3);
-    locationLayout->addWidget(m_widthLabel, 1, 0);
-    locationLayout->addWidget(m_width, 1, 1);
-    locationLayout->addWidget(m_heightLabel, 1, 2);
-    locationLayout->addWidget(m_height, 1, 3);
+    m_position = new AreaPositionFields(document, this);
 
     m_listBox = new QGroupBox(QStringLiteral("字幕列表"), this);
     m_list = new QListWidget(m_listBox);
@@ -121,7 +97,7 @@ CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWid
     displayLayout->addWidget(m_borderMove, 5, 1);
 
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_location);
+    layout->addWidget(m_position);
     layout->addWidget(m_listBox, 1);
     layout->addWidget(m_display);
 
@@ -158,8 +134,6 @@ CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWid
         if (CArea *a = area(); a && !m_reading && index >= 0)
             m_document->EditArea(a, [index](CArea &r) { r.MoveWay = quint8(index); });
     });
-    for (QSpinBox *field : {m_x, m_y, m_width, m_height})
-        connect(field, &QSpinBox::valueChanged, this, [this] { WritePosition(); });
 
     // Any change made elsewhere (layout view, property pane, project load) is re-read.
     const auto refresh = [this] {
@@ -198,6 +172,26 @@ RenderContext CaptionPanel::ScreenContext() const
     return context;
 }
 
+QSpinBox *CaptionPanel::xField() const
+{
+    return m_position->xField();
+}
+
+QSpinBox *CaptionPanel::yField() const
+{
+    return m_position->yField();
+}
+
+QSpinBox *CaptionPanel::widthField() const
+{
+    return m_position->widthField();
+}
+
+QSpinBox *CaptionPanel::heightField() const
+{
+    return m_position->heightField();
+}
+
 CArea *CaptionPanel::area() const
 {
     CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
@@ -234,7 +228,6 @@ void CaptionPanel::Refresh()
 {
     m_reading = true;
     const CArea *a = area();
-    const int zoom = qMax(1, m_document->zoom());
     const RenderContext context = ScreenContext();
 
     m_list->clear();
@@ -257,17 +250,14 @@ void CaptionPanel::Refresh()
         m_speed->setCurrentIndex(SpeedListIndex(caption->speed));
         m_holdTime->setValue(caption->holdTimeSeconds);
     }
+    m_position->SetArea(a ? m_areaNode : NoNode);
     if (a) {
-        m_x->setValue(a->rect.left / zoom);
-        m_y->setValue(a->rect.top / zoom);
-        m_width->setValue(a->rect.width() / zoom);
-        m_height->setValue(a->rect.height() / zoom);
         m_border->setChecked(a->Border != 0);
         m_borderColour->setCurrentIndex(qBound(0, int(a->Color), m_borderColour->count() - 1));
         m_borderMove->setCurrentIndex(qBound(0, int(a->MoveWay), m_borderMove->count() - 1));
     }
     const bool hasArea = a != nullptr;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_location, m_add, m_list, m_border, m_borderColour,
+    for (QWidget *w : std::initializer_list<QWidget *>{m_add, m_list, m_border, m_borderColour,
                                                        m_borderMove})
         w->setEnabled(hasArea);
     for (QWidget *w : std::initializer_list<QWidget *>{m_delete, m_up, m_down, m_effect, m_speed, m_holdTime})
@@ -281,11 +271,7 @@ void CaptionPanel::Retitle()
         return;   // without a language file the built-in Chinese texts stay
     const auto common = [this](const char *key) { return m_messenger->Text(CommonSection, QLatin1String(key)); };
     const auto own = [this](const char *key) { return m_messenger->Text(CaptionSection, QLatin1String(key)); };
-    m_location->setTitle(common("Location"));
-    m_xLabel->setText(common("X-coordinate"));
-    m_yLabel->setText(common("Y-coordinate"));
-    m_widthLabel->setText(common("Width"));
-    m_heightLabel->setText(common("Height"));
+    m_position->Retitle(*m_messenger);
     m_display->setTitle(common("Display"));
     const LanguageList effects = m_messenger->document().List(CommonSection, QStringLiteral("DisplayMode"));
     m_effectLabel->setText(effects.label);
@@ -422,25 +408,4 @@ void CaptionPanel::CloseEditor()
         editor->disconnect(this);
         delete editor;
     }
-}
-
-void CaptionPanel::WritePosition()
-{
-    CArea *a = area();
-    if (!a || m_reading)
-        return;
-    const int zoom = qMax(1, m_document->zoom());
-    const int x = m_x->value(), y = m_y->value();
-    const int widthDots = m_width->value(), heightDots = qMax(MinAreaHeightDots, m_height->value());
-    const RenderContext context = ScreenContext();
-    m_reading = true;
-    m_document->EditArea(a, [&](CArea &r) {
-        r.rect = Rect{x * zoom, y * zoom, (x + widthDots) * zoom, (y + heightDots) * zoom};
-        for (const auto &info : r.Infos) {
-            info->SetItemSize(widthDots, heightDots);
-            info->renderContext = context;
-            info->Render();
-        }
-    });
-    m_reading = false;
 }

@@ -2,11 +2,13 @@
 
 #include "model/info.h"
 #include "model/nodekind.h"
+#include "shell/areapanel.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class CCaptionInfo;
+class AreaPositionFields;
 class CInfo;
 class CaptionEditor;
 class Messenger;
@@ -26,12 +28,10 @@ struct CArea;
 // records when SetArea is called and whenever the document reports a change; writes
 // only through ProjectDocument::EditItem and EditArea. The property pane owns it;
 // it does not own the document or the messenger.
-class CaptionPanel : public QWidget
+class CaptionPanel : public QWidget, public AreaPanel
 {
     Q_OBJECT
 public:
-    static constexpr int MinAreaHeightDots = 8;
-
     CaptionPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent = nullptr);
     ~CaptionPanel() override;
 
@@ -51,6 +51,10 @@ public:
     // Opens the editor for the selected subtitle (closing one already open).
     void OpenEditor();
 
+    // AreaPanel: a double click on the area opens the selected subtitle's editor.
+    AreaPositionFields *positionFields() const override { return m_position; }
+    void OpenContentEditor() override { OpenEditor(); }
+
     // The open editor, or null.
     CaptionEditor *editor() const { return m_editor; }
     QListWidget *captionList() const { return m_list; }
@@ -60,10 +64,10 @@ public:
     QCheckBox *borderBox() const { return m_border; }
     QComboBox *borderColourList() const { return m_borderColour; }
     QComboBox *borderMoveList() const { return m_borderMove; }
-    QSpinBox *xField() const { return m_x; }
-    QSpinBox *yField() const { return m_y; }
-    QSpinBox *widthField() const { return m_width; }
-    QSpinBox *heightField() const { return m_height; }
+    QSpinBox *xField() const;
+    QSpinBox *yField() const;
+    QSpinBox *widthField() const;
+    QSpinBox *heightField() const;
 
 private:
     CArea *area() const;
@@ -72,7 +76,6 @@ private:
     CCaptionInfo *SelectedCaption() const;
     int SelectedRow() const;
     void CloseEditor();
-    void WritePosition();
     // Applies `edit` to the selected subtitle through the document; with `render`
     // the subtitle is rendered again.
     template <typename Edit>
@@ -84,15 +87,7 @@ private:
     bool m_reading = false;
     QPointer<CaptionEditor> m_editor;
 
-    QGroupBox *m_location = nullptr;
-    QLabel *m_xLabel = nullptr;
-    QLabel *m_yLabel = nullptr;
-    QLabel *m_widthLabel = nullptr;
-    QLabel *m_heightLabel = nullptr;
-    QSpinBox *m_x = nullptr;
-    QSpinBox *m_y = nullptr;
-    QSpinBox *m_width = nullptr;
-    QSpinBox *m_height = nullptr;
+    AreaPositionFields *m_position = nullptr;
     QGroupBox *m_listBox = nullptr;
     QListWidget *m_list = nullptr;
     QPushButton *m_add = nullptr;

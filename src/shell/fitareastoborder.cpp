@@ -1,6 +1,7 @@
 #include "shell/fitareastoborder.h"
 
 #include "model/projectdocument.h"
+#include "shell/layoutediting.h"
 
 #include <algorithm>
 
@@ -10,9 +11,10 @@ int FitAreasToBorder(ProjectDocument &document, NodeId programNode, const Rect &
     if (!program || !program->Show)
         return 0;
     const int z = qMax(1, document.zoom());
+    const int band = program->Height * z;
     Rect limit = client;
-    limit.top += program->Height * z;
-    limit.bottom -= program->Height * z;
+    limit.top += band;
+    limit.bottom -= band;
     int changed = 0;
     for (CArea *area : document.AreasOf(programNode)) {
         Rect r = area->rect;
@@ -20,13 +22,23 @@ int FitAreasToBorder(ProjectDocument &document, NodeId programNode, const Rect &
         r.top = std::max(r.top, limit.top);
         r.right = std::min(r.right, limit.right);
         r.bottom = std::min(r.bottom, limit.bottom);
-        if (r == area->rect)
+        // The border also clips the visible part of areas that stay where they are.
+        std::vector<Rect> visibleBefore;
+        for (const auto &item : area->Infos)
+            visibleBefore.push_back(item->visibleRect);
+        const bool moved = r != area->rect;
+        area->rect = r;
+        LayoutEditing::SyncItemRects(*area, z, client, band);
+        bool clipped = false;
+        for (size_t i = 0; i < area->Infos.size(); ++i)
+            clipped = clipped || area->Infos[i]->visibleRect != visibleBefore[i];
+        if (!moved && !clipped)
             continue;
-        ++changed;
-        document.EditArea(area, [&](CArea &a) {
-            a.rect = r;
-            for (const auto &item : a.Infos)
-                item->SetItemSize(r.width() / z, r.height() / z);
+        if (moved)
+            ++changed;
+        document.EditArea(area, [](CArea &a) {
+            if (CInfo *selected = a.SelectedInfo())
+                selected->Render();
         });
     }
     return changed;

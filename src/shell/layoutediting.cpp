@@ -2,7 +2,9 @@
 
 #include "model/area.h"
 #include "model/info.h"
+#include "model/programinfo.h"
 #include "model/projectdocument.h"
+#include "model/screeninfo.h"
 
 #include <QtGlobal>
 
@@ -121,6 +123,128 @@ Rect AlignedRect(const ProjectDocument &document, NodeId programNode, NodeId are
     case Alignment::Bottom: moved.bottom = r.bottom + best; moved.top = moved.bottom - h; break;
     }
     return moved;
+}
+
+Rect ExpandedRect(const ProjectDocument &document, NodeId programNode, NodeId areaNode, Expansion expansion,
+                  const Rect &clientRect, int borderBand)
+{
+    const CArea *self = document.area(areaNode);
+    if (!self)
+        return {};
+    const Rect r = self->rect;
+    const std::vector<CArea *> areas = document.AreasOf(programNode);
+    if (expansion == Expansion::Left && areas.size() > 8)
+        return r;
+    const int bottomLimit = clientRect.bottom - borderBand;
+    // The strip the growth sweeps, from the side up to the window's limit.
+    Rect strip = r;
+    int limit = 0;
+    switch (expansion) {
+    case Expansion::Up: strip.top = borderBand; limit = borderBand; break;
+    case Expansion::Down: strip.bottom = bottomLimit; limit = bottomLimit; break;
+    case Expansion::Left: strip.left = 0; limit = 0; break;
+    case Expansion::Right: strip.right = clientRect.right; limit = clientRect.right; break;
+    }
+    // The gap to the limit; a nearer area on that side (a touching one counts) wins.
+    int best = 0;
+    switch (expansion) {
+    case Expansion::Up: best = r.top - limit; break;
+    case Expansion::Down: best = limit - r.bottom; break;
+    case Expansion::Left: best = r.left - limit; break;
+    case Expansion::Right: best = limit - r.right; break;
+    }
+    int edge = limit;
+    for (const CArea *q : areas) {
+        if (q == self || !RectsOverlap(q->rect, strip))
+            continue;
+        int d = -1, qEdge = 0;
+        switch (expansion) {
+        case Expansion::Up: d = r.top - q->rect.bottom; qEdge = q->rect.bottom; break;
+        case Expansion::Down: d = q->rect.top - r.bottom; qEdge = q->rect.top; break;
+        case Expansion::Left: d = r.left - q->rect.right; qEdge = q->rect.right; break;
+        case Expansion::Right: d = q->rect.left - r.right; qEdge = q->rect.left; break;
+        }
+        if (d >= 0 && d < best) {
+            best = d;
+            edge = qEdge;
+        }
+    }
+    Rect grown = r;
+    switch (expansion) {
+    case Expansion::Up: grown.top = qMin(r.top, edge); break;
+    case Expansion::Down: grown.bottom = qMax(r.bottom, edge); break;
+    case Expansion::Left: grown.left = qMin(r.left, edge); break;
+    case Expansion::Right: grown.right = qMax(r.right, edge); break;
+    }
+    return grown;
+}
+
+std::vector<Expansion> ExpansionsOf(ExpansionCommand command)
+{
+    switch (command) {
+    case ExpansionCommand::Up: return {Expansion::Up};
+    case ExpansionCommand::Down: return {Expansion::Down};
+    case ExpansionCommand::Left: return {Expansion::Left};
+    case ExpansionCommand::Right: return {Expansion::Right};
+    case ExpansionCommand::UpDown: return {Expansion::Up, Expansion::Down};
+    case ExpansionCommand::LeftRight: return {Expansion::Left, Expansion::Right};
+    case ExpansionCommand::AllSides: return {Expansion::Up, Expansion::Down, Expansion::Left, Expansion::Right};
+    }
+    return {};
+}
+
+void SyncItemRects(CArea &area, int zoom, const Rect &clientRect, int borderBand)
+{
+    const int z = qMax(1, zoom);
+    const Rect &r = area.rect;
+    // Only the left and right are clipped; the border bands at the top and the
+    // bottom keep areas out by themselves.
+    const int visibleLeft = qMax(r.left, clientRect.left + borderBand);
+    const int visibleRight = qMin(r.right, clientRect.right - borderBand);
+    for (const auto &item : area.Infos) {
+        item->SetItemSize(r.width() / z, r.height() / z);
+        if (borderBand > 0) {
+            item->visibleRect.left = qMax(0, (visibleLeft - r.left) / z);
+            item->visibleRect.right = qMax(item->visibleRect.left, (visibleRight - r.left) / z);
+        }
+    }
+}
+
+Rect ClientRectOf(const ProjectDocument &document, NodeId node)
+{
+    const CScreenInfo *screen = document.screen(document.ScreenOf(node));
+    return screen ? Rect{0, 0, screen->Width, screen->Height} : Rect{};
+}
+
+int BorderBandOf(const ProjectDocument &document, NodeId programNode)
+{
+    const CProgramInfo *program = document.program(programNode);
+    return program && program->Show ? program->Height * qMax(1, document.zoom()) : 0;
+}
+
+Rect AreaLimitOf(const ProjectDocument &document, NodeId node)
+{
+    Rect limit = ClientRectOf(document, node);
+    const int band = BorderBandOf(document, document.ProgramOf(node));
+    limit.top += band;
+    limit.bottom -= band;
+    return limit;
+}
+
+void ApplyAreaRect(ProjectDocument &document, NodeId areaNode, const Rect &rect, bool rerender)
+{
+    CArea *area = document.area(areaNode);
+    if (!area)
+        return;
+    const Rect client = ClientRectOf(document, areaNode);
+    const int band = BorderBandOf(document, document.parentOf(areaNode));
+    document.EditArea(area, [&](CArea &a) {
+        a.rect = rect;
+        SyncItemRects(a, document.zoom(), client, band);
+        if (rerender)
+            if (CInfo *selected = a.SelectedInfo())
+                selected->Render();
+    });
 }
 
 } // namespace LayoutEditing

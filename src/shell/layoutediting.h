@@ -6,8 +6,11 @@
 #include <QPoint>
 #include <QString>
 
+#include <vector>
+
 class CInfo;
 class ProjectDocument;
+struct CArea;
 
 // The rules of area layout editing that need no window: which area a click hits,
 // how the position fields clamp and round, and the page label. Display units are
@@ -50,5 +53,39 @@ enum class Alignment { Left, Right, Top, Bottom };
 // more than 8 areas in the program, or no such area, the rectangle stays.
 Rect AlignedRect(const ProjectDocument &document, NodeId programNode, NodeId areaNode, Alignment alignment,
                  const Rect &clientRect, int borderBand);
+
+enum class Expansion { Up, Down, Left, Right };
+
+// The rectangle the area `areaNode` gets from one "扩大复制" command: the side grows
+// up to the nearest other area of the program that lies on that side and overlaps
+// the strip the growth sweeps (RectsOverlap), or to the window's limit (0, the
+// client right, `borderBand` and client bottom - borderBand) when there is none or
+// the area is the only one. "左扩大" leaves the rectangle alone with more than 8 areas.
+Rect ExpandedRect(const ProjectDocument &document, NodeId programNode, NodeId areaNode, Expansion expansion,
+                  const Rect &clientRect, int borderBand);
+
+// The single expansions a menu command runs, in order: 上扩大, 下扩大, 左扩大 and
+// 右扩大 one each; 上下扩大 up then down; 左右扩大 left then right; 四周扩大 all four.
+enum class ExpansionCommand { Up, Down, Left, Right, UpDown, LeftRight, AllSides };
+std::vector<Expansion> ExpansionsOf(ExpansionCommand command);
+
+// Puts the area's items in step with its rectangle: every item becomes the whole
+// area in LED dots, and its visible part is the area clipped on the left and the
+// right to the client rectangle inset by `borderBand` (display units, 0 without
+// border), relative to the area and divided by the zoom.
+void SyncItemRects(CArea &area, int zoom, const Rect &clientRect, int borderBand);
+
+// The LED screen window's client rectangle for the screen of `node`: the screen's
+// size in display units at (0, 0); empty without a screen.
+Rect ClientRectOf(const ProjectDocument &document, NodeId node);
+// The border thickness x zoom when `programNode` shows its border, else 0.
+int BorderBandOf(const ProjectDocument &document, NodeId programNode);
+// The client rectangle of `node`'s screen less the border bands at the top and the
+// bottom of its program: where its areas may go.
+Rect AreaLimitOf(const ProjectDocument &document, NodeId node);
+
+// Gives the area of `areaNode` the rectangle `rect` through the document: its items
+// follow (SyncItemRects) and, with `rerender`, its selected item is rendered again.
+void ApplyAreaRect(ProjectDocument &document, NodeId areaNode, const Rect &rect, bool rerender);
 
 } // namespace LayoutEditing

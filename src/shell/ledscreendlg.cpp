@@ -5,8 +5,11 @@
 
 #include "model/programinfo.h"
 
-#include "shell/layoutediting.h"
+#include "shell/areapanel.h"
+#include "shell/areapositionfields.h"
 
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -18,6 +21,8 @@ CLedScreenDlg::CLedScreenDlg(ProjectDocument *document, QWidget *parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setDocument(document);
+    if (document)
+        m_tracker.SetZoom(document->zoom());
 }
 
 void CLedScreenDlg::setDocument(ProjectDocument *document)
@@ -39,7 +44,9 @@ void CLedScreenDlg::setDocument(ProjectDocument *document)
     connect(document, &ProjectDocument::selectionChanged, this, repaint);
     connect(document, &ProjectDocument::itemAdded, this, repaint);
     connect(document, &ProjectDocument::itemChanged, this, repaint);
-    connect(document, &ProjectDocument::zoomChanged, this, [this](int) {
+    connect(document, &ProjectDocument::zoomChanged, this, [this](int zoom) {
+        // Minimum size and handles follow the zoom.
+        m_tracker.SetZoom(zoom);
         ForgetDrawers();
         PrepareBorder();
         update();
@@ -387,6 +394,11 @@ void CLedScreenDlg::mouseMoveEvent(QMouseEvent *event)
 
 void CLedScreenDlg::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::RightButton && m_document) {
+        // The menu comes up whether or not the preview runs.
+        ShowContextMenu(event->position().toPoint(), event->globalPosition().toPoint());
+        return;
+    }
     if (!m_trackedArea || event->button() != Qt::LeftButton) {
         QWidget::mouseReleaseEvent(event);
         return;
@@ -394,24 +406,154 @@ void CLedScreenDlg::mouseReleaseEvent(QMouseEvent *event)
     CArea *area = m_trackedArea;
     m_trackedArea = nullptr;
     m_tracker.EndDrag();
-    m_tracker.stepAccumulator = 0;
     const Rect before = m_rectBeforeDrag;
     const Rect after = m_tracker.rect;
-    if (after == before) {
-        update();
+    // The drag has ended: the area takes the tracked rectangle and the after-drag
+    // processing follows at once (there is no modal loop to return from first).
+    AfterDrag(area, before, after);
+    update();
+}
+
+void CLedScreenDlg::AfterDrag(CArea *area, const Rect &before, const Rect &after)
+{
+    m_tracker.stepAccumulator = 0;
+    const NodeId node = m_document ? m_document->nodeOfArea(area) : NoNode;
+    if (node == NoNode || after == before)
         return;
-    }
-    const int z = qMax(1, m_document->zoom());
     const bool resized = after.width() != before.width() || after.height() != before.height();
-    const CProgramInfo *program = CurrentProgramInfo();
+    const CProgramInfo *program = m_document->program(m_document->parentOf(node));
+    // Date, timing and lunar items draw their text for the area's size and place;
+    // the border clips every item afresh.
     const bool rerender = resized || (program && program->Show) || area->Type == KindDate
                           || area->Type == KindTiming || area->Type == KindLunar;
-    m_document->EditArea(area, [&](CArea &a) {
-        a.rect = after;
-        for (auto &info : a.Infos)
-            info->SetItemSize(after.width() / z, after.height() / z);
-        if (rerender)
-            if (CInfo *selected = a.SelectedInfo())
-                selected->Render();
-    });
+    // The area's panel follows through areaChanged.
+    LayoutEditing::ApplyAreaRect(*m_document, node, after, rerender);
+}
+
+void CLedScreenDlg::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_previewing || !m_document || event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    const NodeId winner =
+        LayoutEditing::HitTestArea(*m_document, m_document->currentProgramNode(), event->position().toPoint());
+    if (winner == NoNode || !m_panelLookup)
+        return;
+    // The panel edits the selected node's area; the press before the double click
+    // selected the winner already.
+    if (m_document->selectedNode() != winner)
+        return;
+    if (AreaPanel *panel = m_panelLookup(m_document->kind(winner)))
+        panel->OpenContentEditor();
+}
+
+bool CLedScreenDlg::FillExpansionMenu(QMenu &menu, int kind)
+{
+    menu.clear();
+    if (kind == KindTiming || kind == KindLunar || !IsAreaKind(kind))
+        return false;
+    menu.setTitle(QString::fromUtf8("扩大复制"));
+    const auto add = [&](int id, const char *text) {
+        QAction *entry = menu.addAction(QString::fromUtf8(text));
+        entry->setData(id);
+        // A date and time area keeps its width.
+        const bool sideways =
+            id == ExpandLeft || id == ExpandRight || id == ExpandLeftRight || id == ExpandAllSides;
+        entry->setEnabled(!(kind == KindDate && sideways));
+    };
+    add(ExpandUp, "上扩大");
+    add(ExpandDown, "下扩大");
+    add(ExpandLeft, "左扩大");
+    add(ExpandRight, "右扩大");
+    menu.addSeparator();
+    add(ExpandUpDown, "上下扩大");
+    add(ExpandLeftRight, "左右扩大");
+    add(ExpandAllSides, "四周扩大");
+    return true;
+}
+
+void CLedScreenDlg::ShowContextMenu(QPoint point, QPoint globalPos)
+{
+    const NodeId winner = LayoutEditing::HitTestArea(*m_document, m_document->currentProgramNode(), point);
+    if (winner == NoNode)
+        return;
+    QMenu menu(this);
+    if (!FillExpansionMenu(menu, m_document->kind(winner)))
+        return;
+    QAction *chosen = m_menuRunner ? m_menuRunner(menu, globalPos) : menu.exec(globalPos);
+    if (chosen && chosen->isEnabled())
+        Expand(chosen->data().toInt());
+}
+
+void CLedScreenDlg::Expand(int commandId)
+{
+    // The preview's effect engines draw from the items' bitmaps: the layout stays
+    // as it is until the preview stops.
+    if (!m_document || m_previewing || commandId < ExpandUp || commandId > ExpandAllSides)
+        return;
+    const NodeId node = m_document->selectedNode();
+    if (!IsAreaKind(m_document->kind(node)) || !m_document->area(node))
+        return;
+    const NodeId programNode = m_document->parentOf(node);
+    const Rect client = clientRect();
+    const int band = LayoutEditing::BorderBandOf(*m_document, programNode);
+    const auto command = LayoutEditing::ExpansionCommand(commandId - ExpandUp);
+    for (LayoutEditing::Expansion expansion : LayoutEditing::ExpansionsOf(command)) {
+        const Rect grown = LayoutEditing::ExpandedRect(*m_document, programNode, node, expansion, client, band);
+        if (grown != m_document->area(node)->rect)
+            LayoutEditing::ApplyAreaRect(*m_document, node, grown, true);
+    }
+}
+
+AreaPanel *CLedScreenDlg::SelectedAreaPanel() const
+{
+    if (!m_document || !m_panelLookup)
+        return nullptr;
+    const NodeId node = m_document->selectedNode();
+    const CArea *area = m_document->area(node);
+    if (!area || m_document->parentOf(node) != m_document->currentProgramNode())
+        return nullptr;
+    return m_panelLookup(area->Type);
+}
+
+void CLedScreenDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (!m_document) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return;   // swallowed
+    case Qt::Key_Delete: {
+        if (m_previewing)
+            return;   // the preview plays the areas it started with
+        const NodeId node = m_document->selectedNode();
+        const CArea *area = m_document->area(node);
+        if (area && area->Selected && m_document->parentOf(node) == m_document->currentProgramNode())
+            m_document->DeleteSelected();
+        return;
+    }
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (m_previewing)
+            return;
+        AreaPanel *panel = SelectedAreaPanel();
+        if (!panel)
+            return;
+        const int key = event->key();
+        const int dx = key == Qt::Key_Left ? -AreaPositionFields::HorizontalStepDots
+                       : key == Qt::Key_Right ? AreaPositionFields::HorizontalStepDots
+                                              : 0;
+        const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+        panel->positionFields()->Nudge(dx, dy);
+        return;
+    }
+    default:
+        QWidget::keyPressEvent(event);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/nodekind.h"
+#include "shell/layoutediting.h"
 #include "shell/effects/areaframedrawer.h"
 #include "shell/effects/borderanimator.h"
 #include "shell/myrecttracker.h"
@@ -10,12 +11,15 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <unordered_map>
 
 struct CArea;
 struct CProgramInfo;
+class AreaPanel;
 class ProjectDocument;
+class QMenu;
 
 // The LED screen window: a black window of the current screen's size (display
 // units) showing the areas of the document's current program. Owns the program
@@ -74,11 +78,38 @@ public:
     // What the window shows now, as an image of its size.
     QImage RenderImage();
 
+    // The area panel of a kind when the property pane has made it, else null: the
+    // arrow keys and the double click go through it.
+    using AreaPanelLookup = std::function<AreaPanel *(int kind)>;
+    void SetAreaPanelLookup(AreaPanelLookup lookup) { m_panelLookup = std::move(lookup); }
+    // Shows a context menu at a global position and returns the chosen entry (null:
+    // none). Tests replace it to look at the menu and choose.
+    using MenuRunner = std::function<QAction *(QMenu &menu, QPoint globalPos)>;
+    void SetMenuRunner(MenuRunner runner) { m_menuRunner = std::move(runner); }
+
+    // The context menu commands, numbered as the menu entries.
+    enum ExpansionCommandId : int {
+        ExpandUp = 32803,
+        ExpandDown = 32804,
+        ExpandLeft = 32805,
+        ExpandRight = 32806,
+        ExpandUpDown = 32807,
+        ExpandLeftRight = 32808,
+        ExpandAllSides = 32809,
+    };
+    // The "扩大复制" menu for an area of `kind`; false (and an empty menu) for kinds
+    // without one (timing, lunar calendar). Each entry's data is its command id.
+    static bool FillExpansionMenu(QMenu &menu, int kind);
+    // Runs an expansion command on the area of the tree's selected node.
+    void Expand(int commandId);
+
 protected:
     void timerEvent(QTimerEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
@@ -91,6 +122,10 @@ private:
     void StopPreviewTimer(int previewTimerId);
     void PaintPreviewArea(int index, bool moveFrame);
     const CProgramInfo *CurrentProgramInfo() const;
+    void AfterDrag(CArea *area, const Rect &before, const Rect &after);
+    void ShowContextMenu(QPoint point, QPoint globalPos);
+    // The panel of the tree's selected node when it is an area of the current program.
+    AreaPanel *SelectedAreaPanel() const;
 
     QPointer<ProjectDocument> m_document;
     BorderAnimator m_border;
@@ -107,4 +142,6 @@ private:
     CMyRectTracker m_tracker;
     CArea *m_trackedArea = nullptr;         // the area being dragged
     Rect m_rectBeforeDrag;
+    AreaPanelLookup m_panelLookup;
+    MenuRunner m_menuRunner;
 };

@@ -16,10 +16,12 @@
 #include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
 #include "shell/abrightdlg.h"
+#include "shell/areapanel.h"
 #include "shell/fitareastoborder.h"
 #include "shell/ledscreendlg.h"
 #include "shell/messageboxpresenter.h"
 #include "shell/mybottomview.h"
+#include "shell/mycontrolview.h"
 #include "shell/myshowview.h"
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
@@ -181,31 +183,6 @@ ModelHost MakeModelHost(Messenger *messenger)
 
 // ---------------------------------------------------------------------------
 
-CMyControlView::CMyControlView(QWidget *parent)
-    : QWidget(parent)
-    , m_pageCounter(new QLabel(QStringLiteral("0/0"), this))
-{
-    setObjectName(QStringLiteral("controlBar"));
-    setFixedHeight(BarHeightPixels);
-    auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(12, 0, 12, 0);
-    m_pageCounter->setObjectName(QStringLiteral("pageCounter"));
-    layout->addStretch(1);
-    layout->addWidget(m_pageCounter);
-}
-
-void CMyControlView::ResetPageCounter()
-{
-    m_pageCounter->setText(QStringLiteral("0/0"));
-}
-
-QString CMyControlView::pageCounterText() const
-{
-    return m_pageCounter->text();
-}
-
-// ---------------------------------------------------------------------------
-
 CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent)
     , m_messenger(new Messenger({}, this))
@@ -233,11 +210,7 @@ CMainFrame::CMainFrame(QWidget *parent)
     connect(m_messenger, &Messenger::languageChanged, this, &CMainFrame::Retitle);
     for (auto signal : {&ProjectDocument::projectCleared})
         connect(m_document, signal, this, &CMainFrame::UpdateCommandStates);
-    connect(m_document, &ProjectDocument::selectionChanged, this, [this](NodeId id) {
-        if (m_document->kind(id) == KindScreen || m_document->kind(id) == KindProgram)
-            m_controlView->ResetPageCounter();
-        UpdateCommandStates();
-    });
+    connect(m_document, &ProjectDocument::selectionChanged, this, [this] { UpdateCommandStates(); });
     connect(m_document, &ProjectDocument::screenChanged, this, &CMainFrame::UpdateCommandStates);
     UpdateCommandStates();
 }
@@ -412,7 +385,7 @@ void CMainFrame::BuildPanes()
     columnLayout->setContentsMargins(0, 0, 0, 0);
     columnLayout->setSpacing(0);
     m_showView = new CMyShowView(m_document, rightColumn);
-    m_controlView = new CMyControlView(rightColumn);
+    m_controlView = new CMyControlView(m_document, m_messenger, rightColumn);
     columnLayout->addWidget(m_showView, 1);
     columnLayout->addWidget(m_controlView, 0);
 
@@ -425,6 +398,12 @@ void CMainFrame::BuildPanes()
     m_tree->SetSendCheckOptions(options);
     connect(m_tree, &CMyTreeView::areaAdded, this, [this](NodeId, int) { ledScreen()->setFocus(); });
     connect(m_bottomView, &CMyBottomView::panelCreated, this, &CMainFrame::ConnectPanel);
+    // The LED screen window reaches the selected area's panel for the arrow keys
+    // and the double click.
+    ledScreen()->SetAreaPanelLookup([this](int kind) {
+        QWidget *panel = m_bottomView->panel(kind);
+        return panel ? dynamic_cast<AreaPanel *>(panel) : nullptr;
+    });
 }
 
 void CMainFrame::ConnectPanel(int kind, QWidget *panel)

@@ -15,6 +15,7 @@
 
 class CLedScreenDlg;
 class CMyBottomView;
+class CMyControlView;
 class CMyShowView;
 class CMyTreeView;
 class Messenger;
@@ -25,21 +26,6 @@ class QProgressBar;
 class QSplitter;
 class QToolBar;
 class SendJob;
-
-// The zoom and alignment bar under the preview pane. Its buttons come with the
-// layout editing; for now it shows the page counter.
-class CMyControlView : public QWidget
-{
-    Q_OBJECT
-public:
-    static constexpr int BarHeightPixels = 49;
-    explicit CMyControlView(QWidget *parent = nullptr);
-    void ResetPageCounter();
-    QString pageCounterText() const;
-
-private:
-    QLabel *m_pageCounter;
-};
 
 // The main window: owns the project document and the messenger, carries the menu,
 // tool bar and status bar, hosts the project tree, the preview pane with the LED

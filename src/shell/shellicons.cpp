@@ -29,6 +29,19 @@ QColor AccentOf(Glyph glyph)
     case Glyph::Preview: return QColor(30, 150, 60);
     case Glyph::StopPreview: return QColor(190, 50, 50);
     case Glyph::Send: return QColor(30, 110, 200);
+    case Glyph::ZoomIn:
+    case Glyph::ZoomOut:
+    case Glyph::Restore: return QColor(40, 110, 180);
+    case Glyph::AlignLeft:
+    case Glyph::AlignRight:
+    case Glyph::AlignTop:
+    case Glyph::AlignBottom: return QColor(30, 140, 110);
+    case Glyph::PreviousPage:
+    case Glyph::NextPage: return QColor(90, 90, 160);
+    case Glyph::Stretch:
+    case Glyph::Compress:
+    case Glyph::MoveUp:
+    case Glyph::MoveDown: return QColor(200, 110, 30);
     }
     return QColor(80, 80, 80);
 }
@@ -220,6 +233,85 @@ void DrawGlyph(QPainter &p, const QRectF &box, Glyph glyph)
         p.drawPolygon(fold);
         break;
     }
+    case Glyph::ZoomIn:
+    case Glyph::ZoomOut:
+    case Glyph::Restore: {
+        // A magnifier with +, - or 1:1 in its glass.
+        p.setBrush(QColor(235, 244, 255));
+        p.drawEllipse(rect(1.5, 1.5, 10, 10));
+        p.setPen(QPen(accent.darker(140), qMax(1.5, w * 2.4), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(at(10, 10), at(14.5, 14.5));
+        p.setPen(QPen(accent, qMax(1.0, w * 1.4), Qt::SolidLine, Qt::RoundCap));
+        if (glyph == Glyph::Restore) {
+            p.drawLine(at(5, 4.5), at(5, 8.5));
+            p.drawPoint(at(6.5, 5.5));
+            p.drawPoint(at(6.5, 7.5));
+            p.drawLine(at(8, 4.5), at(8, 8.5));
+        } else {
+            p.drawLine(at(4, 6.5), at(9, 6.5));
+            if (glyph == Glyph::ZoomIn)
+                p.drawLine(at(6.5, 4), at(6.5, 9));
+        }
+        break;
+    }
+    case Glyph::AlignLeft:
+    case Glyph::AlignRight:
+    case Glyph::AlignTop:
+    case Glyph::AlignBottom: {
+        // A bar at the side the area goes to, the area and an arrow towards the bar.
+        const bool horizontal = glyph == Glyph::AlignLeft || glyph == Glyph::AlignRight;
+        const bool towardsStart = glyph == Glyph::AlignLeft || glyph == Glyph::AlignTop;
+        auto pt = [&](qreal along, qreal across) { return horizontal ? at(along, across) : at(across, along); };
+        auto box = [&](qreal along, qreal across, qreal l, qreal a) {
+            return horizontal ? rect(along, across, l, a) : rect(across, along, a, l);
+        };
+        p.setPen(QPen(accent.darker(140), qMax(1.5, w * 1.8), Qt::SolidLine, Qt::RoundCap));
+        const qreal barAt = towardsStart ? 1.5 : 14.5;
+        p.drawLine(pt(barAt, 1.5), pt(barAt, 14.5));
+        p.setPen(pen);
+        p.setBrush(accent.lighter(150));
+        p.drawRect(box(towardsStart ? 3 : 7, 4, 6, 8));
+        p.setPen(QPen(accent, qMax(1.0, w * 1.3), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal tail = towardsStart ? 14 : 2, head = towardsStart ? 10 : 6, sign = towardsStart ? 1 : -1;
+        p.drawLine(pt(tail, 8), pt(head, 8));
+        p.drawLine(pt(head, 8), pt(head + sign * 2, 6));
+        p.drawLine(pt(head, 8), pt(head + sign * 2, 10));
+        break;
+    }
+    case Glyph::PreviousPage:
+    case Glyph::NextPage: {
+        p.setBrush(accent);
+        const bool next = glyph == Glyph::NextPage;
+        QPolygonF triangle = next ? QPolygonF{at(4, 3), at(4, 13), at(11, 8)} : QPolygonF{at(12, 3), at(12, 13), at(5, 8)};
+        p.drawPolygon(triangle);
+        p.setPen(QPen(accent.darker(140), qMax(1.5, w * 2), Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(next ? at(13, 3) : at(3, 3), next ? at(13, 13) : at(3, 13));
+        break;
+    }
+    case Glyph::Stretch:
+    case Glyph::Compress: {
+        // Text lines drawn apart or together between two arrows.
+        p.setBrush(accent.lighter(150));
+        const bool apart = glyph == Glyph::Stretch;
+        p.drawRect(apart ? rect(4, 5, 8, 6) : rect(4, 6.5, 8, 3));
+        p.setPen(QPen(accent, qMax(1.0, w * 1.3), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        const qreal upTip = apart ? 1 : 4.5, downTip = apart ? 15 : 11.5;
+        p.drawLine(at(8, 1), at(8, 4.5));
+        p.drawLine(at(8, 11.5), at(8, 15));
+        p.drawLine(at(8, upTip), at(6.5, upTip + (apart ? 1.5 : -1.5)));
+        p.drawLine(at(8, upTip), at(9.5, upTip + (apart ? 1.5 : -1.5)));
+        p.drawLine(at(8, downTip), at(6.5, downTip + (apart ? -1.5 : 1.5)));
+        p.drawLine(at(8, downTip), at(9.5, downTip + (apart ? -1.5 : 1.5)));
+        break;
+    }
+    case Glyph::MoveUp:
+    case Glyph::MoveDown: {
+        p.setBrush(accent);
+        const bool up = glyph == Glyph::MoveUp;
+        p.drawPolygon(up ? QPolygonF{at(8, 2), at(13, 8), at(3, 8)} : QPolygonF{at(8, 14), at(13, 8), at(3, 8)});
+        p.drawRect(up ? rect(6, 8, 4, 6) : rect(6, 2, 4, 6));
+        break;
+    }
     }
 }
 
@@ -264,6 +356,13 @@ QIcon ToolIcon(Glyph glyph)
         painter.fillRect(dimmed.rect(), QColor(0, 0, 0, 90));
     }
     icon.addPixmap(dimmed, QIcon::Disabled);
+    return icon;
+}
+
+QIcon BarIcon(Glyph glyph)
+{
+    QIcon icon;
+    icon.addPixmap(Picture(glyph, QSize(24, 24)));
     return icon;
 }
 

@@ -10,6 +10,9 @@ namespace ShellIcons {
 enum class Glyph {
     Screen, Program, Subtitle, Text, Picture, Table, Dial, Date, Animation, Timing, Lunar,
     Delete, Preview, StopPreview, Send,
+    // The zoom and alignment bar.
+    ZoomIn, ZoomOut, Restore, AlignLeft, AlignRight, AlignTop, AlignBottom, PreviousPage, NextPage,
+    Stretch, Compress, MoveUp, MoveDown,
 };
 
 // A node kind 0-10 as a glyph.
@@ -20,6 +23,8 @@ QPixmap Picture(Glyph glyph, QSize size);
 QIcon KindIcon(int kind);
 // A tool bar picture (60 × 48).
 QIcon ToolIcon(Glyph glyph);
+// A picture of the zoom and alignment bar (24 × 24).
+QIcon BarIcon(Glyph glyph);
 // The application's own icon and splash picture.
 QIcon ApplicationIcon();
 QPixmap BuiltInSplash(const QString &caption, const QString &versionText);

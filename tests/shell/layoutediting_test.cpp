@@ -148,3 +148,119 @@ TEST(LayoutEditing, ZoomStaysBetween1And6)
 }
 
 } // namespace
+
+namespace {
+
+using LayoutEditing::Expansion;
+
+struct ExpansionCase
+{
+    const char *name;
+    Expansion expansion;
+    int borderBand;
+    Rect expected;
+};
+
+template <size_t N>
+void ExpectExpansions(const AlignFixture &f, NodeId self, const Rect &client, const ExpansionCase (&cases)[N])
+{
+    for (const ExpansionCase &c : cases)
+        EXPECT_EQ(LayoutEditing::ExpandedRect(f.document, f.program, self, c.expansion, client, c.borderBand),
+                  c.expected)
+            << c.name;
+}
+
+// The area {100, 40, 140, 60} in a 256 x 128 window, with one neighbour on each side
+// that overlaps the swept strip and one that does not.
+TEST(LayoutEditing, ExpansionsGrowUpToTheNearestAreaInTheSweptStrip)
+{
+    AlignFixture f;
+    const Rect client{0, 0, 256, 128};
+    const NodeId self = f.Add({100, 40, 140, 60});
+    f.Add({0, 0, 40, 20});       // left and above: not in the left strip, not in the up strip
+    f.Add({16, 44, 64, 56});     // in the left strip: right edge 64
+    f.Add({104, 10, 136, 30});   // in the up strip: bottom 30
+    f.Add({150, 90, 200, 120});  // right and below: in neither strip
+    f.Add({120, 80, 200, 100});  // in the down strip: top 80
+    f.Add({180, 44, 220, 58});   // in the right strip: left 180
+    const ExpansionCase cases[] = {
+        {"up", Expansion::Up, 0, {100, 30, 140, 60}},
+        {"down", Expansion::Down, 0, {100, 40, 140, 80}},
+        {"left", Expansion::Left, 0, {64, 40, 140, 60}},
+        {"right", Expansion::Right, 0, {100, 40, 180, 60}},
+    };
+    ExpectExpansions(f, self, client, cases);
+}
+
+TEST(LayoutEditing, TheOnlyAreaExpandsToTheWindowLessTheBorderBands)
+{
+    // A border of thickness 2 at zoom 3: bands of 6 at the top and the bottom.
+    AlignFixture f;
+    const Rect client{0, 0, 384, 96};
+    const NodeId self = f.Add({48, 30, 96, 60});
+    const ExpansionCase cases[] = {
+        {"up", Expansion::Up, 6, {48, 6, 96, 60}},
+        {"down", Expansion::Down, 6, {48, 30, 96, 90}},
+        {"left", Expansion::Left, 6, {0, 30, 96, 60}},
+        {"right", Expansion::Right, 6, {48, 30, 384, 60}},
+        {"up without border", Expansion::Up, 0, {48, 0, 96, 60}},
+    };
+    ExpectExpansions(f, self, client, cases);
+}
+
+TEST(LayoutEditing, LeftExpansionGrowsPastAnAreaOutsideTheStripAndStopsWithMoreThan8Areas)
+{
+    AlignFixture f;
+    const Rect client{0, 0, 512, 128};
+    const NodeId self = f.Add({200, 64, 240, 96});
+    f.Add({100, 0, 160, 32});   // to the left but above the strip
+    EXPECT_EQ(LayoutEditing::ExpandedRect(f.document, f.program, self, Expansion::Left, client, 0),
+              (Rect{0, 64, 240, 96}));
+    for (int i = 0; i < 8; ++i)
+        f.Add({300 + i * 24, 0, 320 + i * 24, 16});
+    EXPECT_EQ(LayoutEditing::ExpandedRect(f.document, f.program, self, Expansion::Left, client, 0),
+              (Rect{200, 64, 240, 96}));
+    // The other sides still grow with nine areas.
+    EXPECT_EQ(LayoutEditing::ExpandedRect(f.document, f.program, self, Expansion::Down, client, 0),
+              (Rect{200, 64, 240, 128}));
+}
+
+TEST(LayoutEditing, CombinedExpansionsRunTheSinglesInOrder)
+{
+    using LayoutEditing::ExpansionCommand;
+    using List = std::vector<Expansion>;
+    EXPECT_EQ(LayoutEditing::ExpansionsOf(ExpansionCommand::UpDown), (List{Expansion::Up, Expansion::Down}));
+    EXPECT_EQ(LayoutEditing::ExpansionsOf(ExpansionCommand::LeftRight), (List{Expansion::Left, Expansion::Right}));
+    EXPECT_EQ(LayoutEditing::ExpansionsOf(ExpansionCommand::AllSides),
+              (List{Expansion::Up, Expansion::Down, Expansion::Left, Expansion::Right}));
+    EXPECT_EQ(LayoutEditing::ExpansionsOf(ExpansionCommand::Right), (List{Expansion::Right}));
+}
+
+TEST(LayoutEditing, ItemsFollowTheAreaAndTheBorderClipsTheirSides)
+{
+    // Zoom 2, a 128 x 64 window with bands of 4 (border thickness 2).
+    const Rect client{0, 0, 128, 64};
+    struct Case
+    {
+        Rect area;
+        int band;
+        Rect visible;
+    };
+    const Case cases[] = {
+        {{0, 8, 64, 32}, 4, {2, 0, 32, 12}},     // clipped on the left
+        {{96, 8, 128, 32}, 4, {0, 0, 14, 12}},   // clipped on the right
+        {{32, 8, 64, 32}, 4, {0, 0, 16, 12}},    // inside: whole
+        {{0, 8, 64, 32}, 0, {0, 0, 32, 12}},     // no border: whole
+    };
+    for (const Case &c : cases) {
+        CArea area(KindSubtitle);
+        area.Infos.push_back(std::make_unique<PictureItem>(KindSubtitle));
+        area.rect = c.area;
+        LayoutEditing::SyncItemRects(area, 2, client, c.band);
+        const CInfo &item = *area.Infos.front();
+        EXPECT_EQ(item.itemRect, (Rect{0, 0, c.area.width() / 2, c.area.height() / 2}));
+        EXPECT_EQ(item.visibleRect, c.visible) << c.area.left << " " << c.band;
+    }
+}
+
+} // namespace

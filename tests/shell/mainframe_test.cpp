@@ -5,6 +5,7 @@
 #include "persistence/projectfile.h"
 #include "shell/ledscreendlg.h"
 #include "shell/mybottomview.h"
+#include "shell/mycontrolview.h"
 #include "shell/mytreeview.h"
 #include "shell/propertypanels.h"
 

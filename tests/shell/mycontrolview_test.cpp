@@ -1,0 +1,200 @@
+#include "shell/mycontrolview.h"
+
+#include "model/area.h"
+#include "model/programinfo.h"
+#include "model/projectdocument.h"
+#include "model/screeninfo.h"
+#include "persistence/ledconfig.h"
+#include "persistence/menulayout.h"
+#include "shell/ledscreendlg.h"
+
+#include "shellfixture.h"
+
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The bar over a document of its own: one 256 x 64 screen and one program at zoom 1.
+struct BarFixture
+{
+    ShellDataDir data;   // the zoom is written to the configuration file
+    std::unique_ptr<ProjectDocument> document;
+    NodeId programNode = NoNode;
+    std::unique_ptr<CMyControlView> bar;
+
+    BarFixture()
+    {
+        ModelHost host;
+        host.createItem = [](int type) { return std::make_unique<PictureItem>(type); };
+        document = std::make_unique<ProjectDocument>(std::move(host));
+        auto screen = std::make_unique<CScreenInfo>();
+        screen->Width = 256;
+        screen->Height = 64;
+        const NodeId screenNode = document->AppendScreen(std::move(screen));
+        programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
+        document->SelectNode(programNode);
+        bar = std::make_unique<CMyControlView>(document.get(), nullptr);
+    }
+    NodeId Area(Rect rect, int kind = KindSubtitle)
+    {
+        auto area = std::make_unique<CArea>(kind);
+        area->rect = rect;
+        const NodeId node = document->AppendArea(programNode, std::move(area));
+        document->AddInfo(document->area(node), kind);
+        return node;
+    }
+    void Click(CMyControlView::Button id) { QTest::mouseClick(bar->button(id), Qt::LeftButton); }
+};
+
+TEST(ControlView, HasTwelveButtonsWithTheirToolTips)
+{
+    BarFixture f;
+    const std::pair<CMyControlView::Button, const char *> tips[] = {
+        {CMyControlView::ZoomIn, "放大"},         {CMyControlView::ZoomOut, "缩小"},
+        {CMyControlView::Restore, "恢复原始尺寸"}, {CMyControlView::AlignLeft, "左对齐"},
+        {CMyControlView::AlignRight, "右对齐"},   {CMyControlView::AlignTop, "上对齐"},
+        {CMyControlView::AlignBottom, "下对齐"},  {CMyControlView::PreviousPage, "上一屏"},
+        {CMyControlView::NextPage, "下一屏"},     {CMyControlView::Stretch, "拉伸"},
+        {CMyControlView::Compress, "压缩"},       {CMyControlView::MoveUp, "上移"},
+        {CMyControlView::MoveDown, "下移"},
+    };
+    for (const auto &[id, tip] : tips) {
+        ASSERT_NE(f.bar->button(id), nullptr) << id;
+        EXPECT_EQ(f.bar->button(id)->toolTip(), QString::fromUtf8(tip)) << id;
+        EXPECT_FALSE(f.bar->button(id)->icon().isNull()) << id;
+    }
+    EXPECT_EQ(f.bar->pageCounterText(), QStringLiteral("0/0"));
+    EXPECT_EQ(f.bar->stretchText(), QStringLiteral("0"));
+    EXPECT_EQ(f.bar->offsetText(), QStringLiteral("0"));
+}
+
+TEST(ControlView, ZoomingOutAndBackKeepsEvenCoordinatesAndLosesOddRemainders)
+{
+    BarFixture f;
+    CLedScreenDlg led(f.document.get());
+    f.Click(CMyControlView::ZoomIn);
+    EXPECT_EQ(f.document->zoom(), 2);
+    EXPECT_EQ(LedConfig().Zoom(), 2);
+    EXPECT_EQ(f.document->screen(f.document->CurrentScreen())->Width, 512);
+    EXPECT_EQ(led.tracker().minimumSizePixels(), 16);
+    EXPECT_EQ(led.tracker().handleSizePixels(), 8);
+    const NodeId node = f.Area({18, 6, 147, 41});
+    f.Click(CMyControlView::ZoomOut);
+    EXPECT_EQ(f.document->zoom(), 1);
+    EXPECT_EQ(f.document->area(node)->rect, (Rect{9, 3, 73, 20}));
+    f.Click(CMyControlView::ZoomOut);   // nothing below 1
+    EXPECT_EQ(f.document->zoom(), 1);
+    f.Click(CMyControlView::ZoomIn);
+    EXPECT_EQ(f.document->area(node)->rect, (Rect{18, 6, 146, 40}));
+    for (int i = 0; i < 6; ++i)
+        f.Click(CMyControlView::ZoomIn);
+    EXPECT_EQ(f.document->zoom(), 6);
+    f.Click(CMyControlView::Restore);
+    EXPECT_EQ(f.document->zoom(), 1);
+    EXPECT_EQ(LedConfig().Zoom(), 1);
+    EXPECT_EQ(led.tracker().handleSizePixels(), 4);
+}
+
+TEST(ControlView, PageButtonsStepThroughTheSelectedItemsPages)
+{
+    BarFixture f;
+    const NodeId node = f.Area({0, 0, 16, 8});
+    CInfo &item = *f.document->area(node)->Infos.front();
+    ASSERT_TRUE(item.ResetBitmaps(48, 8));
+    item.SetItemSize(16, 8);
+    item.pageCount = 3;
+    f.document->SelectNode(node);
+    EXPECT_EQ(f.bar->pageCounterText(), QStringLiteral("1/3"));
+    f.Click(CMyControlView::PreviousPage);
+    EXPECT_EQ(f.bar->pageCounterText(), QStringLiteral("1/3"));
+    f.Click(CMyControlView::NextPage);
+    f.Click(CMyControlView::NextPage);
+    EXPECT_EQ(f.bar->pageCounterText(), QStringLiteral("3/3"));
+    f.Click(CMyControlView::NextPage);
+    EXPECT_EQ(f.bar->pageCounterText(), QStringLiteral("3/3"));
+    EXPECT_EQ(item.currentPage, 2);
+    // A program shows "0/0".
+    f.document->SelectNode(f.programNode);
+    EXPECT_EQ(f.bar->pageCounterText(), QStringLiteral("0/0"));
+    f.Click(CMyControlView::PreviousPage);
+    EXPECT_EQ(item.currentPage, 2);
+}
+
+TEST(ControlView, StretchAndOffsetChangeTheSelectedItemAndRenderIt)
+{
+    BarFixture f;
+    const NodeId node = f.Area({0, 0, 64, 16});
+    auto &item = static_cast<PictureItem &>(*f.document->area(node)->Infos.front());
+    f.document->SelectNode(node);
+    const int renders = item.renders;
+    struct Step
+    {
+        CMyControlView::Button button;
+        int stretch;
+        int offset;
+    };
+    const Step steps[] = {
+        {CMyControlView::Stretch, 2, 0},
+        {CMyControlView::Stretch, 4, 0},
+        {CMyControlView::Compress, 2, 0},
+        {CMyControlView::MoveUp, 2, -1},
+        {CMyControlView::MoveDown, 2, 0},
+        {CMyControlView::MoveDown, 2, 1},
+    };
+    for (const Step &step : steps) {
+        f.Click(step.button);
+        EXPECT_EQ(item.verticalStretchDots, step.stretch);
+        EXPECT_EQ(item.verticalOffsetDots, step.offset);
+        EXPECT_EQ(f.bar->stretchText(), QString::number(step.stretch));
+        EXPECT_EQ(f.bar->offsetText(), QString::number(step.offset));
+    }
+    EXPECT_EQ(item.renders, renders + 6);
+    // Selecting another area shows its values; a date area shows 0 and 0.
+    const NodeId date = f.Area({64, 0, 128, 16}, KindDate);
+    f.document->SelectNode(date);
+    EXPECT_EQ(f.bar->stretchText(), QStringLiteral("0"));
+    f.Click(CMyControlView::Stretch);
+    EXPECT_EQ(f.document->area(date)->Infos.front()->verticalStretchDots, 0);
+    f.document->SelectNode(node);
+    EXPECT_EQ(f.bar->stretchText(), QStringLiteral("2"));
+    EXPECT_EQ(f.bar->offsetText(), QStringLiteral("1"));
+}
+
+TEST(ControlView, AlignLeftMovesNextToTheNearestAreaOnTheLeftEvenAboveIt)
+{
+    BarFixture f;
+    f.Area({0, 0, 40, 16});       // entirely above, right edge 40
+    f.Area({16, 40, 32, 56});     // same row, right edge 32
+    const NodeId node = f.Area({120, 40, 160, 56});
+    f.document->SelectNode(node);
+    f.Click(CMyControlView::AlignLeft);
+    EXPECT_EQ(f.document->area(node)->rect, (Rect{40, 40, 80, 56}));
+    f.Click(CMyControlView::AlignBottom);
+    EXPECT_EQ(f.document->area(node)->rect, (Rect{40, 48, 80, 64}));
+    f.Click(CMyControlView::AlignRight);
+    EXPECT_EQ(f.document->area(node)->rect, (Rect{216, 48, 256, 64}));
+    // Without a selected area nothing moves; nor while the bar is disabled.
+    f.document->SelectNode(f.programNode);
+    f.Click(CMyControlView::AlignLeft);
+    f.document->SelectNode(node);
+    f.bar->setEnabled(false);
+    f.bar->Align(LayoutEditing::Alignment::Left);
+    f.bar->ChangeZoom(3);
+    EXPECT_EQ(f.document->area(node)->rect, (Rect{216, 48, 256, 64}));
+    EXPECT_EQ(f.document->zoom(), 1);
+}
+
+TEST(ControlView, ToolTipsFollowTheLanguage)
+{
+    ShellFixture f;
+    f.window->Trigger(MenuCommand::LanguageEnglish);
+    CMyControlView *bar = f.window->controlBar();
+    EXPECT_EQ(bar->button(CMyControlView::ZoomIn)->toolTip(), QStringLiteral("Zoom in"));
+    EXPECT_EQ(bar->button(CMyControlView::Restore)->toolTip(), QStringLiteral("Original size"));
+    EXPECT_EQ(bar->button(CMyControlView::MoveDown)->toolTip(), QStringLiteral("Move down"));
+}
+
+} // namespace
