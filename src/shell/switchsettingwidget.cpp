@@ -36,6 +36,7 @@ SwitchSettingWidget::SwitchSettingWidget(Messenger *messenger, const SwitchSetti
         grid->addWidget(group.turnOff, g + 1, 3);
         connect(group.box, &QCheckBox::toggled, this, [this] { UpdateEnabling(); });
     }
+    grid->setColumnStretch(4, 1);   // the pickers keep their size; the rest goes to the right
     connect(m_set, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
     connect(m_cancelTiming, &QRadioButton::toggled, this, [this] { UpdateEnabling(); });
 

@@ -20,28 +20,6 @@
 
 namespace {
 
-// A messenger with the shipped Chinese language that records every text it shows.
-struct DialogFixture
-{
-    ShellDataDir data;
-    Messenger messenger;
-    QStringList shown;
-
-    DialogFixture()
-    {
-        messenger.LoadLanguage(data.dir.path() + QStringLiteral("/Language/Chinese.xml"));
-        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
-            shown << text;
-            return MessageAnswer::Ok;
-        });
-    }
-    bool Showed(const char *key) const
-    {
-        const QString text = messenger.Text(QStringLiteral("Prompt"), QString::fromLatin1(key));
-        return !text.isEmpty() && shown.contains(text);
-    }
-};
-
 QString Brightness(const BrightnessSetting &setting) { return ControllerSettings::FormatBrightness(setting); }
 
 } // namespace

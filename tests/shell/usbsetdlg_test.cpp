@@ -29,22 +29,14 @@ namespace {
 
 // A document with one current screen, the shipped Chinese language, every message
 // recorded, and a temporary folder for ConRom.
-struct UsbDialogFixture
+struct UsbDialogFixture : DialogFixture
 {
-    ShellDataDir data;
-    Messenger messenger;
     ProjectDocument document;
     QTemporaryDir folder;
     NodeId screenNode = NoNode;
-    QStringList shown;
 
     UsbDialogFixture()
     {
-        messenger.LoadLanguage(data.dir.path() + QStringLiteral("/Language/Chinese.xml"));
-        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
-            shown << text;
-            return MessageAnswer::Ok;
-        });
         screenNode = document.AddScreen(std::make_unique<CScreenInfo>());
         document.SelectNode(screenNode);
     }
@@ -59,14 +51,9 @@ struct UsbDialogFixture
         QFile file(conRomPath());
         return file.open(QIODevice::ReadOnly) ? ToHex(file.readAll()) : std::string("(no file)");
     }
-    bool Showed(const char *key) const
-    {
-        const QString text = messenger.Text(QStringLiteral("Prompt"), QString::fromLatin1(key));
-        return !text.isEmpty() && shown.contains(text);
-    }
 };
 
-// 16 bytes per line: the initial record with bytes 0-15 given.
+// The 81-byte record as hex: bytes 0-15, 16-31 and 64-79 as given, 32-63 zero, then byte 80.
 std::string Record(const std::string &bytes0To15, const std::string &bytes16To31, const std::string &bytes64To79,
                    const std::string &byte80)
 {
