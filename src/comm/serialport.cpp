@@ -1,12 +1,12 @@
 #include "comm/serialport.h"
 
 #include "comm/commandframes.h"
+#include "comm/serialdevicemap.h"
 #include "model/screeninfo.h"
 #include "persistence/datadirectory.h"
 #include "persistence/inifile.h"
 
 #include <QDeadlineTimer>
-#include <QFileInfo>
 #include <QSerialPort>
 #include <QThread>
 
@@ -44,18 +44,7 @@ CSerialPort::~CSerialPort()
 
 QString CSerialPort::DeviceName(int portNumber)
 {
-    if (portNumber < 1)
-        return {};
-    const QString configured = IniFile(ConfigPath())
-                                   .ReadString(QStringLiteral("SerialPort"), QStringLiteral("COM%1").arg(portNumber),
-                                               QString())
-                                   .trimmed();
-    if (!configured.isEmpty())
-        return configured;
-    const QString usb = QStringLiteral("/dev/ttyUSB%1").arg(portNumber - 1);
-    if (QFileInfo::exists(usb))
-        return usb;
-    return QStringLiteral("/dev/ttyS%1").arg(portNumber - 1);
+    return SerialDeviceMap().DeviceName(portNumber);
 }
 
 int CSerialPort::PacketSizeBytes()

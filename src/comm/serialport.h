@@ -19,9 +19,9 @@ struct CScreenInfo;
 // and closes the port again. The port is created on the thread that calls Open, so
 // a worker thread may own the object; two threads never share one.
 //
-// Port number n is the device named by key "COM<n>" of section SerialPort of the
-// configuration (e.g. COM7=/dev/pts/5); without that key it is /dev/ttyUSB<n-1>
-// when that device exists, else /dev/ttyS<n-1>.
+// Port number n is the device SerialDeviceMap gives for it (key "COM<n>" of section
+// SerialPort of the configuration, else /dev/ttyUSB<n-1> when present, else
+// /dev/ttyS<n-1>).
 class CSerialPort
 {
 public:
@@ -37,7 +37,7 @@ public:
     CSerialPort(const CSerialPort &) = delete;
     CSerialPort &operator=(const CSerialPort &) = delete;
 
-    // The device of serial port `portNumber`, as described above; empty below 1.
+    // The device of serial port `portNumber` (SerialDeviceMap); empty outside 1-255.
     static QString DeviceName(int portNumber);
     // Packet size of the serial transfer: ComBuffer of section SerialPort, 512 when
     // absent or not positive.

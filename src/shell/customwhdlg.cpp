@@ -1,7 +1,7 @@
 #include "shell/customwhdlg.h"
 
 #include "persistence/ledconfig.h"
-#include "persistence/messenger.h"
+#include "shell/settingtext.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -13,8 +13,7 @@ namespace {
 
 QString DialogText(const Messenger *messenger, const char *key, const char *fallbackUtf8)
 {
-    const QString text = messenger ? messenger->Text(QStringLiteral("CustomWHDlg"), QString::fromLatin1(key)) : QString();
-    return text.isEmpty() ? QString::fromUtf8(fallbackUtf8) : text;
+    return LanguageTextOr(messenger, QStringLiteral("CustomWHDlg"), key, fallbackUtf8);
 }
 
 QSpinBox *DotsField(int valueDots, QWidget *parent)

@@ -4,6 +4,7 @@
 #include "comm/lanchannel.h"
 #include "comm/sendjob.h"
 #include "comm/serialport.h"
+#include "comm/systemserialportlist.h"
 #include "items/itemfactory.h"
 #include "model/controllersettings.h"
 #include "model/projectdocument.h"
@@ -27,6 +28,7 @@
 #include "shell/programpanel.h"
 #include "shell/sendcheck.h"
 #include "shell/setdotfdlg.h"
+#include "shell/setscreenpdlg.h"
 #include "shell/shellicons.h"
 #include "shell/tswitchdlg.h"
 #include "shell/usbsetdlg.h"
@@ -838,7 +840,17 @@ bool CMainFrame::OpenScreenParameters()
         m_messenger->MessageText(QStringLiteral("Not found configuration file"));
         return false;
     }
-    ShowLaterNotice(MenuCommand::ScreenParameters);   // the screen parameter dialog comes next
+    const SystemSerialPortList ports;
+    CSetScreenPDlg dialog(m_document, m_messenger, &ports, this);
+    dialog.SetDialogRunner(m_dialogRunner);
+    // The address dialogs of WAN screens come with the network windows.
+    connect(&dialog, &CSetScreenPDlg::controllerAddressRequested, this,
+            [this] { ShowLaterNotice(MenuCommand::ControllerIp); });
+    connect(&dialog, &CSetScreenPDlg::serverAddressRequested, this, [this] { ShowLaterNotice(MenuCommand::ServerIp); });
+    if ((m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec()) == QDialog::Accepted) {
+        m_bottomView->Refresh();
+        m_showView->Refresh();
+    }
     return true;
 }
 

@@ -159,7 +159,7 @@ public:
     // write `LedRom` ("SaveTheProgramCompleted"). True when everything was written.
     bool RunUsbCommand(UsbCommand command);
     // The screen parameter command: the password dialog first, then the check for the
-    // configuration file. True when both passed.
+    // configuration file, then the screen parameter dialog. True when the dialog opened.
     bool OpenScreenParameters();
 private:
 

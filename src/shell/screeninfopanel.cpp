@@ -3,6 +3,7 @@
 #include "model/projectdocument.h"
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
+#include "shell/commmodename.h"
 #include "shell/sendcheck.h"
 
 #include <QGridLayout>
@@ -24,12 +25,6 @@ QString BuiltInColourName(int colors)
 {
     static const char *const names[] = {"单色", "双色", "全彩"};
     return QString::fromUtf8(names[qBound(0, colors, 2)]);
-}
-
-QString BuiltInCommModeName(int mode)
-{
-    static const char *const names[] = {"串口通讯", "串口通讯(485)", "网络通讯", "GPRS通讯", "U盘", "WiFi", "GPRS通讯"};
-    return mode >= 0 && mode <= 6 ? QString::fromUtf8(names[mode]) : QString();
 }
 
 } // namespace
@@ -114,11 +109,7 @@ void ScreenInfoPanel::Refresh()
     const LedConfig config;
     const int zoom = qMax(1, m_document->zoom());
     m_cardValue->setText(screen->Controller == 0 ? QString() : config.CardSection(screen->Controller));
-    const QString modeKey = QStringLiteral("Comm%1").arg(screen->CommMode);
-    const QString modeName = m_messenger
-        ? m_messenger->Text(QStringList{QStringLiteral("SetScreenPDlg"), QStringLiteral("CommunicationMode")}, modeKey)
-        : QString();
-    m_commValue->setText(modeName.isEmpty() ? BuiltInCommModeName(screen->CommMode) : modeName);
+    m_commValue->setText(CommModeName(m_messenger, screen->CommMode));
     const QString colourKey = QStringLiteral("ScreenColor%1").arg(screen->Colors);
     const QString colourName = m_messenger ? m_messenger->Text(ScreenDlgSection, colourKey) : QString();
     m_attributesValue->setText(AttributesText(screen->Width / zoom, screen->Height / zoom,
