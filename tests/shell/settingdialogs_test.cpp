@@ -26,7 +26,7 @@ QString Brightness(const BrightnessSetting &setting) { return ControllerSettings
 
 TEST(BrightnessDialog, DefaultOpensOnManualAtTheBrightestLevel)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
     EXPECT_TRUE(dialog.manualRadio()->isChecked());
     EXPECT_EQ(dialog.levelList()->currentText(), QString::fromUtf8("16(最高)"));
@@ -51,7 +51,7 @@ TEST(BrightnessDialog, ManualLevelsGiveTheirByteAndText)
     for (const Case &c : {Case{15, "AA 55 AA 55 00 00 0A EF 04", "1*1(最低)"},
                           Case{1, "AA 55 AA 55 00 00 0A 0F 04", "1*15"},
                           Case{14, "AA 55 AA 55 00 00 0A DF 04", "1*2"}}) {
-        DialogFixture f;
+        MessengerFixture f;
         CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("1*15")));
         EXPECT_EQ(dialog.levelList()->currentIndex(), 1);
         dialog.levelList()->setCurrentIndex(c.position);
@@ -63,7 +63,7 @@ TEST(BrightnessDialog, ManualLevelsGiveTheirByteAndText)
 
 TEST(BrightnessDialog, TimedEntriesKeepTheirOrderAndStopAtFour)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
     std::deque<TimedBrightnessEntry> toAdd = {{20, 0, 4}, {8, 0, 16}};
     dialog.SetEntryRunner([&](QWidget *) -> std::optional<TimedBrightnessEntry> {
@@ -93,7 +93,7 @@ TEST(BrightnessDialog, TimedEntriesKeepTheirOrderAndStopAtFour)
 
 TEST(BrightnessDialog, FifthEntryAndDeleteWithoutSelectionAreRefused)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger,
                        ControllerSettings::ParseBrightness(QStringLiteral("2*01:00|1(最低),02:00|2,03:00|3,04:00|16")));
     EXPECT_TRUE(dialog.timedRadio()->isChecked());
@@ -124,7 +124,7 @@ TEST(BrightnessDialog, FifthEntryAndDeleteWithoutSelectionAreRefused)
 
 TEST(BrightnessDialog, TimedWithoutEntriesStaysOpen)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
     dialog.timedRadio()->setChecked(true);
     dialog.accept();
@@ -135,7 +135,7 @@ TEST(BrightnessDialog, TimedWithoutEntriesStaysOpen)
 
 TEST(BrightnessDialog, CancelTimedDisablesEverythingAndSendsTwelveFF)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("3*0")));
     EXPECT_TRUE(dialog.cancelRadio()->isChecked());
     for (QWidget *w : std::initializer_list<QWidget *>{dialog.levelLabel(), dialog.levelList(), dialog.entryList(),
@@ -148,7 +148,7 @@ TEST(BrightnessDialog, CancelTimedDisablesEverythingAndSendsTwelveFF)
 
 TEST(BrightnessDialog, TextsComeFromTheLanguage)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, BrightnessSetting{});
     const QString manual = f.messenger.Text(QStringLiteral("USBSetDlg"), QStringLiteral("ManualBrighter"));
     ASSERT_FALSE(manual.isEmpty());
@@ -159,7 +159,7 @@ TEST(BrightnessDialog, TextsComeFromTheLanguage)
 
 TEST(AddLightDialog, KeepsTheTimeAndTheLevel)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CAddLightDlg dialog(&f.messenger);
     EXPECT_EQ(dialog.levelList()->currentIndex(), 0);
     EXPECT_EQ(dialog.timePicker()->displayFormat(), QStringLiteral("HH:mm"));
@@ -172,7 +172,7 @@ TEST(AddLightDialog, KeepsTheTimeAndTheLevel)
 
 TEST(SwitchDialog, RemembersGroupOneAndDisablesGroupTwo)
 {
-    DialogFixture f;
+    MessengerFixture f;
     const QString text = QStringLiteral("0*1|07:00|22:15,0|00:00|00:00");
     CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(text));
     EXPECT_TRUE(dialog.setRadio()->isChecked());
@@ -193,7 +193,7 @@ TEST(SwitchDialog, RemembersGroupOneAndDisablesGroupTwo)
 
 TEST(SwitchDialog, BothGroupsAndTicking)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(QStringLiteral("0*1|06:30|23:00,0|00:00|00:00")));
     dialog.groupBox(1)->setChecked(true);
     EXPECT_TRUE(dialog.turnOnPicker(1)->isEnabled());
@@ -207,7 +207,7 @@ TEST(SwitchDialog, BothGroupsAndTicking)
 
 TEST(SwitchDialog, SetTimingWithoutGroupStaysOpen)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(QStringLiteral("0*0|00:00|00:00,0|00:00|00:00")));
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -217,7 +217,7 @@ TEST(SwitchDialog, SetTimingWithoutGroupStaysOpen)
 
 TEST(SwitchDialog, DefaultIsCancelWithBothGroupsDisabled)
 {
-    DialogFixture f;
+    MessengerFixture f;
     const QString text = QStringLiteral("1*0|00:00|00:00,0|00:00|00:00");
     CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(text));
     EXPECT_TRUE(dialog.cancelRadio()->isChecked());
@@ -237,7 +237,7 @@ TEST(SwitchDialog, DefaultIsCancelWithBothGroupsDisabled)
 
 TEST(DotFrequencyDialog, SelectsTheRememberedFrequency)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CSetDotFDlg dialog(&f.messenger, 4);
     ASSERT_EQ(dialog.frequencyList()->count(), 8);
     EXPECT_EQ(dialog.frequencyList()->currentText(), QStringLiteral("4MHz"));
@@ -249,7 +249,7 @@ TEST(DotFrequencyDialog, SelectsTheRememberedFrequency)
 
 TEST(DotFrequencyDialog, NoSelectionSendsCodeThree)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CSetDotFDlg dialog(&f.messenger, 0);
     EXPECT_EQ(dialog.frequencyList()->currentIndex(), -1);
     dialog.accept();

@@ -43,13 +43,13 @@ struct ShellDataDir
 
 // A messenger with the shipped Chinese language that records every text it shows,
 // for dialogs tested without the main window.
-struct DialogFixture
+struct MessengerFixture
 {
     ShellDataDir data;
     Messenger messenger;
     QStringList shown;
 
-    DialogFixture()
+    MessengerFixture()
     {
         messenger.LoadLanguage(data.dir.path() + QStringLiteral("/Language/Chinese.xml"));
         messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {

@@ -29,7 +29,7 @@ namespace {
 
 // A document with one current screen, the shipped Chinese language, every message
 // recorded, and a temporary folder for ConRom.
-struct UsbDialogFixture : DialogFixture
+struct UsbDialogFixture : MessengerFixture
 {
     ProjectDocument document;
     QTemporaryDir folder;
