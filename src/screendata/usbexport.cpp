@@ -76,11 +76,16 @@ bool UsbExport::WriteFile(const QString &path, const QByteArray &bytes)
 
 UsbExportResult UsbExport::SaveSettings(ProjectDocument &document, NodeId screenNode,
                                         const ControllerSettings &settings, const QDateTime &fixedLocalTime,
-                                        const QString &conRomPath)
+                                        const QString &conRomPath, bool keepRememberedTiming)
 {
     if (TimedBrightnessWithoutEntries(settings))
         return Failure(UsbExportError::TimedBrightnessWithoutEntries);
-    document.EditScreen(screenNode, [&](CScreenInfo &screen) { settings.StoreIn(screen); });
+    document.EditScreen(screenNode, [&](CScreenInfo &screen) {
+        const QString rememberedTiming = screen.Timing;
+        settings.StoreIn(screen);
+        if (keepRememberedTiming)
+            screen.Timing = rememberedTiming;
+    });
     if (!WriteFile(conRomPath, ConRom::FromSettings(settings, fixedLocalTime).ToByteArray()))
         return Failure(UsbExportError::FileNotWritten, conRomPath);
     return {};

@@ -64,10 +64,13 @@ public:
     // The settings dialog's Save. Timed brightness without entries writes and stores
     // nothing (the dialog shows its message on the brightness page). Otherwise stores
     // the four remembered settings in `screenNode` (nothing when NoNode), then writes
-    // the record filled from `settings` and `fixedLocalTime` to `conRomPath`.
+    // the record filled from `settings` and `fixedLocalTime` to `conRomPath`. With
+    // `keepRememberedTiming` the screen's `Timing` text stays as it is (the time
+    // calibration page was ticked without a choice); the record still takes
+    // `settings.timing`.
     static UsbExportResult SaveSettings(ProjectDocument &document, NodeId screenNode,
                                         const ControllerSettings &settings, const QDateTime &fixedLocalTime,
-                                        const QString &conRomPath);
+                                        const QString &conRomPath, bool keepRememberedTiming = false);
 
     // Builds the image of `screenNode` (NoNode: the current screen) and writes it to
     // `LedRom` in `folder`. A failed build writes nothing.

@@ -15,8 +15,10 @@
 #include "persistence/messenger.h"
 #include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
+#include "screendata/systemremovabledrives.h"
 #include "shell/abrightdlg.h"
 #include "shell/areapanel.h"
+#include "shell/fileerrormessage.h"
 #include "shell/fitareastoborder.h"
 #include "shell/ledscreendlg.h"
 #include "shell/messageboxpresenter.h"
@@ -31,6 +33,7 @@
 #include "shell/setscreenpdlg.h"
 #include "shell/shellicons.h"
 #include "shell/tswitchdlg.h"
+#include "shell/usbsetdlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -128,6 +131,18 @@ const std::map<int, MinimumWindow> MinimumWindowOfKind = {
 QString Utf8(const char *text)
 {
     return QString::fromUtf8(text);
+}
+
+// The USB disk form of a controller command; nothing for power on and power off.
+std::optional<UsbCommand> UsbCommandOf(int commandId)
+{
+    switch (commandId) {
+    case MenuCommand::TimeCalibration: return UsbCommand::TimeCalibration;
+    case MenuCommand::Brightness: return UsbCommand::Brightness;
+    case MenuCommand::TimedSwitch: return UsbCommand::TimedSwitch;
+    case MenuCommand::DotFrequency: return UsbCommand::DotFrequency;
+    default: return std::nullopt;
+    }
 }
 
 // The program version without its last part: "1.2.3.4" gives "1.2.3".
@@ -746,8 +761,11 @@ void CMainFrame::Send()
         else
             m_progressBar->hide();
         return;
+    case CommUsb:
+        RunUsbCommand(UsbCommand::Send);
+        return;
     default:
-        // GPRS, USB disk and WiFi sending come with their windows.
+        // GPRS and WiFi sending come with their windows.
         m_progressBar->hide();
         ShowLaterNotice(MenuCommand::Send);
         return;
@@ -757,7 +775,7 @@ void CMainFrame::Send()
 std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
 {
     // The one place where Send asks for the screen data image (BuildScreenData).
-    ScreenDataBuilder builder(*m_document);
+    ScreenDataBuilder builder(*m_document, m_buildClock);
     builder.SetBorderAnimator(&ledScreen()->borderAnimator(), ledScreen()->size());
     std::vector<quint8> image;
     const ScreenDataResult result = builder.BuildScreenData(image, screenNode);
@@ -822,6 +840,12 @@ void CMainFrame::RunControllerCommand(int commandId)
     if (!screen)
         return;
     const ChannelKind channel = ChannelOf(*screen);
+    if (channel == ChannelKind::UsbDisk) {
+        // Power on and power off have no USB disk form (their commands are disabled).
+        if (const std::optional<UsbCommand> command = UsbCommandOf(commandId))
+            RunUsbCommand(*command);
+        return;
+    }
     if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
         ShowLaterNotice(commandId);   // the other channels come with their windows
         return;
@@ -905,6 +929,44 @@ void CMainFrame::RunControllerCommand(int commandId)
     default: successKey = QStringLiteral("SetFrequencySuccessfully"); break;
     }
     m_messenger->Message(successKey);
+}
+
+void CMainFrame::SetRemovableDrives(std::unique_ptr<RemovableDrives> drives)
+{
+    m_removableDrives = std::move(drives);
+}
+
+bool CMainFrame::RunUsbCommand(UsbCommand command)
+{
+    const NodeId screenNode = m_document->CurrentScreen();
+    if (!m_removableDrives)
+        m_removableDrives = std::make_unique<SystemRemovableDrives>();
+    const QString folder = m_usbFolder.Choose(*m_removableDrives, [this] {
+        QString title = m_messenger->Text(QStringLiteral("USBSelectDlg"), QStringLiteral("SelectUDisk"));
+        if (title.isEmpty())
+            title = Utf8("请选择U盘");
+        return m_folderChooser ? m_folderChooser(title)
+                               : QFileDialog::getExistingDirectory(this, title, QString(), QFileDialog::ShowDirsOnly);
+    });
+    if (folder.isEmpty())
+        return false;
+    CUSBSetDlg dialog(m_messenger, m_document, screenNode, UsbExport::ConRomPath(folder),
+                      UsbExport::FirstPageOf(command), this);
+    if ((m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec()) != QDialog::Accepted)
+        return false;
+    if (!UsbExport::WritesLedRom(command))
+        return true;
+    // A failed build leaves the ConRom the dialog wrote.
+    const std::optional<QByteArray> image = BuildImageForSend(screenNode);
+    if (!image)
+        return false;
+    const QString ledRomPath = UsbExport::LedRomPath(folder);
+    if (!UsbExport::WriteFile(ledRomPath, *image)) {
+        ShowFileWriteError(m_messenger, ledRomPath);
+        return false;
+    }
+    m_messenger->Message(QStringLiteral("SaveTheProgramCompleted"));
+    return true;
 }
 
 void CMainFrame::ShowCommError(CommError error, int portNumber)

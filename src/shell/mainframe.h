@@ -3,6 +3,9 @@
 #include "comm/commerror.h"
 
 #include "model/nodekind.h"
+#include "screendata/screendatabuilder.h"
+#include "screendata/usbexport.h"
+#include "screendata/usbfolder.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -25,6 +28,7 @@ class QLabel;
 class QProgressBar;
 class QSplitter;
 class QToolBar;
+class RemovableDrives;
 class SendJob;
 
 // The main window: owns the project document and the messenger, carries the menu,
@@ -40,6 +44,9 @@ public:
     // Runs a command dialog modally and returns its result code (QDialog::Accepted
     // or Rejected). Tests replace it to fill and close the dialog.
     using DialogRunner = std::function<int(QDialog &dialog)>;
+    // The folder browser of the USB disk commands, titled `title`; empty when
+    // cancelled. Tests replace it.
+    using FolderChooser = std::function<QString(const QString &title)>;
 
     explicit CMainFrame(QWidget *parent = nullptr);
     ~CMainFrame() override;
@@ -64,6 +71,13 @@ public:
     void Trigger(int commandId);
     void SetFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void SetDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
+    void SetFolderChooser(FolderChooser chooser) { m_folderChooser = std::move(chooser); }
+    // Which folders lie on a removable drive (the system's unless replaced).
+    void SetRemovableDrives(std::unique_ptr<RemovableDrives> drives);
+    // The local time the screen data images record as their build time (the
+    // current time unless replaced; tests fix it).
+    void SetBuildClock(ScreenDataBuilder::Clock clock) { m_buildClock = std::move(clock); }
+    const UsbFolder &usbFolder() const { return m_usbFolder; }
 
     // The start-up load: the working copy (or a default screen), the zoom, the
     // first retitling and the WAN server. Call once, after the window is built.
@@ -125,6 +139,11 @@ public:
     // choice is remembered in the screen at OK; Cancel sends nothing), then the
     // frame, and the success text when the channel reported success.
     void RunControllerCommand(int commandId);
+    // A command on a USB disk screen: choose the folder (the remembered one while it
+    // is on a removable drive), open the USB settings dialog on the command's page
+    // with the folder's `ConRom`, and for Send, only after Save, build the image and
+    // write `LedRom` ("SaveTheProgramCompleted"). True when everything was written.
+    bool RunUsbCommand(UsbCommand command);
     // The screen parameter command: the password dialog first, then the check for the
     // configuration file, then the screen parameter dialog. True when the dialog opened.
     bool OpenScreenParameters();
@@ -149,4 +168,8 @@ private:
     FileChooser m_fileChooser;
     DialogRunner m_dialogRunner;
     std::unique_ptr<SendJob> m_sendJob;   // the transfer running now, if any
+    FolderChooser m_folderChooser;
+    std::unique_ptr<RemovableDrives> m_removableDrives;
+    UsbFolder m_usbFolder;   // the USB disk folder, remembered until the program ends
+    ScreenDataBuilder::Clock m_buildClock;
 };

@@ -1,7 +1,7 @@
 #include "shell/setdotfdlg.h"
 
 #include "comm/settingframes.h"
-#include "model/controllersettings.h"
+#include "shell/frequencylist.h"
 #include "shell/settingtext.h"
 
 #include <QComboBox>
@@ -14,11 +14,7 @@ CSetDotFDlg::CSetDotFDlg(Messenger *messenger, int scanFrequency, QWidget *paren
 {
     setWindowTitle(SettingText(messenger, "ScanningFrequency", "设置点频"));
     m_list = new QComboBox(this);
-    for (int position = 0; position < ControllerSettings::FrequencyCount; ++position)
-        m_list->addItem(ControllerSettings::FrequencyListText(position));
-    // A remembered value outside 1-8 selects nothing.
-    m_list->setCurrentIndex(scanFrequency >= 1 && scanFrequency <= ControllerSettings::FrequencyCount ? scanFrequency - 1
-                                                                                                      : -1);
+    FillFrequencyList(m_list, scanFrequency);
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(SettingText(messenger, "Frequency", "点频"), this));
     row->addWidget(m_list);

@@ -191,6 +191,24 @@ TEST(UsbExport, SaveSettingsStoresTheChoicesAndWritesTheRecord)
     EXPECT_EQ(screen.ScanFrequency, 5);
 }
 
+TEST(UsbExport, SaveSettingsCanKeepTheRememberedTiming)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    UsbScreen usb;
+    usb.project.document->screen(usb.screen)->Timing = QStringLiteral("2*+|3:4");
+    const QString conRom = dir.filePath(QStringLiteral("ConRom"));
+    ControllerSettings settings = ControllerSettings::FromScreen(*usb.project.document->screen(usb.screen));
+    settings.timing = {};   // ticked without a choice: the record says not chosen
+    settings.scanFrequency = 2;
+    ASSERT_TRUE(
+        UsbExport::SaveSettings(*usb.project.document, usb.screen, settings, Sunday20240310(), conRom, true).ok());
+    EXPECT_EQ(ToHex(ReadFile(conRom).left(16)), "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    const CScreenInfo &screen = *usb.project.document->screen(usb.screen);
+    EXPECT_EQ(screen.Timing, QStringLiteral("2*+|3:4"));
+    EXPECT_EQ(screen.ScanFrequency, 2);
+}
+
 TEST(UsbExport, SaveSettingsRefusesTimedBrightnessWithoutEntries)
 {
     QTemporaryDir dir;

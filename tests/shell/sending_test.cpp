@@ -64,20 +64,6 @@ TEST(Sending, SendReachesTheControllerOnTheLan)
     EXPECT_FALSE(log.filter(QStringLiteral("image 1:")).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST(Sending, ControllerCommandsShowTheirSuccessText)
-{
-    LanSendFixture f;
-    f.window->RunControllerCommand(MenuCommand::TimeCalibration);
-    f.window->RunControllerCommand(MenuCommand::PowerOff);
-    f.window->RunControllerCommand(MenuCommand::PowerOn);
-    EXPECT_TRUE(f.Showed("TimingSuccessfully"));
-    EXPECT_TRUE(f.Showed("TurnOffSuccessfully"));
-    EXPECT_TRUE(f.Showed("TurnOnSuccessfully"));
-    const QStringList log = f.sim.Stop();
-    EXPECT_FALSE(log.filter(QStringLiteral("time calibration")).isEmpty());
-    EXPECT_FALSE(log.filter(QStringLiteral("power off")).isEmpty()) << log.join(QLatin1Char('\n')).toStdString();
-}
-
 TEST(Sending, NoControllerShowsNoSuccessText)
 {
     ShellFixture f;

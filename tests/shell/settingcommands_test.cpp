@@ -7,6 +7,7 @@
 #include "shellfixture.h"
 #include "simulatorprocess.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
@@ -16,23 +17,33 @@
 
 namespace {
 
-// A LAN screen whose broadcasts reach a virtual controller on loopback; the command
-// dialogs are filled and closed by `fill` instead of running modally.
-struct LanCommandFixture : ShellFixture
+enum class Channel { Serial, Lan };
+
+// A screen whose commands reach a virtual controller on loopback: over a
+// pseudo-terminal (serial, COM1) or by UDP to 127.0.0.1 (LAN). The command dialogs
+// are filled and closed by `fill` instead of running modally.
+struct CommandFixture : ShellFixture
 {
-    SimulatorProcess sim{{QStringLiteral("--udp"), QStringLiteral("0")}};
+    SimulatorProcess sim;
     std::function<bool(QDialog &)> fill;   // false: the dialog is cancelled
     int dialogsRun = 0;
 
-    LanCommandFixture()
+    explicit CommandFixture(Channel channel = Channel::Lan)
+        : sim(channel == Channel::Serial ? QStringList{QStringLiteral("--serial")}
+                                         : QStringList{QStringLiteral("--udp"), QStringLiteral("0")})
     {
         const IniFile ini(ConfigPath());
-        ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Broadcast"), QStringLiteral("127.0.0.1"));
-        ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Port"), QString::number(sim.port(QStringLiteral("udp"))));
-        ini.WriteString(QStringLiteral("Lan"), QStringLiteral("LocalPort"), QString::number(FreeUdpPort()));
-        doc().EditScreen(doc().CurrentScreen(), [](CScreenInfo &s) {
-            s.CommMode = CommNetwork;
+        if (channel == Channel::Serial) {
+            ini.WriteString(QStringLiteral("SerialPort"), QStringLiteral("COM1"), sim.endpoint(QStringLiteral("serial")));
+        } else {
+            ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Broadcast"), QStringLiteral("127.0.0.1"));
+            ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Port"), QString::number(sim.port(QStringLiteral("udp"))));
+            ini.WriteString(QStringLiteral("Lan"), QStringLiteral("LocalPort"), QString::number(FreeUdpPort()));
+        }
+        doc().EditScreen(doc().CurrentScreen(), [channel](CScreenInfo &s) {
+            s.CommMode = channel == Channel::Serial ? CommSerial : CommNetwork;
             s.NetworkKind = 0;
+            s.PortNumber = 1;
         });
         window->SetDialogRunner([this](QDialog &dialog) {
             ++dialogsRun;
@@ -45,44 +56,86 @@ struct LanCommandFixture : ShellFixture
     const CScreenInfo &screen() { return *doc().screen(doc().CurrentScreen()); }
 };
 
+// The choices the dialogs of the commands get.
+bool FillCommandDialog(QDialog &dialog)
+{
+    if (auto *bright = qobject_cast<CABrightDlg *>(&dialog))
+        bright->levelList()->setCurrentIndex(15);
+    if (auto *sw = qobject_cast<CTSwitchDlg *>(&dialog)) {
+        sw->setRadio()->setChecked(true);
+        sw->groupBox(0)->setChecked(true);
+        sw->turnOnPicker(0)->setTime(QTime(7, 0));
+        sw->turnOffPicker(0)->setTime(QTime(22, 15));
+    }
+    if (auto *dot = qobject_cast<CSetDotFDlg *>(&dialog))
+        dot->frequencyList()->setCurrentIndex(4);
+    return true;
+}
+
+class SettingCommandsOverChannel : public ::testing::TestWithParam<Channel>
+{
+};
+
 } // namespace
 
-TEST(SettingCommands, DialogsSendTheirFramesAndRememberTheChoice)
+// The six controller commands of the main window, each through its channel to the
+// controller: the frame the controller logged, the success text and, for the
+// commands with a dialog, the remembered choice.
+TEST_P(SettingCommandsOverChannel, EachCommandReachesTheController)
 {
-    LanCommandFixture f;
-    f.fill = [](QDialog &dialog) {
-        if (auto *bright = qobject_cast<CABrightDlg *>(&dialog))
-            bright->levelList()->setCurrentIndex(15);
-        if (auto *sw = qobject_cast<CTSwitchDlg *>(&dialog)) {
-            sw->setRadio()->setChecked(true);
-            sw->groupBox(0)->setChecked(true);
-            sw->turnOnPicker(0)->setTime(QTime(7, 0));
-            sw->turnOffPicker(0)->setTime(QTime(22, 15));
-        }
-        if (auto *dot = qobject_cast<CSetDotFDlg *>(&dialog))
-            dot->frequencyList()->setCurrentIndex(4);
-        return true;
+    struct Case
+    {
+        int commandId;
+        const char *logged;       // the controller's words for the frame it received
+        const char *successKey;
+        bool dialog;
     };
-    f.window->Trigger(MenuCommand::Brightness);
-    f.window->Trigger(MenuCommand::TimedSwitch);
-    f.window->Trigger(MenuCommand::DotFrequency);
-    EXPECT_EQ(f.dialogsRun, 3);
-    EXPECT_TRUE(f.Showed("BrightnessAdjustmentSuccessfully"));
-    EXPECT_TRUE(f.Showed("SetupHaveBeenSaved"));
-    EXPECT_TRUE(f.Showed("SetFrequencySuccessfully"));
+    const Case cases[] = {
+        {MenuCommand::TimeCalibration, "time calibration 20", "TimingSuccessfully", false},
+        {MenuCommand::Brightness, "brightness level 1", "BrightnessAdjustmentSuccessfully", true},
+        {MenuCommand::PowerOn, "power on", "TurnOnSuccessfully", false},
+        {MenuCommand::PowerOff, "power off", "TurnOffSuccessfully", false},
+        {MenuCommand::TimedSwitch, "timed switch on 07:00 off 22:15", "SetupHaveBeenSaved", true},
+        {MenuCommand::DotFrequency, "dot frequency 5MHz", "SetFrequencySuccessfully", true},
+    };
+    CommandFixture f(GetParam());
+    f.fill = FillCommandDialog;
+    int dialogs = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.logged);
+        f.shownTexts.clear();
+        EXPECT_TRUE(f.window->action(c.commandId)->isEnabled());
+        f.window->Trigger(c.commandId);
+        dialogs += c.dialog ? 1 : 0;
+        EXPECT_EQ(f.dialogsRun, dialogs);
+        EXPECT_EQ(f.shownTexts, QStringList{f.PromptText(c.successKey)});
+    }
     EXPECT_EQ(f.screen().Brightness, QString::fromUtf8("1*1(最低)"));
     EXPECT_EQ(f.screen().Switch, QStringLiteral("0*1|07:00|22:15,0|00:00|00:00"));
     EXPECT_EQ(f.screen().ScanFrequency, 5);
+
+    // Each command's frame arrived once and in order, with nothing unexpected.
     const QStringList log = f.sim.Stop();
     const QString all = log.join(QLatin1Char('\n'));
-    EXPECT_FALSE(log.filter(QStringLiteral("brightness level 1")).isEmpty()) << all.toStdString();
-    EXPECT_FALSE(log.filter(QStringLiteral("timed switch on 07:00 off 22:15")).isEmpty()) << all.toStdString();
-    EXPECT_FALSE(log.filter(QStringLiteral("dot frequency 5MHz")).isEmpty()) << all.toStdString();
+    qsizetype from = 0;
+    for (const Case &c : cases) {
+        const qsizetype at = all.indexOf(QString::fromLatin1(c.logged), from);
+        EXPECT_GE(at, from) << c.logged << "\n" << all.toStdString();
+        EXPECT_EQ(log.filter(QString::fromLatin1(c.logged)).size(), 1) << all.toStdString();
+        from = at < 0 ? from : at;
+    }
+    EXPECT_TRUE(log.filter(QStringLiteral("does not match")).isEmpty()) << all.toStdString();
+    EXPECT_TRUE(log.filter(QStringLiteral("unknown command")).isEmpty()) << all.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(SerialAndLan, SettingCommandsOverChannel, ::testing::Values(Channel::Serial, Channel::Lan),
+                         [](const ::testing::TestParamInfo<Channel> &info) {
+                             return info.param == Channel::Serial ? std::string("Serial") : std::string("Lan");
+                         });
 
 TEST(SettingCommands, CancelledDialogSendsAndRemembersNothing)
 {
-    LanCommandFixture f;
+    CommandFixture f;
     f.fill = [](QDialog &dialog) {
         if (auto *dot = qobject_cast<CSetDotFDlg *>(&dialog))
             dot->frequencyList()->setCurrentIndex(0);

@@ -20,35 +20,13 @@
 
 namespace {
 
-// A messenger with the shipped Chinese language that records every text it shows.
-struct DialogFixture
-{
-    ShellDataDir data;
-    Messenger messenger;
-    QStringList shown;
-
-    DialogFixture()
-    {
-        messenger.LoadLanguage(data.dir.path() + QStringLiteral("/Language/Chinese.xml"));
-        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
-            shown << text;
-            return MessageAnswer::Ok;
-        });
-    }
-    bool Showed(const char *key) const
-    {
-        const QString text = messenger.Text(QStringLiteral("Prompt"), QString::fromLatin1(key));
-        return !text.isEmpty() && shown.contains(text);
-    }
-};
-
 QString Brightness(const BrightnessSetting &setting) { return ControllerSettings::FormatBrightness(setting); }
 
 } // namespace
 
 TEST(BrightnessDialog, DefaultOpensOnManualAtTheBrightestLevel)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
     EXPECT_TRUE(dialog.manualRadio()->isChecked());
     EXPECT_EQ(dialog.levelList()->currentText(), QString::fromUtf8("16(最高)"));
@@ -73,7 +51,7 @@ TEST(BrightnessDialog, ManualLevelsGiveTheirByteAndText)
     for (const Case &c : {Case{15, "AA 55 AA 55 00 00 0A EF 04", "1*1(最低)"},
                           Case{1, "AA 55 AA 55 00 00 0A 0F 04", "1*15"},
                           Case{14, "AA 55 AA 55 00 00 0A DF 04", "1*2"}}) {
-        DialogFixture f;
+        MessengerFixture f;
         CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("1*15")));
         EXPECT_EQ(dialog.levelList()->currentIndex(), 1);
         dialog.levelList()->setCurrentIndex(c.position);
@@ -85,7 +63,7 @@ TEST(BrightnessDialog, ManualLevelsGiveTheirByteAndText)
 
 TEST(BrightnessDialog, TimedEntriesKeepTheirOrderAndStopAtFour)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
     std::deque<TimedBrightnessEntry> toAdd = {{20, 0, 4}, {8, 0, 16}};
     dialog.SetEntryRunner([&](QWidget *) -> std::optional<TimedBrightnessEntry> {
@@ -115,7 +93,7 @@ TEST(BrightnessDialog, TimedEntriesKeepTheirOrderAndStopAtFour)
 
 TEST(BrightnessDialog, FifthEntryAndDeleteWithoutSelectionAreRefused)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger,
                        ControllerSettings::ParseBrightness(QStringLiteral("2*01:00|1(最低),02:00|2,03:00|3,04:00|16")));
     EXPECT_TRUE(dialog.timedRadio()->isChecked());
@@ -146,7 +124,7 @@ TEST(BrightnessDialog, FifthEntryAndDeleteWithoutSelectionAreRefused)
 
 TEST(BrightnessDialog, TimedWithoutEntriesStaysOpen)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
     dialog.timedRadio()->setChecked(true);
     dialog.accept();
@@ -157,7 +135,7 @@ TEST(BrightnessDialog, TimedWithoutEntriesStaysOpen)
 
 TEST(BrightnessDialog, CancelTimedDisablesEverythingAndSendsTwelveFF)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("3*0")));
     EXPECT_TRUE(dialog.cancelRadio()->isChecked());
     for (QWidget *w : std::initializer_list<QWidget *>{dialog.levelLabel(), dialog.levelList(), dialog.entryList(),
@@ -170,7 +148,7 @@ TEST(BrightnessDialog, CancelTimedDisablesEverythingAndSendsTwelveFF)
 
 TEST(BrightnessDialog, TextsComeFromTheLanguage)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CABrightDlg dialog(&f.messenger, BrightnessSetting{});
     const QString manual = f.messenger.Text(QStringLiteral("USBSetDlg"), QStringLiteral("ManualBrighter"));
     ASSERT_FALSE(manual.isEmpty());
@@ -181,7 +159,7 @@ TEST(BrightnessDialog, TextsComeFromTheLanguage)
 
 TEST(AddLightDialog, KeepsTheTimeAndTheLevel)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CAddLightDlg dialog(&f.messenger);
     EXPECT_EQ(dialog.levelList()->currentIndex(), 0);
     EXPECT_EQ(dialog.timePicker()->displayFormat(), QStringLiteral("HH:mm"));
@@ -194,7 +172,7 @@ TEST(AddLightDialog, KeepsTheTimeAndTheLevel)
 
 TEST(SwitchDialog, RemembersGroupOneAndDisablesGroupTwo)
 {
-    DialogFixture f;
+    MessengerFixture f;
     const QString text = QStringLiteral("0*1|07:00|22:15,0|00:00|00:00");
     CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(text));
     EXPECT_TRUE(dialog.setRadio()->isChecked());
@@ -215,7 +193,7 @@ TEST(SwitchDialog, RemembersGroupOneAndDisablesGroupTwo)
 
 TEST(SwitchDialog, BothGroupsAndTicking)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(QStringLiteral("0*1|06:30|23:00,0|00:00|00:00")));
     dialog.groupBox(1)->setChecked(true);
     EXPECT_TRUE(dialog.turnOnPicker(1)->isEnabled());
@@ -229,7 +207,7 @@ TEST(SwitchDialog, BothGroupsAndTicking)
 
 TEST(SwitchDialog, SetTimingWithoutGroupStaysOpen)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(QStringLiteral("0*0|00:00|00:00,0|00:00|00:00")));
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -239,7 +217,7 @@ TEST(SwitchDialog, SetTimingWithoutGroupStaysOpen)
 
 TEST(SwitchDialog, DefaultIsCancelWithBothGroupsDisabled)
 {
-    DialogFixture f;
+    MessengerFixture f;
     const QString text = QStringLiteral("1*0|00:00|00:00,0|00:00|00:00");
     CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(text));
     EXPECT_TRUE(dialog.cancelRadio()->isChecked());
@@ -259,7 +237,7 @@ TEST(SwitchDialog, DefaultIsCancelWithBothGroupsDisabled)
 
 TEST(DotFrequencyDialog, SelectsTheRememberedFrequency)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CSetDotFDlg dialog(&f.messenger, 4);
     ASSERT_EQ(dialog.frequencyList()->count(), 8);
     EXPECT_EQ(dialog.frequencyList()->currentText(), QStringLiteral("4MHz"));
@@ -271,7 +249,7 @@ TEST(DotFrequencyDialog, SelectsTheRememberedFrequency)
 
 TEST(DotFrequencyDialog, NoSelectionSendsCodeThree)
 {
-    DialogFixture f;
+    MessengerFixture f;
     CSetDotFDlg dialog(&f.messenger, 0);
     EXPECT_EQ(dialog.frequencyList()->currentIndex(), -1);
     dialog.accept();

@@ -41,6 +41,29 @@ struct ShellDataDir
     }
 };
 
+// A messenger with the shipped Chinese language that records every text it shows,
+// for dialogs tested without the main window.
+struct MessengerFixture
+{
+    ShellDataDir data;
+    Messenger messenger;
+    QStringList shown;
+
+    MessengerFixture()
+    {
+        messenger.LoadLanguage(data.dir.path() + QStringLiteral("/Language/Chinese.xml"));
+        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
+            shown << text;
+            return MessageAnswer::Ok;
+        });
+    }
+    bool Showed(const char *key) const
+    {
+        const QString text = messenger.Text(QStringLiteral("Prompt"), QString::fromLatin1(key));
+        return !text.isEmpty() && shown.contains(text);
+    }
+};
+
 // The main window over a fresh data directory, with every message recorded by the
 // Prompt key whose text it showed, and answered with `answer`.
 struct ShellFixture
