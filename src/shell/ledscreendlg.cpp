@@ -141,8 +141,10 @@ QImage CLedScreenDlg::RenderImage()
         PrepareBorder();
     LedScreenPainter::Paint(image, *m_document, m_document->currentProgramNode(), m_border,
                             [this](const CArea *area) { return DrawerFor(area); });
-    if (m_trackedArea && m_tracker.dragging())
-        LedScreenPainter::PaintTracker(image, m_tracker.rect);
+    if (m_trackedArea && m_tracker.dragging()) {
+        LedScreenPainter::PaintDragOutline(image, m_tracker.rect);
+        LedScreenPainter::PaintTracker(image, m_tracker.rect, m_tracker.handleSizePixels());
+    }
     return image;
 }
 

@@ -3,6 +3,7 @@
 #include "model/projectdocument.h"
 #include "shell/effects/areaframedrawer.h"
 #include "shell/effects/borderanimator.h"
+#include "shell/myrecttracker.h"
 
 #include <QPainter>
 
@@ -39,7 +40,7 @@ void LedScreenPainter::Paint(QImage &target, const ProjectDocument &document, No
             selected = &area;
     }
     if (selected)
-        PaintTracker(target, selected->rect);
+        PaintTracker(target, selected->rect, CMyRectTracker::HandleDots * zoom);
     if (program->Show && border.isPrepared())
         border.Paint(target, zoom, client.toQRect());
 }
@@ -64,25 +65,31 @@ void LedScreenPainter::PaintArea(QImage &target, const CArea &area, int zoom, co
     }
 }
 
-void LedScreenPainter::PaintTracker(QImage &target, const Rect &r)
+void LedScreenPainter::PaintTracker(QImage &target, const Rect &r, int handleSizePixels)
 {
-    if (r.width() <= 0 || r.height() <= 0)
+    const int s = handleSizePixels;
+    if (r.width() <= 0 || r.height() <= 0 || s <= 0)
         return;
     QPainter painter(&target);
-    QPen dashed(QColor(255, 255, 255), 1, Qt::DashLine);
-    painter.setPen(dashed);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
-    const int h = HandleSizePixels;
-    const int xs[] = {r.left, r.left + r.width() / 2 - h / 2, r.right - h};
-    const int ys[] = {r.top, r.top + r.height() / 2 - h / 2, r.bottom - h};
-    painter.setPen(QColor(0, 0, 0));
+    // The same squares the tracker's hit test reports: corners, and the middles of
+    // the sides.
+    const int xs[] = {r.left, r.left + (r.width() - s) / 2, r.right - s};
+    const int ys[] = {r.top, r.top + (r.height() - s) / 2, r.bottom - s};
     for (int yi = 0; yi < 3; ++yi) {
         for (int xi = 0; xi < 3; ++xi) {
             if (xi == 1 && yi == 1)
                 continue;
-            painter.fillRect(QRect(xs[xi], ys[yi], h, h), QColor(255, 255, 255));
-            painter.drawRect(QRect(xs[xi], ys[yi], h - 1, h - 1));
+            painter.fillRect(QRect(xs[xi], ys[yi], s, s), QColor(255, 255, 255));
         }
     }
+}
+
+void LedScreenPainter::PaintDragOutline(QImage &target, const Rect &r)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    QPainter painter(&target);
+    painter.setPen(QPen(QColor(255, 255, 255), 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(r.left, r.top, r.width() - 1, r.height() - 1));
 }

@@ -24,8 +24,6 @@ public:
     // The frame drawer the window keeps for an area (null: the area has none yet).
     using FrameDrawerLookup = std::function<const AreaFrameDrawer *(const CArea *)>;
 
-    static constexpr int HandleSizePixels = 7;
-
     // Paints the whole window image (display units, black first). `programNode`
     // may be NoNode: the window then stays black.
     static void Paint(QImage &target, const ProjectDocument &document, NodeId programNode,
@@ -36,6 +34,10 @@ public:
     static void PaintArea(QImage &target, const CArea &area, int zoom, const Rect &frameLimit,
                           const AreaFrameDrawer *frameDrawer);
 
-    // The tracker of a selected area: a dashed outline and eight square handles.
-    static void PaintTracker(QImage &target, const Rect &rectDisplayUnits);
+    // The tracker of a selected area: eight white square handles of
+    // `handleSizePixels` inside the rectangle, where CMyRectTracker::HitTest finds
+    // them; no outline.
+    static void PaintTracker(QImage &target, const Rect &rectDisplayUnits, int handleSizePixels);
+    // The dashed outline of the rectangle being dragged.
+    static void PaintDragOutline(QImage &target, const Rect &rectDisplayUnits);
 };

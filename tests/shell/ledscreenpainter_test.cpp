@@ -1,6 +1,7 @@
 #include "shell/ledscreenpainter.h"
 
 #include "shell/effects/borderanimator.h"
+#include "shell/myrecttracker.h"
 
 #include "asciiimage.h"
 #include "shellfixture.h"
@@ -87,15 +88,42 @@ TEST(LedScreenPainter, DrawsTheProgramBorderLast)
     EXPECT_NE(RowsFromImage(expected).front(), std::string(32, 'R')) << "the border covers the top edge";
 }
 
-TEST(LedScreenPainter, TrackerHasCornerAndEdgeHandles)
+TEST(LedScreenPainter, TrackerHandlesAreWhereTheTrackerFindsThemAtTheZoomsSize)
 {
-    QImage image(21, 21, QImage::Format_RGB32);
-    image.fill(Qt::black);
-    LedScreenPainter::PaintTracker(image, {0, 0, 21, 21});
-    const auto isWhite = [&](int x, int y) { return image.pixel(x, y) == qRgb(255, 255, 255); };
-    for (const QPoint p : {QPoint(3, 3), QPoint(17, 3), QPoint(3, 17), QPoint(17, 17), QPoint(10, 3), QPoint(3, 10)})
-        EXPECT_TRUE(isWhite(p.x(), p.y())) << p.x() << "," << p.y();
-    EXPECT_FALSE(isWhite(10, 10)) << "the inside stays as it was";
+    struct Case
+    {
+        int zoom;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {1, {3, 2, 40, 23}},
+        {2, {4, 2, 52, 34}},
+        {3, {6, 3, 57, 39}},
+    };
+    for (const Case &c : cases) {
+        PainterFixture f;
+        f.document->Rescale(c.zoom, 1);
+        auto area = std::make_unique<CArea>(KindPicture);
+        area->rect = c.rect;
+        area->Border = 1;   // frame on but not prepared: nothing drawn but the tracker
+        const NodeId node = f.document->AppendArea(f.programNode, std::move(area));
+        f.document->SelectNode(node);
+        CMyRectTracker tracker;
+        tracker.SetZoom(c.zoom);
+        tracker.rect = c.rect;
+        const QImage image = f.Paint({64, 44});
+        // White exactly where the hit test reports a handle: squares of 4 x zoom
+        // pixels, no outline.
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int handle = tracker.HitTest({x, y});
+                const bool onHandle = handle != CMyRectTracker::Outside && handle != CMyRectTracker::Inside;
+                ASSERT_EQ(image.pixel(x, y) == qRgb(255, 255, 255), onHandle)
+                    << "zoom " << c.zoom << " at " << x << "," << y;
+            }
+        EXPECT_EQ(tracker.HitTest({c.rect.left + 4 * c.zoom - 1, c.rect.top}), CMyRectTracker::TopLeft);
+        EXPECT_EQ(tracker.HitTest({c.rect.left + 4 * c.zoom, c.rect.top}), CMyRectTracker::Inside);
+    }
 }
 
 } // namespace
