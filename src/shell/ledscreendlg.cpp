@@ -501,10 +501,10 @@ void CLedScreenDlg::Expand(int commandId)
     const Rect client = clientRect();
     const int band = LayoutEditing::BorderBandOf(*m_document, programNode);
     const auto command = LayoutEditing::ExpansionCommand(commandId - ExpandUp);
+    // Every single expansion renders the area again, also one that finds no room.
     for (LayoutEditing::Expansion expansion : LayoutEditing::ExpansionsOf(command)) {
         const Rect grown = LayoutEditing::ExpandedRect(*m_document, programNode, node, expansion, client, band);
-        if (grown != m_document->area(node)->rect)
-            LayoutEditing::ApplyAreaRect(*m_document, node, grown, true);
+        LayoutEditing::ApplyAreaRect(*m_document, node, grown, true);
     }
 }
 

@@ -192,6 +192,32 @@ TEST(LedScreenEditing, ExpandUpOnTheOnlyAreaStopsAtTheBorderBand)
     EXPECT_EQ(f.document->area(node)->rect, (Rect{0, 6, 256, 122}));
 }
 
+TEST(LedScreenEditing, EverySingleExpansionRendersTheAreaEvenWithoutRoomToGrow)
+{
+    struct Case
+    {
+        CLedScreenDlg::ExpansionCommandId command;
+        int singles;
+    };
+    const Case cases[] = {
+        {CLedScreenDlg::ExpandUp, 1},        {CLedScreenDlg::ExpandDown, 1},
+        {CLedScreenDlg::ExpandLeft, 1},      {CLedScreenDlg::ExpandRight, 1},
+        {CLedScreenDlg::ExpandUpDown, 2},    {CLedScreenDlg::ExpandLeftRight, 2},
+        {CLedScreenDlg::ExpandAllSides, 4},
+    };
+    for (const Case &c : cases) {
+        EditingFixture f;
+        // The only area fills the window: no side can grow.
+        const NodeId node = f.Area(KindSubtitle, {0, 0, 256, 128});
+        f.document->SelectNode(node);
+        auto *item = static_cast<PictureItem *>(f.document->area(node)->SelectedInfo());
+        const int before = item->renders;
+        f.window->Expand(c.command);
+        EXPECT_EQ(f.document->area(node)->rect, (Rect{0, 0, 256, 128})) << c.command;
+        EXPECT_EQ(item->renders, before + c.singles) << c.command;
+    }
+}
+
 TEST(LedScreenEditing, TrackerFollowsTheZoom)
 {
     EditingFixture f;
