@@ -501,8 +501,12 @@ void CLedScreenDlg::Expand(int commandId)
     const Rect client = clientRect();
     const int band = LayoutEditing::BorderBandOf(*m_document, programNode);
     const auto command = LayoutEditing::ExpansionCommand(commandId - ExpandUp);
-    // Every single expansion renders the area again, also one that finds no room.
+    // Every single expansion renders the area again, also one that finds no room;
+    // only "左扩大" with more than 8 areas does nothing at all.
+    const bool crowded = m_document->AreasOf(programNode).size() > 8;
     for (LayoutEditing::Expansion expansion : LayoutEditing::ExpansionsOf(command)) {
+        if (crowded && expansion == LayoutEditing::Expansion::Left)
+            continue;
         const Rect grown = LayoutEditing::ExpandedRect(*m_document, programNode, node, expansion, client, band);
         LayoutEditing::ApplyAreaRect(*m_document, node, grown, true);
     }

@@ -216,6 +216,20 @@ TEST(LedScreenEditing, EverySingleExpansionRendersTheAreaEvenWithoutRoomToGrow)
         EXPECT_EQ(f.document->area(node)->rect, (Rect{0, 0, 256, 128})) << c.command;
         EXPECT_EQ(item->renders, before + c.singles) << c.command;
     }
+    // With more than 8 areas "左扩大" does nothing, not even render; the other
+    // sides of "四周扩大" still do.
+    EditingFixture f;
+    for (int i = 0; i < 8; ++i)
+        f.Area(KindSubtitle, {i * 32, 64, i * 32 + 32, 128});
+    const NodeId node = f.Area(KindSubtitle, {160, 0, 256, 32});
+    f.document->SelectNode(node);
+    auto *item = static_cast<PictureItem *>(f.document->area(node)->SelectedInfo());
+    const int before = item->renders;
+    f.window->Expand(CLedScreenDlg::ExpandLeft);
+    EXPECT_EQ(item->renders, before);
+    f.window->Expand(CLedScreenDlg::ExpandAllSides);
+    EXPECT_EQ(item->renders, before + 3);
+    EXPECT_EQ(f.document->area(node)->rect, (Rect{160, 0, 256, 64}));
 }
 
 TEST(LedScreenEditing, TrackerFollowsTheZoom)
