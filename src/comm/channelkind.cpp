@@ -9,7 +9,10 @@ ChannelKind ChannelOf(const CScreenInfo &screen)
     case CommSerialAlt:
         return ChannelKind::Serial;
     case CommNetwork:
-        return screen.NetworkKind == 1 ? ChannelKind::Wan : ChannelKind::Lan;
+        // Only kinds 0 and 1 exist; any other kind is reached by nothing.
+        return screen.NetworkKind == 0   ? ChannelKind::Lan
+               : screen.NetworkKind == 1 ? ChannelKind::Wan
+                                         : ChannelKind::None;
     case CommGprs:
     case CommGprsAlt:
         return ChannelKind::Gprs;

@@ -846,8 +846,11 @@ void CMainFrame::RunControllerCommand(int commandId)
             RunUsbCommand(*command);
         return;
     }
+    // GPRS screens have these commands in their own window; unknown channels have none.
+    if (channel == ChannelKind::Gprs || channel == ChannelKind::None)
+        return;
     if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
-        ShowLaterNotice(commandId);   // the other channels come with their windows
+        ShowLaterNotice(commandId);   // WiFi and WAN come with their windows
         return;
     }
     const auto runDialog = [this](QDialog &dialog) {

@@ -172,3 +172,46 @@ TEST(SettingCommands, UnansweredSettingShowsNoSuccessText)
     // The choice is remembered at OK whatever the channel did.
     EXPECT_EQ(f.doc().screen(f.doc().CurrentScreen())->ScanFrequency, 4);
 }
+
+// GPRS screens have the controller commands in their own window, and a network
+// screen of an unknown kind is reached by no channel: the main window's commands
+// then open no dialog, send nothing and show nothing.
+TEST(SettingCommands, GprsAndUnknownNetworkKindDoNothing)
+{
+    struct Case
+    {
+        quint8 commMode;
+        quint8 networkKind;
+    };
+    const Case cases[] = {{CommGprs, 0}, {CommGprsAlt, 0}, {CommNetwork, 2}};
+    const int commands[] = {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::PowerOn,
+                            MenuCommand::PowerOff,        MenuCommand::TimedSwitch, MenuCommand::DotFrequency};
+    ShellFixture f;
+    // Should a command go out after all, it stays on loopback.
+    const IniFile ini(ConfigPath());
+    ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Broadcast"), QStringLiteral("127.0.0.1"));
+    ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Port"), QString::number(FreeUdpPort()));
+    ini.WriteString(QStringLiteral("Lan"), QStringLiteral("LocalPort"), QString::number(FreeUdpPort()));
+    int dialogsRun = 0;
+    f.window->SetDialogRunner([&dialogsRun](QDialog &dialog) {
+        ++dialogsRun;
+        dialog.accept();
+        return dialog.result();
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.commMode) * 10 + c.networkKind);
+        f.doc().EditScreen(f.doc().CurrentScreen(), [&c](CScreenInfo &s) {
+            s.CommMode = c.commMode;
+            s.NetworkKind = c.networkKind;
+        });
+        for (const int command : commands) {
+            SCOPED_TRACE(command);
+            const QString statusBefore = f.window->statusText(1);
+            f.window->Trigger(command);
+            EXPECT_EQ(dialogsRun, 0);
+            EXPECT_TRUE(f.shownTexts.isEmpty()) << f.shownTexts.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(f.window->statusText(1), statusBefore);
+        }
+    }
+    EXPECT_EQ(f.doc().screen(f.doc().CurrentScreen())->Brightness, QStringLiteral("0*16"));
+}
