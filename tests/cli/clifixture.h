@@ -7,6 +7,7 @@
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
+#include "persistence/inifile.h"
 #include "persistence/projectfile.h"
 
 #include "clirun.h"
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <utility>
 
 namespace clitest {
 
@@ -40,6 +42,13 @@ public:
         m_dir.WriteFile(QStringLiteral("Language/English.xml"), english.readAll());
         m_dir.WriteFile(QStringLiteral("LedConfig.ini"),
                         (QStringLiteral("[Language]\nLCID=2057\n") + channelSettings).toUtf8());
+        // Peers the test leaves unset stay on loopback instead of the shipped broadcast
+        // address and access point.
+        const IniFile ini(m_dir.filePath(QStringLiteral("LedConfig.ini")));
+        for (const auto &[section, key] : {std::pair{"Lan", "Broadcast"}, std::pair{"WiFiLink", "Address"}}) {
+            if (ini.ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QString()).isEmpty())
+                ini.WriteString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("127.0.0.1"));
+        }
     }
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }

@@ -2,6 +2,7 @@
 
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
+#include "persistence/inifile.h"
 #include "persistence/messenger.h"
 #include "shell/mainframe.h"
 
@@ -37,6 +38,11 @@ struct ShellDataDir
             source.open(QIODevice::ReadOnly);
             dir.WriteFile(QString::fromLatin1(name), source.readAll());
         }
+        // The shipped peers are the broadcast address and the controller's own access
+        // point; a test that forgets to point them at its simulator stays on loopback.
+        const IniFile ini(dir.filePath(QStringLiteral("LedConfig.ini")));
+        ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Broadcast"), QStringLiteral("127.0.0.1"));
+        ini.WriteString(QStringLiteral("WiFiLink"), QStringLiteral("Address"), QStringLiteral("127.0.0.1"));
         SetDataDirectory(dir.path());
     }
 };
