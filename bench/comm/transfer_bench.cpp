@@ -21,6 +21,8 @@
 #include "persistence/datadirectory.h"
 #include "sim/virtualcontroller.h"
 
+#include "freeport.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -169,22 +171,6 @@ private:
     std::atomic<int> m_images{0};
     std::thread m_thread;
 };
-
-quint16 FreeUdpPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    quint16 port = 0;
-    if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-        && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    if (fd >= 0)
-        ::close(fd);
-    return port;
-}
 
 // A data directory whose LedConfig.ini holds `text`, made the program's data directory.
 class BenchDataDir
