@@ -1,7 +1,7 @@
 #include "model/area.h"
 #include "model/programinfo.h"
-#include "shell/effects/areaframedrawer.h"
-#include "shell/effects/borderanimator.h"
+#include "effects/areaframedrawer.h"
+#include "effects/borderanimator.h"
 
 #include <QImage>
 

@@ -1,8 +1,8 @@
 // Frames per second of every display effect's whole frame sequence, at three item sizes,
 // beside a plain copy of one frame of the same size. The items-per-second counter is
 // frames per second. Names: Effect/<code>/<W>x<H> and FrameCopy/<W>x<H>.
-#include "shell/effects/effectengine.h"
-#include "shell/effects/framedrawing.h"
+#include "effects/effectengine.h"
+#include "effects/framedrawing.h"
 
 #include <QImage>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
 #include "screendata/screendatabuilder.h"
-#include "shell/effects/effectengine.h"
+#include "effects/effectengine.h"
 
 #include <QPainter>
 

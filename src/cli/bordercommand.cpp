@@ -2,8 +2,8 @@
 
 #include "cli/commandfailure.h"
 #include "model/borderpatterns.h"
-#include "shell/effects/borderpatternpainter.h"
-#include "shell/effects/borderside.h"
+#include "effects/borderpatternpainter.h"
+#include "effects/borderside.h"
 
 #include <QImage>
 

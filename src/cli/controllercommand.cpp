@@ -2,7 +2,7 @@
 
 #include "cli/clicontext.h"
 #include "cli/commandfailure.h"
-#include "comm/commandframes.h"
+#include "comm/frames/commandframes.h"
 #include "comm/lanchannel.h"
 #include "comm/serialport.h"
 #include "model/screeninfo.h"

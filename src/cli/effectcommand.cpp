@@ -1,7 +1,7 @@
 #include "cli/effectcommand.h"
 
 #include "cli/commandfailure.h"
-#include "shell/effects/effectengine.h"
+#include "effects/effectengine.h"
 
 #include <QDir>
 #include <QFont>

@@ -3,7 +3,7 @@
 #include "comm/lanchannel.h"
 #include "comm/serialport.h"
 #include "comm/wifilink.h"
-#include "comm/commandframes.h"
+#include "comm/frames/commandframes.h"
 #include "model/screeninfo.h"
 
 #include <QThread>

@@ -6,7 +6,7 @@
 #include "items/verticaladjust.h"
 #include "model/effectcode.h"
 #include "model/nodekind.h"
-#include "shell/effects/effectengine.h"
+#include "effects/effectengine.h"
 
 #include <QImage>
 

@@ -42,7 +42,7 @@ constexpr EffectGroup EffectGroupOf(int code)
     return EffectGroup::Page;
 }
 
-// IsFrameEffect (25-59) and IsContinuousMove (17-20) are in shell/effects/effectrange.h.
+// IsFrameEffect (25-59) and IsContinuousMove (17-20) are in effects/effectrange.h.
 constexpr bool IsPageEffect(int code) { return EffectGroupOf(code) == EffectGroup::Page; }
 constexpr bool IsMoveEffect(int code) { return EffectGroupOf(code) == EffectGroup::Move; }
 // 13-16: the strip stops after each screenful.

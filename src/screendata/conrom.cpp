@@ -1,7 +1,7 @@
 #include "screendata/conrom.h"
 
-#include "comm/commandframes.h"
-#include "comm/settingframes.h"
+#include "comm/frames/commandframes.h"
+#include "comm/frames/settingframes.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
 #include "screendata/packbordersegment.h"
-#include "shell/effects/borderanimator.h"
-#include "shell/effects/effectrange.h"
+#include "effects/borderanimator.h"
+#include "effects/effectrange.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "shell/abrightdlg.h"
 
-#include "comm/settingframes.h"
+#include "comm/frames/settingframes.h"
 #include "persistence/messenger.h"
 #include "shell/settingtext.h"
 

@@ -4,7 +4,7 @@
 #include "model/programinfo.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
-#include "shell/layoutediting.h"
+#include "model/layoutediting.h"
 
 #include <QGridLayout>
 #include <QLabel>

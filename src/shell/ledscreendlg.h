@@ -1,9 +1,9 @@
 #pragma once
 
 #include "model/nodekind.h"
-#include "shell/layoutediting.h"
-#include "shell/effects/areaframedrawer.h"
-#include "shell/effects/borderanimator.h"
+#include "model/layoutediting.h"
+#include "effects/areaframedrawer.h"
+#include "effects/borderanimator.h"
 #include "shell/myrecttracker.h"
 #include "shell/previewplayer.h"
 

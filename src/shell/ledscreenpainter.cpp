@@ -1,8 +1,8 @@
 #include "shell/ledscreenpainter.h"
 
 #include "model/projectdocument.h"
-#include "shell/effects/areaframedrawer.h"
-#include "shell/effects/borderanimator.h"
+#include "effects/areaframedrawer.h"
+#include "effects/borderanimator.h"
 #include "shell/myrecttracker.h"
 
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/nodekind.h"
-#include "shell/layoutediting.h"
+#include "model/layoutediting.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "model/nodekind.h"
 #include "model/rect.h"
-#include "shell/sendcheck.h"
+#include "screendata/sendcheck.h"
 
 #include <QPointer>
 #include <QTreeWidget>

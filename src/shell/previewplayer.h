@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/effects/effectengine.h"
+#include "effects/effectengine.h"
 
 #include <memory>
 #include <vector>

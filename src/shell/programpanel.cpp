@@ -4,7 +4,7 @@
 #include "model/programinfo.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
-#include "shell/effects/borderanimator.h"
+#include "effects/borderanimator.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

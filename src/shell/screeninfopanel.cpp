@@ -4,7 +4,7 @@
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
 #include "shell/commmodename.h"
-#include "shell/sendcheck.h"
+#include "screendata/sendcheck.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "shell/setdotfdlg.h"
 
-#include "comm/settingframes.h"
+#include "comm/frames/settingframes.h"
 #include "shell/frequencylist.h"
 #include "shell/settingtext.h"
 

@@ -1,6 +1,6 @@
 #include "sim/virtualcontroller.h"
 
-#include "comm/commandframes.h"
+#include "comm/frames/commandframes.h"
 
 #include <QDate>
 #include <QStringList>

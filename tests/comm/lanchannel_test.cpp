@@ -1,6 +1,6 @@
 #include "comm/lanchannel.h"
 
-#include "comm/commandframes.h"
+#include "comm/frames/commandframes.h"
 #include "persistence/datadirectory.h"
 
 #include "fakecontroller.h"

@@ -1,6 +1,6 @@
-#include "comm/remotepacket.h"
+#include "comm/frames/remotepacket.h"
 
-#include "comm/commandframes.h"
+#include "comm/frames/commandframes.h"
 
 #include "hex.h"
 

@@ -1,6 +1,6 @@
 #include "comm/serialport.h"
 
-#include "comm/commandframes.h"
+#include "comm/frames/commandframes.h"
 #include "model/screeninfo.h"
 #include "persistence/datadirectory.h"
 

@@ -1,4 +1,4 @@
-#include "comm/settingframes.h"
+#include "comm/frames/settingframes.h"
 
 #include "hex.h"
 

@@ -1,4 +1,4 @@
-#include "shell/effects/areaframedrawer.h"
+#include "effects/areaframedrawer.h"
 
 #include "asciiimage.h"
 #include "model/area.h"

@@ -1,9 +1,9 @@
-#include "shell/effects/borderanimator.h"
+#include "effects/borderanimator.h"
 
 #include "asciiimage.h"
 #include "model/borderpatterns.h"
 #include "model/programinfo.h"
-#include "shell/effects/borderpatternpainter.h"
+#include "effects/borderpatternpainter.h"
 
 #include <gtest/gtest.h>
 

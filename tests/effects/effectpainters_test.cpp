@@ -2,7 +2,7 @@
 // compared dot by dot. Pictures: '.' black, R G B Y M C W the colours (asciiimage.h).
 #include "effecttestsupport.h"
 
-#include "shell/effects/effectpainters.h"
+#include "effects/effectpainters.h"
 
 #include <gtest/gtest.h>
 

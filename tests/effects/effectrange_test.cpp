@@ -1,5 +1,5 @@
-#include "shell/effects/effectengine.h"
-#include "shell/effects/effectrange.h"
+#include "effects/effectengine.h"
+#include "effects/effectrange.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "items/packplanes.h"
 #include "items/textrasteriser.h"
 #include "model/propertystrings.h"
-#include "shell/effects/effectengine.h"
+#include "effects/effectengine.h"
 
 #include "asciiimage.h"
 #include "hex.h"

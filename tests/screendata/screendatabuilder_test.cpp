@@ -2,7 +2,7 @@
 
 #include "hex.h"
 #include "screendatafixture.h"
-#include "shell/effects/borderanimator.h"
+#include "effects/borderanimator.h"
 
 #include <QPainter>
 

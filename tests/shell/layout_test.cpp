@@ -1,4 +1,4 @@
-#include "shell/fitareastoborder.h"
+#include "model/fitareastoborder.h"
 #include "shell/showviewlayout.h"
 
 #include "shellfixture.h"

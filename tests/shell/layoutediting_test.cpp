@@ -1,4 +1,4 @@
-#include "shell/layoutediting.h"
+#include "model/layoutediting.h"
 
 #include "model/area.h"
 #include "model/programinfo.h"

@@ -1,6 +1,6 @@
 #include "shell/ledscreenpainter.h"
 
-#include "shell/effects/borderanimator.h"
+#include "effects/borderanimator.h"
 #include "shell/myrecttracker.h"
 
 #include "asciiimage.h"

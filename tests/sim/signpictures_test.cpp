@@ -2,7 +2,7 @@
 
 #include "screendata/screendatabuilder.h"
 #include "screendata/screendatafixture.h"
-#include "shell/effects/effectrange.h"
+#include "effects/effectrange.h"
 
 #include "asciiimage.h"
 

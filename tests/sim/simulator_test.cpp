@@ -1,4 +1,4 @@
-#include "comm/commandframes.h"
+#include "comm/frames/commandframes.h"
 #include "comm/lanchannel.h"
 #include "comm/sendjob.h"
 #include "comm/serialport.h"

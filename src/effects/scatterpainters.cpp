@@ -1,6 +1,6 @@
 // Effects with random dots: the stars and the two snow effects.
-#include "shell/effects/effectpainters.h"
-#include "shell/effects/framedrawing.h"
+#include "effects/effectpainters.h"
+#include "effects/framedrawing.h"
 
 using namespace FrameDrawing;
 

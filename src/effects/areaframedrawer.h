@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/rect.h"
-#include "shell/effects/borderside.h"
+#include "effects/borderside.h"
 
 #include <QImage>
 

@@ -1,4 +1,4 @@
-#include "shell/effects/framedrawing.h"
+#include "effects/framedrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "comm/commandframes.h"
+#include "comm/frames/commandframes.h"
 
 #include "model/screeninfo.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/effects/effectrange.h"
-#include "shell/effects/snowflake.h"
+#include "effects/effectrange.h"
+#include "effects/snowflake.h"
 
 #include <QImage>
 

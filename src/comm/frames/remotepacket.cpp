@@ -1,4 +1,4 @@
-#include "comm/remotepacket.h"
+#include "comm/frames/remotepacket.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "comm/settingframes.h"
+#include "comm/frames/settingframes.h"
 
-#include "comm/commandframes.h"
+#include "comm/frames/commandframes.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/effects/zoomblit.h"
+#include "effects/zoomblit.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Effects that show parts of the page in place: curtains, closing and opening bands,
 // blinds, the stretch, the scroll and blinking.
-#include "shell/effects/effectpainters.h"
-#include "shell/effects/framedrawing.h"
+#include "effects/effectpainters.h"
+#include "effects/framedrawing.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "shell/effects/effectrange.h"
+#include "effects/effectrange.h"
 
 #include <cstdlib>
 

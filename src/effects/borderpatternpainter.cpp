@@ -1,4 +1,4 @@
-#include "shell/effects/borderpatternpainter.h"
+#include "effects/borderpatternpainter.h"
 
 #include "model/borderpatterns.h"
 

@@ -1,4 +1,4 @@
-#include "comm/screendataidentity.h"
+#include "comm/frames/screendataidentity.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "shell/effects/areaframedrawer.h"
+#include "effects/areaframedrawer.h"
 
 #include "model/area.h"
 #include "model/programinfo.h"
-#include "shell/effects/zoomblit.h"
+#include "effects/zoomblit.h"
 
 #include <algorithm>
 

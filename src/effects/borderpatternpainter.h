@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/effects/borderside.h"
+#include "effects/borderside.h"
 
 #include <QImage>
 

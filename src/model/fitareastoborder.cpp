@@ -1,7 +1,7 @@
-#include "shell/fitareastoborder.h"
+#include "model/fitareastoborder.h"
 
 #include "model/projectdocument.h"
-#include "shell/layoutediting.h"
+#include "model/layoutediting.h"
 
 #include <algorithm>
 

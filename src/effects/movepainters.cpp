@@ -1,7 +1,7 @@
 // Effects that move the page or the content strip: the moves with a pause per screen,
 // the continuous moves, the cross and the corner moves.
-#include "shell/effects/effectpainters.h"
-#include "shell/effects/framedrawing.h"
+#include "effects/effectpainters.h"
+#include "effects/framedrawing.h"
 
 #include <algorithm>
 

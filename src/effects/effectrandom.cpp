@@ -1,4 +1,4 @@
-#include "shell/effects/effectrandom.h"
+#include "effects/effectrandom.h"
 
 int EffectRandom::Next()
 {

@@ -1,8 +1,8 @@
 // Effects that map the page geometrically: turning over, rotating and growing. Every
 // target dot takes the page dot under its centre (or, when shrinking, the average of
 // the page dots it covers), so the result is the same on every run.
-#include "shell/effects/effectpainters.h"
-#include "shell/effects/framedrawing.h"
+#include "effects/effectpainters.h"
+#include "effects/framedrawing.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "shell/sendcheck.h"
+#include "screendata/sendcheck.h"
 
 #include "model/info.h"
 #include "model/projectdocument.h"

@@ -1,7 +1,7 @@
-#include "shell/effects/effectengine.h"
+#include "effects/effectengine.h"
 
-#include "shell/effects/effectpainters.h"
-#include "shell/effects/framedrawing.h"
+#include "effects/effectpainters.h"
+#include "effects/framedrawing.h"
 
 #include <algorithm>
 

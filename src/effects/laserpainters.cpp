@@ -1,7 +1,7 @@
 // The laser effects: a curtain that reveals the page, while each dot of the next row
 // (or column) to arrive is shot in as a one-dot line from the opposite edge.
-#include "shell/effects/effectpainters.h"
-#include "shell/effects/framedrawing.h"
+#include "effects/effectpainters.h"
+#include "effects/framedrawing.h"
 
 using namespace FrameDrawing;
 

@@ -1,4 +1,4 @@
-#include "shell/effects/effectpainters.h"
+#include "effects/effectpainters.h"
 
 int PaintContext::ScaledByWOverH(int value) const
 {

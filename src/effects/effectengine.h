@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/effects/effectrandom.h"
-#include "shell/effects/effectrange.h"
-#include "shell/effects/snowflake.h"
+#include "effects/effectrandom.h"
+#include "effects/effectrange.h"
+#include "effects/snowflake.h"
 
 #include <QImage>
 

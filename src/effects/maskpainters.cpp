@@ -1,7 +1,7 @@
 // The mask effects: white shapes reveal the page and black shapes hide it. Each painter
 // draws its mask on the frame and then combines the frame with the page by AND.
-#include "shell/effects/effectpainters.h"
-#include "shell/effects/framedrawing.h"
+#include "effects/effectpainters.h"
+#include "effects/framedrawing.h"
 
 using namespace FrameDrawing;
 
