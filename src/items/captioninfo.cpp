@@ -186,7 +186,7 @@ void CCaptionInfo::Render()
     currentPage = 0;
 }
 
-int CCaptionInfo::EncodeData(std::vector<quint8> &out)
+int CCaptionInfo::EncodeData(std::vector<quint8> &out) const
 {
     const PlanePacking packing = PlanePacking::Of(*this);
     if (contentBitmap.isNull() || widthDots() <= 0 || heightDots() <= 0)

@@ -47,7 +47,7 @@ public:
     // by a temporary EffectEngine from page 0 into an item-sized frame and packed,
     // one after another. Colour planes by renderContext. Returns the bytes appended;
     // 0 without a rendered content.
-    int EncodeData(std::vector<quint8> &out) override;
+    int EncodeData(std::vector<quint8> &out) const override;
     // The 13 strings: face, height, bold, italic, underline, colour index, character
     // spacing, text, effect, speed, hold time, vertical stretch, vertical offset.
     void ExchangeProperties(QStringList &properties, bool store) override;

@@ -71,7 +71,7 @@ public:
     virtual void Render() = 0;
     // Appends the item's data block of the screen data image to `out`, with the colour
     // planes of renderContext; returns the number of bytes appended, 0 on failure.
-    virtual int EncodeData(std::vector<quint8> &out) = 0;
+    virtual int EncodeData(std::vector<quint8> &out) const = 0;
     // store = true copies the item's fields into `properties`, one decimal number or
     // text per string in the kind's own order; false reads them back, but only when
     // the list holds exactly as many strings as the kind expects.
@@ -90,6 +90,13 @@ public:
 
     int widthDots() const { return itemRect.width(); }
     int heightDots() const { return itemRect.height(); }
+
+    // The item's property strings in the kind's order, as storing them with
+    // ExchangeProperties gives; storing only reads the item's fields.
+    QStringList StoredProperties() const;
+    // Reads `properties` back (ExchangeProperties loading); false, with the item
+    // unchanged, unless the list holds as many strings as storing gives.
+    bool LoadProperties(QStringList properties);
 
     // The properties in project-file form: ExchangeProperties into propertyStrings,
     // then joined (model/propertystrings.h).

@@ -80,22 +80,54 @@ QString ProjectDocument::label(NodeId id) const
     return n ? n->label : QString();
 }
 
-CScreenInfo *ProjectDocument::screen(NodeId screenNode) const
+const CScreenInfo *ProjectDocument::screen(NodeId screenNode) const
 {
     const auto found = m_screens.find(screenNode);
     return found == m_screens.end() ? nullptr : found->second.get();
 }
 
-CProgramInfo *ProjectDocument::program(NodeId programNode) const
+const CProgramInfo *ProjectDocument::program(NodeId programNode) const
 {
     const auto found = m_programs.find(programNode);
     return found == m_programs.end() ? nullptr : found->second.get();
 }
 
-CArea *ProjectDocument::area(NodeId areaNode) const
+const CArea *ProjectDocument::area(NodeId areaNode) const
 {
     const auto found = m_areaByNode.find(areaNode);
     return found == m_areaByNode.end() ? nullptr : found->second;
+}
+
+CScreenInfo *ProjectDocument::MutableScreen(NodeId screenNode)
+{
+    const auto found = m_screens.find(screenNode);
+    return found == m_screens.end() ? nullptr : found->second.get();
+}
+
+CProgramInfo *ProjectDocument::MutableProgram(NodeId programNode)
+{
+    const auto found = m_programs.find(programNode);
+    return found == m_programs.end() ? nullptr : found->second.get();
+}
+
+CArea *ProjectDocument::AreaRecord(NodeId areaNode)
+{
+    const auto found = m_areaByNode.find(areaNode);
+    return found == m_areaByNode.end() ? nullptr : found->second;
+}
+
+CArea *ProjectDocument::MutableArea(const CArea *target)
+{
+    return AreaRecord(nodeOfArea(target));
+}
+
+CInfo *ProjectDocument::MutableItem(const CInfo *item)
+{
+    for (CItemArea &entry : m_areas)
+        for (auto &info : entry.pArea->Infos)
+            if (info.get() == item)
+                return info.get();
+    return nullptr;
 }
 
 NodeId ProjectDocument::nodeOfArea(const CArea *target) const
@@ -104,11 +136,22 @@ NodeId ProjectDocument::nodeOfArea(const CArea *target) const
     return found == m_nodeByArea.end() ? NoNode : found->second;
 }
 
-std::vector<CArea *> ProjectDocument::AreasOf(NodeId programNode) const
+NodeId ProjectDocument::nodeOfItem(const CInfo *item) const
 {
-    std::vector<CArea *> areas;
+    if (!item)
+        return NoNode;
+    for (const CItemArea &entry : m_areas)
+        for (const auto &info : entry.pArea->Infos)
+            if (info.get() == item)
+                return entry.hItem;
+    return NoNode;
+}
+
+std::vector<const CArea *> ProjectDocument::AreasOf(NodeId programNode) const
+{
+    std::vector<const CArea *> areas;
     for (NodeId child : childrenOf(programNode))
-        if (CArea *a = area(child))
+        if (const CArea *a = area(child))
             areas.push_back(a);
     return areas;
 }
@@ -166,9 +209,10 @@ void ProjectDocument::SelectNode(NodeId id)
             DeselectAreas(m_currentProgram);
             SetCurrentProgram(programNode);
         }
-        for (CArea *a : AreasOf(programNode)) {
-            const qint32 selected = nodeOfArea(a) == id ? 1 : 0;
-            if (a->Selected != selected) {
+        for (NodeId child : childrenOf(programNode)) {
+            CArea *a = AreaRecord(child);
+            const qint32 selected = child == id ? 1 : 0;
+            if (a && a->Selected != selected) {
                 a->Selected = selected;
                 emit areaChanged(a);
             }
@@ -198,8 +242,9 @@ void ProjectDocument::SetCurrentProgram(NodeId programNode)
 
 void ProjectDocument::DeselectAreas(NodeId programNode)
 {
-    for (CArea *a : AreasOf(programNode)) {
-        if (a->Selected) {
+    for (NodeId child : childrenOf(programNode)) {
+        CArea *a = AreaRecord(child);
+        if (a && a->Selected) {
             a->Selected = 0;
             emit areaChanged(a);
         }
@@ -259,11 +304,6 @@ QString ProjectDocument::AutomaticName(NodeId parent, int nodeKind) const
     }
 }
 
-MessageAnswer ProjectDocument::Message(const QString &promptKey, MessageStyle style) const
-{
-    return m_host.message ? m_host.message(promptKey, style) : MessageAnswer::NotShown;
-}
-
 NodeId ProjectDocument::CreateScreen(const ScreenDefaults &defaults)
 {
     auto record = std::make_unique<CScreenInfo>(defaults);
@@ -276,13 +316,13 @@ NodeId ProjectDocument::CreateScreen(const ScreenDefaults &defaults)
     return id;
 }
 
-NodeId ProjectDocument::AddScreen(std::unique_ptr<CScreenInfo> record)
+Result<NodeId, ModelError> ProjectDocument::AddScreen(std::unique_ptr<CScreenInfo> record)
 {
-    if (int(m_roots.size()) > MaxScreens - 1) {
-        Message(QStringLiteral("HasReachedTheMaximumNumberOfScreensUnableToAdd"));
-        return NoNode;
-    }
-    return AppendScreen(std::move(record));
+    if (!record)
+        return {NoNode, ModelError::NothingToChange};
+    if (int(m_roots.size()) > MaxScreens - 1)
+        return {NoNode, ModelError::TooManyScreens};
+    return {AppendScreen(std::move(record)), ModelError::None};
 }
 
 NodeId ProjectDocument::AppendScreen(std::unique_ptr<CScreenInfo> record)
@@ -308,6 +348,9 @@ NodeId ProjectDocument::AppendArea(NodeId programNode, std::unique_ptr<CArea> re
     if (kind(programNode) != KindProgram || !IsAreaKind(record->Type))
         return NoNode;
     const NodeId id = NewNode(record->Type, programNode, record->Name);
+    if (const CScreenInfo *owner = screen(parentOf(programNode)))
+        for (auto &info : record->Infos)
+            info->renderContext = {owner->Colors, owner->Pixels};
     m_areaByNode[id] = record.get();
     m_nodeByArea[record.get()] = id;
     m_areas.push_back(CItemArea{id, std::move(record)});
@@ -315,36 +358,32 @@ NodeId ProjectDocument::AppendArea(NodeId programNode, std::unique_ptr<CArea> re
     return id;
 }
 
-NodeId ProjectDocument::AddProgram()
+Result<NodeId, ModelError> ProjectDocument::AddProgram()
 {
     const NodeId screenNode = CurrentScreen();
     if (screenNode == NoNode)
-        return NoNode;
-    if (ChildCount(screenNode) >= MaxProgramsPerScreen) {
-        Message(QStringLiteral("TheQuantityOfProgramsCanNotExceed255"));
-        return NoNode;
-    }
+        return {NoNode, ModelError::NothingToChange};
+    if (ChildCount(screenNode) >= MaxProgramsPerScreen)
+        return {NoNode, ModelError::TooManyPrograms};
     auto record = std::make_unique<CProgramInfo>();
     record->Name = AutomaticName(screenNode, KindProgram);
     const NodeId id = AppendProgram(screenNode, std::move(record));
     SelectNode(id);
-    return id;
+    return {id, ModelError::None};
 }
 
-NodeId ProjectDocument::TargetProgramForArea()
+Result<NodeId, ModelError> ProjectDocument::TargetProgramForArea()
 {
     switch (kind(m_selected)) {
     case KindScreen:
         switch (ChildCount(m_selected)) {
         case 0: return AddProgram();
-        case 1: return childrenOf(m_selected).front();
-        default:
-            Message(QStringLiteral("PleaseChooseTheNodeYouWantToAddAreaFirst"));
-            return NoNode;
+        case 1: return {childrenOf(m_selected).front(), ModelError::None};
+        default: return {NoNode, ModelError::ProgramNotChosen};
         }
-    case KindProgram: return m_selected;
-    case -1: return NoNode;
-    default: return parentOf(m_selected);
+    case KindProgram: return {m_selected, ModelError::None};
+    case -1: return {NoNode, ModelError::NothingToChange};
+    default: return {parentOf(m_selected), ModelError::None};
     }
 }
 
@@ -365,74 +404,161 @@ Rect ProjectDocument::NewAreaRect(int areaKind, const Rect &windowRect, const CP
     return result;
 }
 
-NodeId ProjectDocument::AddArea(int areaKind, const Rect &windowRect)
+Result<NodeId, ModelError> ProjectDocument::AddArea(int areaKind, const Rect &windowRect)
 {
     if (!IsAreaKind(areaKind))
-        return NoNode;
-    const NodeId programNode = TargetProgramForArea();
-    CProgramInfo *record = program(programNode);
+        return {NoNode, ModelError::NothingToChange};
+    const Result<NodeId, ModelError> target = TargetProgramForArea();
+    const NodeId programNode = target.value;
+    const CProgramInfo *record = program(programNode);
     if (!record)
-        return NoNode;
-    const std::vector<CArea *> existing = AreasOf(programNode);
-    if (int(existing.size()) > MaxAreasPerProgram - 1) {
-        Message(QStringLiteral("OneProgramCanOnlySupportNoMoreThan8Areas"));
-        return NoNode;
-    }
+        return {NoNode, target.ok() ? ModelError::NothingToChange : target.error};
+    const std::vector<const CArea *> existing = AreasOf(programNode);
     const auto hasKind = [&](int k) {
         return std::any_of(existing.begin(), existing.end(), [k](const CArea *a) { return a->Type == k; });
     };
-    if (areaKind == KindDial && hasKind(KindDial)) {
-        Message(QStringLiteral("AProgramOnlySupportADialArea"));
-        return NoNode;
-    }
-    if (areaKind == KindTiming && hasKind(KindTiming)) {
-        Message(QStringLiteral("AProgramOnlySupportATimerArea"));
-        return NoNode;
-    }
+    ModelError refusal = ModelError::None;
+    if (int(existing.size()) > MaxAreasPerProgram - 1)
+        refusal = ModelError::TooManyAreas;
+    else if (areaKind == KindDial && hasKind(KindDial))
+        refusal = ModelError::SecondDialArea;
+    else if (areaKind == KindTiming && hasKind(KindTiming))
+        refusal = ModelError::SecondTimingArea;
+    // (A program made just now for this area has no areas, so it never refuses.)
+    if (refusal != ModelError::None)
+        return {NoNode, refusal};
 
     auto newArea = std::make_unique<CArea>(areaKind);
     newArea->Name = AutomaticName(programNode, areaKind);
     newArea->rect = NewAreaRect(areaKind, windowRect, *record);
-    CArea *added = newArea.get();
+    const CArea *added = newArea.get();
     const NodeId id = AppendArea(programNode, std::move(newArea));
     if (areaKind == KindDial || areaKind == KindDate || areaKind == KindTiming || areaKind == KindLunar) {
-        if (CInfo *item = AddInfo(added, areaKind))
-            item->Render();
+        if (const CInfo *item = AddInfo(added, areaKind))
+            MutableItem(item)->Render();
     }
     SelectNode(id);
-    return id;
+    return {id, ModelError::None};
 }
 
-CInfo *ProjectDocument::AddInfo(CArea *target, int type)
+CInfo *ProjectDocument::InsertItem(CArea &target, std::unique_ptr<CInfo> item)
 {
+    CInfo *added = item.get();
+    if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(&target))))
+        added->renderContext = {owner->Colors, owner->Pixels};
+    target.Infos.push_back(std::move(item));
+    const int z = qMax(1, m_zoom);
+    for (auto &info : target.Infos) {
+        info->SetItemSize(target.rect.width() / z, target.rect.height() / z);
+        info->selected = 0;
+    }
+    added->selected = 1;
+    return added;
+}
+
+const CInfo *ProjectDocument::AddInfo(const CArea *area, int type)
+{
+    CArea *target = MutableArea(area);
     if (!target || !IsAreaKind(type) || !m_host.createItem)
         return nullptr;
     std::unique_ptr<CInfo> item = m_host.createItem(type);
     if (!item)
         return nullptr;
-    CInfo *added = item.get();
-    if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(target))))
-        added->renderContext = {owner->Colors, owner->Pixels};
-    target->Infos.push_back(std::move(item));
-    const int z = qMax(1, m_zoom);
-    for (const auto &info : target->Infos) {
-        info->SetItemSize(target->rect.width() / z, target->rect.height() / z);
-        info->selected = 0;
-    }
-    added->selected = 1;
+    CInfo *added = InsertItem(*target, std::move(item));
     emit itemAdded(target, added);
     return added;
 }
 
-CInfo *ProjectDocument::AddItem(CArea *target)
+const CInfo *ProjectDocument::AppendInfo(const CArea *area, int type, QStringList properties)
 {
-    if (!target)
+    CArea *target = MutableArea(area);
+    std::unique_ptr<CInfo> item = IsAreaKind(type) && m_host.createItem ? m_host.createItem(type) : nullptr;
+    if (!target || !item)
         return nullptr;
-    if (int(target->Infos.size()) >= CArea::MaxItems) {
-        Message(QStringLiteral("TheAmountOfInfoCanNotExceed255InAArea"));
+    item->ExchangeProperties(properties, false);
+    CInfo *added = InsertItem(*target, std::move(item));
+    added->Render();
+    emit itemAdded(target, added);
+    return added;
+}
+
+const CInfo *ProjectDocument::AppendItem(const CArea *area, std::unique_ptr<CInfo> item)
+{
+    CArea *target = MutableArea(area);
+    if (!target || !item)
         return nullptr;
-    }
-    return AddInfo(target, target->Type);
+    CInfo *added = InsertItem(*target, std::move(item));
+    emit itemAdded(target, added);
+    return added;
+}
+
+Result<const CInfo *, ModelError> ProjectDocument::AddItem(const CArea *area)
+{
+    if (!MutableArea(area))
+        return {nullptr, ModelError::NothingToChange};
+    if (int(area->Infos.size()) >= CArea::MaxItems)
+        return {nullptr, ModelError::TooManyItems};
+    const CInfo *added = AddInfo(area, area->Type);
+    return {added, added ? ModelError::None : ModelError::NoItemKind};
+}
+
+ModelError ProjectDocument::DeleteItem(const CInfo *item)
+{
+    CArea *owner = AreaRecord(nodeOfItem(item));
+    if (!owner)
+        return ModelError::NothingToChange;
+    const auto found = std::find_if(owner->Infos.begin(), owner->Infos.end(),
+                                    [item](const auto &info) { return info.get() == item; });
+    owner->Infos.erase(found);
+    for (size_t i = 0; i < owner->Infos.size(); ++i)
+        owner->Infos[i]->selected = i == 0 ? 1 : 0;
+    emit areaChanged(owner);
+    return ModelError::None;
+}
+
+ModelError ProjectDocument::MoveItem(const CInfo *item, int places)
+{
+    CArea *owner = AreaRecord(nodeOfItem(item));
+    if (!owner)
+        return ModelError::NothingToChange;
+    const auto found = std::find_if(owner->Infos.begin(), owner->Infos.end(),
+                                    [item](const auto &info) { return info.get() == item; });
+    const qint64 from = found - owner->Infos.begin();
+    const qint64 to = from + places;
+    if (places == 0 || to < 0 || to >= qint64(owner->Infos.size()))
+        return ModelError::NothingToChange;
+    std::swap(owner->Infos[size_t(from)], owner->Infos[size_t(to)]);
+    emit areaChanged(owner);
+    return ModelError::None;
+}
+
+void ProjectDocument::SelectItem(const CInfo *item)
+{
+    CArea *owner = AreaRecord(nodeOfItem(item));
+    if (!owner)
+        return;
+    for (auto &info : owner->Infos)
+        info->selected = info.get() == item ? 1 : 0;
+    emit areaChanged(owner);
+}
+
+std::unique_ptr<CInfo> ProjectDocument::CopyItem(const CInfo &item) const
+{
+    std::unique_ptr<CInfo> copy = m_host.createItem ? m_host.createItem(item.type) : nullptr;
+    if (!copy)
+        return nullptr;
+    QStringList properties = item.StoredProperties();
+    copy->ExchangeProperties(properties, false);
+    copy->SetItemSize(item.widthDots(), item.heightDots());
+    copy->visibleRect = item.visibleRect;
+    copy->renderContext = item.renderContext;
+    copy->selected = item.selected;
+    // The pictures are shared until one side draws on its own.
+    copy->contentBitmap = item.contentBitmap;
+    copy->frameBitmap = item.frameBitmap;
+    copy->pageCount = item.pageCount;
+    copy->currentPage = item.currentPage;
+    return copy;
 }
 
 void ProjectDocument::DeleteAreaRecord(NodeId areaNode, bool deleteFiles)
@@ -452,19 +578,45 @@ void ProjectDocument::DeleteAreaRecord(NodeId areaNode, bool deleteFiles)
     m_areas.erase(entry);
 }
 
-void ProjectDocument::DeleteArea(NodeId areaNode, bool deleteFiles)
+size_t ProjectDocument::IndexAmongSiblings(NodeId id) const
+{
+    const std::vector<NodeId> &siblings = parentOf(id) == NoNode ? m_roots : childrenOf(parentOf(id));
+    return size_t(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
+}
+
+void ProjectDocument::SelectNeighbour(NodeId parent, size_t removedIndex)
+{
+    const std::vector<NodeId> &siblings = parent == NoNode ? m_roots : childrenOf(parent);
+    if (removedIndex < siblings.size())
+        SelectNode(siblings[removedIndex]);
+    else if (!siblings.empty())
+        SelectNode(siblings.back());
+    else
+        SelectNode(parent);
+}
+
+ModelError ProjectDocument::DeleteArea(NodeId areaNode, bool deleteFiles)
 {
     if (!IsAreaKind(kind(areaNode)))
-        return;
+        return ModelError::NothingToChange;
+    const bool wasSelected = m_selected == areaNode;
+    const NodeId parent = parentOf(areaNode);
+    const size_t index = IndexAmongSiblings(areaNode);
     emit nodeAboutToBeRemoved(areaNode);
     DeleteAreaRecord(areaNode, deleteFiles);
     RemoveNode(areaNode);
+    if (wasSelected)
+        SelectNeighbour(parent, index);
+    return ModelError::None;
 }
 
-void ProjectDocument::DeleteProgram(NodeId programNode, bool deleteFiles)
+ModelError ProjectDocument::DeleteProgram(NodeId programNode, bool deleteFiles)
 {
     if (kind(programNode) != KindProgram)
-        return;
+        return ModelError::NothingToChange;
+    const bool wasSelected = m_selected == programNode || parentOf(m_selected) == programNode;
+    const NodeId parent = parentOf(programNode);
+    const size_t index = IndexAmongSiblings(programNode);
     emit nodeAboutToBeRemoved(programNode);
     for (NodeId child : std::vector<NodeId>(childrenOf(programNode))) {
         DeleteAreaRecord(child, deleteFiles);
@@ -472,43 +624,48 @@ void ProjectDocument::DeleteProgram(NodeId programNode, bool deleteFiles)
     }
     m_programs.erase(programNode);
     RemoveNode(programNode);
-    SetCurrentProgram(NoNode);
+    if (m_currentProgram == programNode)
+        SetCurrentProgram(NoNode);
+    if (wasSelected)
+        SelectNeighbour(parent, index);
+    return ModelError::None;
 }
 
-bool ProjectDocument::DeleteScreen(NodeId screenNode)
+ModelError ProjectDocument::DeleteScreen(NodeId screenNode)
 {
     if (kind(screenNode) != KindScreen)
-        return false;
-    if (m_roots.size() <= 1) {
-        Message(QStringLiteral("DeleteCanNotBeExecutedAtLeastOneScreenShouldBeFoundOnScreenDisplayList"));
-        return false;
-    }
+        return ModelError::NothingToChange;
+    if (m_roots.size() <= 1)
+        return ModelError::LastScreen;
+    const bool wasSelected = ScreenOf(m_selected) == screenNode;
+    const size_t index = IndexAmongSiblings(screenNode);
     emit nodeAboutToBeRemoved(screenNode);
-    for (NodeId programNode : std::vector<NodeId>(childrenOf(screenNode)))
-        DeleteProgram(programNode, true);
+    for (NodeId programNode : std::vector<NodeId>(childrenOf(screenNode))) {
+        for (NodeId child : std::vector<NodeId>(childrenOf(programNode))) {
+            DeleteAreaRecord(child, true);
+            RemoveNode(child);
+        }
+        m_programs.erase(programNode);
+        RemoveNode(programNode);
+        if (m_currentProgram == programNode)
+            SetCurrentProgram(NoNode);
+    }
     m_screens.erase(screenNode);
     RemoveNode(screenNode);
-    return true;
+    if (wasSelected)
+        SelectNeighbour(NoNode, index);
+    return ModelError::None;
 }
 
-bool ProjectDocument::DeleteSelected()
+ModelError ProjectDocument::DeleteSelected()
 {
     const NodeId id = m_selected;
-    const int nodeKind = kind(id);
-    if (nodeKind < 0)
-        return false;
-    const QString question = nodeKind == KindScreen    ? QStringLiteral("AreYouSureYouWantToDeleteTheScreen")
-                             : nodeKind == KindProgram ? QStringLiteral("AreYouSureYouWantToDeleteTheProgram")
-                                                       : QStringLiteral("AreYouSureYouWantToDeleteTheArea");
-    if (!IsAccepted(Message(question, QuestionOkCancel)))
-        return false;
-    if (nodeKind == KindScreen)
-        return DeleteScreen(id);
-    if (nodeKind == KindProgram)
-        DeleteProgram(id, true);
-    else
-        DeleteArea(id, true);
-    return true;
+    switch (kind(id)) {
+    case -1: return ModelError::NothingToChange;
+    case KindScreen: return DeleteScreen(id);
+    case KindProgram: return DeleteProgram(id, true);
+    default: return DeleteArea(id, true);
+    }
 }
 
 void ProjectDocument::Clear(bool deleteFiles)
@@ -537,34 +694,35 @@ void ProjectDocument::UpdateRenderContexts(NodeId screenNode)
         return;
     const RenderContext context{record->Colors, record->Pixels};
     for (NodeId programNode : childrenOf(screenNode))
-        for (CArea *a : AreasOf(programNode))
-            for (const auto &info : a->Infos)
-                info->renderContext = context;
+        for (NodeId areaNode : childrenOf(programNode))
+            if (CArea *a = AreaRecord(areaNode))
+                for (auto &info : a->Infos)
+                    info->renderContext = context;
 }
 
-bool ProjectDocument::Rename(NodeId id, const QString &name)
+ModelError ProjectDocument::Rename(NodeId id, const QString &name)
 {
-    if (name.isEmpty() || !node(id))
-        return false;
+    if (!node(id))
+        return ModelError::NothingToChange;
+    if (name.isEmpty())
+        return ModelError::EmptyName;
     switch (kind(id)) {
     case KindScreen: {
         const NodeId other = ScreenByName(name);
-        if (other != NoNode && other != id) {
-            Message(QStringLiteral("TheScreenNameIsNotAllowedToRepeat"));
-            return false;
-        }
-        screen(id)->Name = name;
+        if (other != NoNode && other != id)
+            return ModelError::ScreenNameTaken;
+        MutableScreen(id)->Name = name;
         break;
     }
     case KindProgram:
-        program(id)->Name = name;
+        MutableProgram(id)->Name = name;
         break;
     default:
-        if (CArea *a = area(id))
+        if (CArea *a = AreaRecord(id))
             a->Name = name;
         break;
     }
     m_nodes[id].label = name;
     emit nodeRenamed(id);
-    return true;
+    return ModelError::None;
 }

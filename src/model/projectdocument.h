@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/area.h"
-#include "model/message.h"
+#include "model/modelerror.h"
 #include "model/nodekind.h"
 #include "model/programinfo.h"
 #include "model/rect.h"
@@ -9,6 +9,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -16,23 +17,23 @@
 #include <vector>
 
 // What the document needs from the world around it. The editor wires these to
-// the language file, the message box and the item kinds; tests record them.
+// the language file and the item kinds; tests record them.
 struct ModelHost
 {
-    // Shows the Prompt message `promptKey`; returns the button pressed.
-    std::function<MessageAnswer(const QString &promptKey, MessageStyle style)> message;
     // The tree label of a node kind (language section MyTreeView).
     std::function<QString(int kind)> kindLabel;
     // Constructs the item class of `type`; null for a type without one.
     std::function<std::unique_ptr<CInfo>(int type)> createItem;
     // Deletes the media file copies an item owns (text, picture and table items).
-    std::function<void(CInfo &item)> deleteMediaFiles;
+    std::function<void(const CInfo &item)> deleteMediaFiles;
 };
 
 // The open project: a forest of screen, program and area nodes, the records that
 // belong to them, the single area list in drawing order, the selected node and
-// the layout zoom. It is the one way to change them, so every view hears about
-// every change. The main window owns it from start-up to exit.
+// the layout zoom. Its accessors give read-only records; every change goes
+// through its operations and Edit functions, so every view hears about every
+// change. Refusals come back as ModelError values: the windows decide what the
+// operator is told. The main window owns it from start-up to exit.
 class ProjectDocument : public QObject
 {
     Q_OBJECT
@@ -52,7 +53,7 @@ public:
     explicit ProjectDocument(ModelHost host = {}, QObject *parent = nullptr);
     ~ProjectDocument() override;
 
-    // --- Nodes and records (read freely; change through the operations below) ---
+    // --- Nodes and records (read-only; change them through the operations below) ---
     const std::vector<NodeId> &screenNodes() const { return m_roots; }
     const Node *node(NodeId id) const;
     int kind(NodeId id) const;             // -1 for no node
@@ -61,14 +62,16 @@ public:
     int ChildCount(NodeId id) const;
     QString label(NodeId id) const;
 
-    CScreenInfo *screen(NodeId screenNode) const;
-    CProgramInfo *program(NodeId programNode) const;
-    CArea *area(NodeId areaNode) const;
+    const CScreenInfo *screen(NodeId screenNode) const;
+    const CProgramInfo *program(NodeId programNode) const;
+    const CArea *area(NodeId areaNode) const;
     NodeId nodeOfArea(const CArea *area) const;
+    // The area node whose area holds `item`; NoNode for an item of no area here.
+    NodeId nodeOfItem(const CInfo *item) const;
     // The area list in drawing order (last drawn on top).
     const std::vector<CItemArea> &areaList() const { return m_areas; }
     // The areas of a program in tree order.
-    std::vector<CArea *> AreasOf(NodeId programNode) const;
+    std::vector<const CArea *> AreasOf(NodeId programNode) const;
 
     // The screen of a node: itself, its parent or its grandparent.
     NodeId ScreenOf(NodeId id) const;
@@ -94,48 +97,74 @@ public:
     // Screen label and "1"; appended, and selected.
     NodeId CreateScreen(const ScreenDefaults &defaults);
     // A screen the screen parameter dialog made; refused beyond MaxScreens.
-    NodeId AddScreen(std::unique_ptr<CScreenInfo> screen);
-    // A program under the current screen, automatically named; NoNode when refused.
-    NodeId AddProgram();
+    Result<NodeId, ModelError> AddScreen(std::unique_ptr<CScreenInfo> screen);
+    // A program under the current screen, automatically named, and selected.
+    Result<NodeId, ModelError> AddProgram();
     // An area of `kind` in the target program of the selection, built inside
-    // `windowRect` (the LED screen window's client rectangle, display units).
-    NodeId AddArea(int kind, const Rect &windowRect);
-    // Constructs an item of `type` in `area` and selects it; null for a type without class.
-    CInfo *AddInfo(CArea *area, int type);
-    // AddInfo with the per-area item limit and its message.
-    CInfo *AddItem(CArea *area);
-    void DeleteArea(NodeId areaNode, bool deleteFiles);
-    void DeleteProgram(NodeId programNode, bool deleteFiles);
-    // Refused (with its message) for the only screen.
-    bool DeleteScreen(NodeId screenNode);
-    // Asks the question of the node's kind, then deletes it with its media files.
-    bool DeleteSelected();
+    // `windowRect` (the LED screen window's client rectangle, display units), and selected.
+    Result<NodeId, ModelError> AddArea(int kind, const Rect &windowRect);
+    // Constructs an item of `type` in `area`, sized to the area, and makes it the
+    // area's selected item; null for a type without class or an area not here.
+    const CInfo *AddInfo(const CArea *area, int type);
+    // AddInfo of the area's kind within the per-area item limit.
+    Result<const CInfo *, ModelError> AddItem(const CArea *area);
+    // Removes an item from its area; the first item left becomes the selected one.
+    ModelError DeleteItem(const CInfo *item);
+    // Moves an item `places` positions up (negative) or down its area's list.
+    ModelError MoveItem(const CInfo *item, int places);
+    // Makes `item` the one item of its area with the selected flag (the panels edit it).
+    void SelectItem(const CInfo *item);
+    ModelError DeleteArea(NodeId areaNode, bool deleteFiles);
+    ModelError DeleteProgram(NodeId programNode, bool deleteFiles);
+    // Deletes a screen with its programs and their media files; refused for the only screen.
+    ModelError DeleteScreen(NodeId screenNode);
+    // Deletes the selected node with its descendants and their media files; the
+    // windows ask the operator first.
+    ModelError DeleteSelected();
     void Clear(bool deleteFiles);
     // Renames a node; a screen may not take another screen's name.
-    bool Rename(NodeId id, const QString &name);
+    ModelError Rename(NodeId id, const QString &name);
 
     // --- For the project file reader: appended without limits or naming ---
     NodeId AppendScreen(std::unique_ptr<CScreenInfo> screen);
     NodeId AppendProgram(NodeId screenNode, std::unique_ptr<CProgramInfo> program);
     NodeId AppendArea(NodeId programNode, std::unique_ptr<CArea> area);
+    // An item of `type` read from its stored property strings, sized to the area,
+    // made the selected one and rendered; null for a type without class.
+    const CInfo *AppendInfo(const CArea *area, int type, QStringList properties);
+    // A ready-made item, sized to the area, drawing for its screen's colours and
+    // made the selected one; null (and the item dropped) for an area not here.
+    const CInfo *AppendItem(const CArea *area, std::unique_ptr<CInfo> item);
 
-    // Changes an item through the document, so the views hear of it.
+    // A copy of `item` for a window that draws on its own (the preview): a new
+    // item of its type with its properties, size, visible part, screen colours and
+    // pictures as they stand (what its kind keeps beyond those comes back with
+    // Render). Null when the type has no class. The document keeps nothing of it.
+    std::unique_ptr<CInfo> CopyItem(const CInfo &item) const;
+
+    // --- Changes of records through the document, so the views hear of them ---
+    // `edit` gets the record to change; nothing happens for a record not here.
     template <typename Edit>
-    void EditItem(CInfo *item, Edit edit)
+    void EditItem(const CInfo *item, Edit edit)
     {
-        edit(*item);
-        emit itemChanged(item);
+        if (CInfo *record = MutableItem(item)) {
+            edit(*record);
+            emit itemChanged(record);
+        }
     }
+    // Changes the area's own fields (its items change through the item operations).
     template <typename Edit>
-    void EditArea(CArea *area, Edit edit)
+    void EditArea(const CArea *area, Edit edit)
     {
-        edit(*area);
-        emit areaChanged(area);
+        if (CArea *record = MutableArea(area)) {
+            edit(*record);
+            emit areaChanged(record);
+        }
     }
     template <typename Edit>
     void EditProgram(NodeId programNode, Edit edit)
     {
-        if (CProgramInfo *record = program(programNode)) {
+        if (CProgramInfo *record = MutableProgram(programNode)) {
             edit(*record);
             emit programChanged(programNode);
         }
@@ -143,15 +172,13 @@ public:
     template <typename Edit>
     void EditScreen(NodeId screenNode, Edit edit)
     {
-        if (CScreenInfo *record = screen(screenNode)) {
+        if (CScreenInfo *record = MutableScreen(screenNode)) {
             edit(*record);
             UpdateRenderContexts(screenNode);
             emit screenChanged(screenNode);
         }
     }
 
-    // The message operation of the host (NotShown without a host).
-    MessageAnswer Message(const QString &promptKey, MessageStyle style = InformationBox) const;
     // "%s%d" with n = 1, 2, ... until no child of `parent` (or no screen) has that label.
     QString AutomaticName(NodeId parent, int kind) const;
 
@@ -163,22 +190,32 @@ signals:
     void currentProgramChanged(NodeId programNode);
     void screenChanged(NodeId screenNode);
     void programChanged(NodeId programNode);
-    void areaChanged(CArea *area);
+    void areaChanged(const CArea *area);
     void areaOrderChanged();
-    void itemAdded(CArea *area, CInfo *item);
-    void itemChanged(CInfo *item);
+    void itemAdded(const CArea *area, const CInfo *item);
+    void itemChanged(const CInfo *item);
     void zoomChanged(int zoom);
     void projectCleared();
 
 private:
+    CScreenInfo *MutableScreen(NodeId screenNode);
+    CProgramInfo *MutableProgram(NodeId programNode);
+    CArea *AreaRecord(NodeId areaNode);
+    CArea *MutableArea(const CArea *area);
+    CInfo *MutableItem(const CInfo *item);
     // Items draw for their screen's colours: keeps every item's render context in step.
     void UpdateRenderContexts(NodeId screenNode);
+    CInfo *InsertItem(CArea &area, std::unique_ptr<CInfo> item);
     NodeId NewNode(int kind, NodeId parent, const QString &label);
     void RemoveNode(NodeId id);
     void DeleteAreaRecord(NodeId areaNode, bool deleteFiles);
+    size_t IndexAmongSiblings(NodeId id) const;
+    // After `removed` has gone: selects its next sibling, else the previous one,
+    // else its parent (nothing for a removed screen without siblings).
+    void SelectNeighbour(NodeId parent, size_t removedIndex);
     void SetCurrentProgram(NodeId programNode);
     void DeselectAreas(NodeId programNode);
-    NodeId TargetProgramForArea();
+    Result<NodeId, ModelError> TargetProgramForArea();
     Rect NewAreaRect(int kind, const Rect &windowRect, const CProgramInfo &program) const;
 
     ModelHost m_host;

@@ -106,10 +106,9 @@ QString CopyMediaFile(const QString &path)
     return copy;
 }
 
-QString StyleText(CInfo &item, bool copyMedia)
+QString StyleText(const CInfo &item, bool copyMedia)
 {
-    QStringList strings;
-    item.ExchangeProperties(strings, true);
+    QStringList strings = item.StoredProperties();
     const bool hasMediaFile = item.type == KindText || item.type == KindPicture || item.type == KindTable;
     if (copyMedia && hasMediaFile && !strings.isEmpty() && !strings.front().isEmpty())
         strings.front() = CopyMediaFile(strings.front());
@@ -169,7 +168,7 @@ bool AddScreen(pugi::xml_node main, const ProjectDocument &document, NodeId scre
         AddText(background, "Dither", QStringLiteral("0"));
 
         for (NodeId areaNode : document.childrenOf(programNode)) {
-            CArea *area = document.area(areaNode);
+            const CArea *area = document.area(areaNode);
             if (!area)
                 return false;
             pugi::xml_node areaElement = programElement.append_child("Area");
@@ -298,7 +297,7 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
     record->Border = qint32(areaCursor.Number("Border"));
     record->Color = quint8(areaCursor.Number("Color"));
     record->MoveWay = quint8(areaCursor.Number("MoveWay"));
-    CArea *area = record.get();
+    const CArea *area = record.get();
     const NodeId areaNode = document.AppendArea(programNode, std::move(record));
     document.SelectNode(areaNode);
 
@@ -309,14 +308,11 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
         const int type = int(LeadingNumber(QString::fromUtf8(info.current().child_value())));
         if (!IsAreaKind(type))
             return ProjectFileError::BadItemType;
-        CInfo *item = document.AddInfo(area, type);
-        if (!item)
-            return ProjectFileError::BadItemType;
         if (!info.Find("Style"))
             return ProjectFileError::MissingElement;
-        QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
-        item->ExchangeProperties(strings, false);
-        item->Render();
+        const QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
+        if (!document.AppendInfo(area, type, strings))
+            return ProjectFileError::BadItemType;
     }
     document.SelectNode(areaNode);
     return ProjectFileError::None;

@@ -220,11 +220,10 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
         if (ScreenDataResult result = WriteProgram(programNode, *screen); !result.ok())
             return result;
 
-    const RenderContext context{screen->Colors, screen->Pixels};
     for (NodeId programNode : programs)
         for (NodeId areaNode : m_document.childrenOf(programNode))
-            for (const std::unique_ptr<CInfo> &item : m_document.area(areaNode)->Infos)
-                if (ScreenDataResult result = WriteItemData(*item, context); !result.ok())
+            for (const auto &item : m_document.area(areaNode)->Infos)
+                if (ScreenDataResult result = WriteItemData(*item); !result.ok())
                     return result;
 
     for (NodeId programNode : programs) {
@@ -374,12 +373,12 @@ ScreenDataResult ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId a
 
 // The item's own data block, its internal offsets (relative to the block) made
 // image indexes minus one.
-ScreenDataResult ScreenDataBuilder::WriteItemData(CInfo &item, const RenderContext &context)
+ScreenDataResult ScreenDataBuilder::WriteItemData(const CInfo &item)
 {
     Patch(m_itemDataOffsets);
     std::vector<quint8> block;
-    // Items pack their planes for the screen they are encoded for.
-    item.renderContext = context;
+    // Items pack their planes for their screen: the document keeps each item's
+    // render context in step with its screen's colours.
     const int length = item.EncodeData(block);
     if (length <= 0 || block.empty())
         return Fail(ScreenDataError::EmptyDataBlock);

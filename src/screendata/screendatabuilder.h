@@ -16,7 +16,6 @@ class ProjectDocument;
 struct CArea;
 struct CProgramInfo;
 struct CScreenInfo;
-struct RenderContext;
 
 // Why a screen data image could not be built. None means success.
 enum class ScreenDataError {
@@ -101,7 +100,7 @@ private:
     void WritePlayModeTail(const CProgramInfo &program);
     ScreenDataResult WriteArea(NodeId programNode, NodeId areaNode, const CScreenInfo &screen);
     ScreenDataResult WriteItemHeader(NodeId programNode, NodeId areaNode, int position, const CInfo &item);
-    ScreenDataResult WriteItemData(CInfo &item, const RenderContext &context);
+    ScreenDataResult WriteItemData(const CInfo &item);
     ScreenDataResult WriteBorderBlock(const CProgramInfo &program, const CScreenInfo &screen);
     bool WriteTrailer();
 

@@ -53,7 +53,7 @@ qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const I
     bool added = false;
     for (NodeId programNode : programs) {
         const CProgramInfo *program = document.program(programNode);
-        const std::vector<CArea *> areas = document.AreasOf(programNode);
+        const std::vector<const CArea *> areas = document.AreasOf(programNode);
         if (!program || areas.empty())
             continue;
         added = true;
@@ -77,7 +77,7 @@ qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const I
 
 bool ProgramHasOverlappingAreas(const ProjectDocument &document, NodeId programNode)
 {
-    const std::vector<CArea *> areas = document.AreasOf(programNode);
+    const std::vector<const CArea *> areas = document.AreasOf(programNode);
     for (size_t i = 0; i < areas.size(); ++i)
         for (size_t j = i + 1; j < areas.size(); ++j)
             if (RectsOverlap(areas[i]->rect, areas[j]->rect))

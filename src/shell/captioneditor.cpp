@@ -31,9 +31,9 @@ QToolButton *MakeToggle(const QString &text, QWidget *parent)
 
 } // namespace
 
-CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, CCaptionInfo *caption,
+CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, const CCaptionInfo *caption,
                              const RenderContext &context, QWidget *parent)
-    : QDialog(parent), m_document(document), m_messenger(messenger), m_caption(caption), m_context(context)
+    : QDialog(parent), m_document(document), m_messenger(messenger), m_caption(caption)
 {
     Q_ASSERT(document && caption);
     setWindowTitle(QStringLiteral("字幕"));
@@ -129,11 +129,9 @@ void CaptionEditor::Change(Edit edit)
 {
     if (m_reading)
         return;
-    const RenderContext context = m_context;
     m_document->EditItem(m_caption, [&](CInfo &item) {
         auto &caption = static_cast<CCaptionInfo &>(item);
         edit(caption);
-        caption.renderContext = context;
         caption.Render();
     });
     // The text stays as typed; the screen data builder refuses such an item.

@@ -9,6 +9,7 @@
 #include "persistence/messenger.h"
 #include "shell/areapositionfields.h"
 #include "shell/captioneditor.h"
+#include "shell/modelerrorprompt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,15 +124,15 @@ CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWid
         ChangeSelected([corrected](CInfo &item) { item.holdTimeSeconds = quint8(corrected); }, false);
     });
     connect(m_border, &QCheckBox::toggled, this, [this](bool on) {
-        if (CArea *a = area(); a && !m_reading)
+        if (const CArea *a = area(); a && !m_reading)
             m_document->EditArea(a, [on](CArea &r) { r.Border = on ? 1 : 0; });
     });
     connect(m_borderColour, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (CArea *a = area(); a && !m_reading && index >= 0)
+        if (const CArea *a = area(); a && !m_reading && index >= 0)
             m_document->EditArea(a, [index](CArea &r) { r.Color = quint8(index); });
     });
     connect(m_borderMove, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (CArea *a = area(); a && !m_reading && index >= 0)
+        if (const CArea *a = area(); a && !m_reading && index >= 0)
             m_document->EditArea(a, [index](CArea &r) { r.MoveWay = quint8(index); });
     });
 
@@ -192,9 +193,9 @@ QSpinBox *CaptionPanel::heightField() const
     return m_position->heightField();
 }
 
-CArea *CaptionPanel::area() const
+const CArea *CaptionPanel::area() const
 {
-    CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
+    const CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
     return (a && a->Type == KindSubtitle) ? a : nullptr;
 }
 
@@ -209,11 +210,11 @@ int CaptionPanel::SelectedRow() const
     return a->Infos.empty() ? -1 : 0;
 }
 
-CCaptionInfo *CaptionPanel::SelectedCaption() const
+const CCaptionInfo *CaptionPanel::SelectedCaption() const
 {
     const CArea *a = area();
     const int row = SelectedRow();
-    return row >= 0 ? dynamic_cast<CCaptionInfo *>(a->Infos[size_t(row)].get()) : nullptr;
+    return row >= 0 ? dynamic_cast<const CCaptionInfo *>(a->Infos[size_t(row)].get()) : nullptr;
 }
 
 void CaptionPanel::SetArea(NodeId areaNode)
@@ -293,40 +294,32 @@ void CaptionPanel::Retitle()
 template <typename Edit>
 void CaptionPanel::ChangeSelected(Edit edit, bool render)
 {
-    CCaptionInfo *caption = SelectedCaption();
+    const CCaptionInfo *caption = SelectedCaption();
     if (m_reading || !caption)
         return;
-    const RenderContext context = ScreenContext();
     m_document->EditItem(caption, [&](CInfo &item) {
         edit(item);
-        if (render) {
-            item.renderContext = context;
+        if (render)
             item.Render();
-        }
     });
 }
 
 void CaptionPanel::AddCaption()
 {
-    CArea *a = area();
+    const CArea *a = area();
     if (!a)
         return;
-    const bool full = int(a->Infos.size()) >= CArea::MaxItems;
-    // AddItem shows TheAmountOfInfoCanNotExceed255InAArea itself when the area is full.
-    CInfo *item = m_document->AddItem(a);
-    auto *caption = dynamic_cast<CCaptionInfo *>(item);
+    const Result<const CInfo *, ModelError> added = m_document->AddItem(a);
+    const auto *caption = dynamic_cast<const CCaptionInfo *>(added.value);
     if (!caption) {
-        if (!full)
-            m_document->Message(QStringLiteral("AddInfoFailed"));
+        ShowModelError(m_messenger, added.ok() ? ModelError::NoItemKind : added.error);
         Refresh();
         return;
     }
     const QString defaultText =
         m_messenger ? m_messenger->Text(CaptionSection, QStringLiteral("DefaultDisplayText")) : QString();
-    const RenderContext context = ScreenContext();
     m_document->EditItem(caption, [&](CInfo &info) {
         info.text = defaultText;
-        info.renderContext = context;
         info.Render();
     });
     Refresh();
@@ -335,18 +328,15 @@ void CaptionPanel::AddCaption()
 
 void CaptionPanel::DeleteCaption()
 {
-    CArea *a = area();
+    const CArea *a = area();
     const int row = SelectedRow();
     if (!a || row < 0)
         return;
-    if (m_editor && m_editor->caption() == a->Infos[size_t(row)].get())
+    const CInfo *doomed = a->Infos[size_t(row)].get();
+    if (m_editor && m_editor->caption() == doomed)
         CloseEditor();
     m_reading = true;
-    m_document->EditArea(a, [row](CArea &r) {
-        r.Infos.erase(r.Infos.begin() + row);
-        for (size_t i = 0; i < r.Infos.size(); ++i)
-            r.Infos[i]->selected = i == 0 ? 1 : 0;
-    });
+    m_document->DeleteItem(doomed);
     m_reading = false;
     if (!a->Infos.empty())
         SelectCaption(0);
@@ -356,33 +346,25 @@ void CaptionPanel::DeleteCaption()
 
 void CaptionPanel::MoveCaption(int places)
 {
-    CArea *a = area();
+    const CArea *a = area();
     const int row = SelectedRow();
-    const int target = row + places;
-    if (!a || row < 0 || target < 0 || target >= int(a->Infos.size()))
+    if (!a || row < 0)
         return;
     m_reading = true;
-    m_document->EditArea(a, [row, target](CArea &r) { std::swap(r.Infos[size_t(row)], r.Infos[size_t(target)]); });
+    m_document->MoveItem(a->Infos[size_t(row)].get(), places);
     m_reading = false;
     Refresh();
 }
 
 void CaptionPanel::SelectCaption(int row)
 {
-    CArea *a = area();
+    const CArea *a = area();
     if (!a || row < 0 || row >= int(a->Infos.size()))
         return;
-    const RenderContext context = ScreenContext();
-    CInfo *chosen = a->Infos[size_t(row)].get();
+    const CInfo *chosen = a->Infos[size_t(row)].get();
     m_reading = true;
-    m_document->EditArea(a, [row](CArea &r) {
-        for (size_t i = 0; i < r.Infos.size(); ++i)
-            r.Infos[i]->selected = int(i) == row ? 1 : 0;
-    });
-    m_document->EditItem(chosen, [&](CInfo &item) {
-        item.renderContext = context;
-        item.Render();
-    });
+    m_document->SelectItem(chosen);
+    m_document->EditItem(chosen, [](CInfo &item) { item.Render(); });
     m_reading = false;
     Refresh();
 }
@@ -390,7 +372,7 @@ void CaptionPanel::SelectCaption(int row)
 void CaptionPanel::OpenEditor()
 {
     CloseEditor();
-    CCaptionInfo *caption = SelectedCaption();
+    const CCaptionInfo *caption = SelectedCaption();
     if (!caption)
         return;
     m_editor = new CaptionEditor(m_document, m_messenger, caption, ScreenContext(), this);

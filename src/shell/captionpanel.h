@@ -70,10 +70,10 @@ public:
     QSpinBox *heightField() const;
 
 private:
-    CArea *area() const;
+    const CArea *area() const;
     // Colors and Pixels of the area's screen, for drawing its subtitles.
     RenderContext ScreenContext() const;
-    CCaptionInfo *SelectedCaption() const;
+    const CCaptionInfo *SelectedCaption() const;
     int SelectedRow() const;
     void CloseEditor();
     // Applies `edit` to the selected subtitle through the document; with `render`

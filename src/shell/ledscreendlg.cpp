@@ -100,7 +100,7 @@ void CLedScreenDlg::OnProgramChanged(NodeId programNode)
     }
 }
 
-void CLedScreenDlg::OnAreaChanged(CArea *area)
+void CLedScreenDlg::OnAreaChanged(const CArea *area)
 {
     // A frame that is on, or whose settings changed, is drawn from fresh strips.
     m_frameDrawers.erase(area);
@@ -195,7 +195,9 @@ void CLedScreenDlg::StartPreview()
     m_previewImage.fill(Qt::black);
     if (program && program->Show && PrepareBorder())
         StartPreviewTimer(PreviewPlayer::BorderTimerId, PreviewPlayer::BorderIntervalMs(*program));
-    m_player.Start(m_document->AreasOf(m_document->currentProgramNode()));
+    const ProjectDocument *document = m_document;
+    m_player.Start(m_document->AreasOf(m_document->currentProgramNode()),
+                   [document](const CInfo &item) { return document->CopyItem(item); });
     for (int i = 0; i < m_player.areaCount(); ++i) {
         const PreviewPlayer::AreaState &state = m_player.areaState(i);
         if (state.timerId != 0)
@@ -223,11 +225,8 @@ void CLedScreenDlg::StopPreview()
     for (int i = 0; i < m_player.areaCount(); ++i) {
         const PreviewPlayer::AreaState &state = m_player.areaState(i);
         StopPreviewTimer(state.timerId);
-        CArea *area = state.area;
         // The frame starts again from its first offsets; its strips are prepared afresh.
-        m_frameDrawers.erase(area);
-        if (CInfo *selected = area->SelectedInfo())
-            selected->Render();
+        m_frameDrawers.erase(state.area);
     }
     m_player.Stop();
     if (m_areaFramesAnimated) {
@@ -374,7 +373,7 @@ void CLedScreenDlg::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_document->SelectNode(winner);
-    CArea *area = m_document->area(winner);
+    const CArea *area = m_document->area(winner);
     if (!area || event->button() != Qt::LeftButton)
         return;
     m_tracker.SetZoom(m_document->zoom());
@@ -405,7 +404,7 @@ void CLedScreenDlg::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    CArea *area = m_trackedArea;
+    const CArea *area = m_trackedArea;
     m_trackedArea = nullptr;
     m_tracker.EndDrag();
     const Rect before = m_rectBeforeDrag;
@@ -416,7 +415,7 @@ void CLedScreenDlg::mouseReleaseEvent(QMouseEvent *event)
     update();
 }
 
-void CLedScreenDlg::AfterDrag(CArea *area, const Rect &before, const Rect &after)
+void CLedScreenDlg::AfterDrag(const CArea *area, const Rect &before, const Rect &after)
 {
     m_tracker.stepAccumulator = 0;
     const NodeId node = m_document ? m_document->nodeOfArea(area) : NoNode;
@@ -539,7 +538,7 @@ void CLedScreenDlg::keyPressEvent(QKeyEvent *event)
         const NodeId node = m_document->selectedNode();
         const CArea *area = m_document->area(node);
         if (area && area->Selected && m_document->parentOf(node) == m_document->currentProgramNode())
-            m_document->DeleteSelected();
+            emit deleteRequested();
         return;
     }
     case Qt::Key_Left:

@@ -56,7 +56,7 @@ public:
     // timer per area and the frame timer when an area has its frame on.
     void StartPreview();
     // Stops every timer, puts the border and the area frames back to their start
-    // and shows each area's selected item, rendered afresh.
+    // and shows each area's selected item again (the preview played copies).
     void StopPreview();
 
     // The timer handlers, callable without real time: one border tick, one frame
@@ -103,6 +103,10 @@ public:
     // Runs an expansion command on the area of the tree's selected node.
     void Expand(int commandId);
 
+signals:
+    // The Delete key on the selected area: the tree asks and deletes it.
+    void deleteRequested();
+
 protected:
     void timerEvent(QTimerEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -114,7 +118,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void OnAreaChanged(CArea *area);
+    void OnAreaChanged(const CArea *area);
     void OnProgramChanged(NodeId programNode);
     void ForgetDrawers();
     AreaFrameDrawer *DrawerFor(const CArea *area);
@@ -122,7 +126,7 @@ private:
     void StopPreviewTimer(int previewTimerId);
     void PaintPreviewArea(int index, bool moveFrame);
     const CProgramInfo *CurrentProgramInfo() const;
-    void AfterDrag(CArea *area, const Rect &before, const Rect &after);
+    void AfterDrag(const CArea *area, const Rect &before, const Rect &after);
     void ShowContextMenu(QPoint point, QPoint globalPos);
     // The panel of the tree's selected node when it is an area of the current program.
     AreaPanel *SelectedAreaPanel() const;
@@ -140,7 +144,7 @@ private:
     std::map<int, int> m_timerIntervals;      // preview timer id -> interval in ms
     bool m_areaFramesAnimated = false;
     CMyRectTracker m_tracker;
-    CArea *m_trackedArea = nullptr;         // the area being dragged
+    const CArea *m_trackedArea = nullptr;   // the area being dragged
     Rect m_rectBeforeDrag;
     AreaPanelLookup m_panelLookup;
     MenuRunner m_menuRunner;

@@ -171,7 +171,7 @@ QFont UiFont()
     return font;
 }
 
-void DeleteMediaFile(CInfo &item)
+void DeleteMediaFile(const CInfo &item)
 {
     if (item.text.isEmpty())
         return;
@@ -182,7 +182,6 @@ void DeleteMediaFile(CInfo &item)
 ModelHost MakeModelHost(Messenger *messenger)
 {
     ModelHost host;
-    host.message = [messenger](const QString &key, MessageStyle style) { return messenger->Message(key, style); };
     host.kindLabel = [messenger](int kind) {
         if (kind < 0 || kind > LastAreaKind)
             return QString();
@@ -412,6 +411,7 @@ void CMainFrame::BuildPanes()
     options.romSizeMegabytes = [](quint8 controller) { return LedConfig().RomSizeMegabytes(controller); };
     m_tree->SetSendCheckOptions(options);
     connect(m_tree, &CMyTreeView::areaAdded, this, [this](NodeId, int) { ledScreen()->setFocus(); });
+    connect(ledScreen(), &CLedScreenDlg::deleteRequested, m_tree, &CMyTreeView::DeleteSelected);
     connect(m_bottomView, &CMyBottomView::panelCreated, this, &CMainFrame::ConnectPanel);
     // The LED screen window reaches the selected area's panel for the arrow keys
     // and the double click.

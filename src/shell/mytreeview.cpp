@@ -2,6 +2,7 @@
 
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "shell/modelerrorprompt.h"
 #include "shell/shellicons.h"
 
 #include <QContextMenuEvent>
@@ -165,7 +166,9 @@ void CMyTreeView::OnItemEdited(QTreeWidgetItem *item)
     if (typed == m_document->label(id))
         return;
     // An empty text, or a screen name another screen has, keeps the old label.
-    if (typed.isEmpty() || !m_document->Rename(id, typed)) {
+    const ModelError refusal = typed.isEmpty() ? ModelError::EmptyName : m_document->Rename(id, typed);
+    if (refusal != ModelError::None) {
+        ShowModelError(m_messenger, refusal);
         SyncGuard guard(m_syncing);
         item->setText(0, m_document->label(id));
     }
@@ -175,7 +178,9 @@ NodeId CMyTreeView::AddProgram()
 {
     if (!m_document || m_document->selectedNode() == NoNode)
         return NoNode;
-    return m_document->AddProgram();
+    const Result<NodeId, ModelError> added = m_document->AddProgram();
+    ShowModelError(m_messenger, added.error);
+    return added.value;
 }
 
 bool CMyTreeView::AddArea(int kind)
@@ -183,16 +188,28 @@ bool CMyTreeView::AddArea(int kind)
     if (!m_document)
         return false;
     const Rect windowRect = m_windowRect ? m_windowRect() : Rect{};
-    const NodeId added = m_document->AddArea(kind, windowRect);
-    if (added == NoNode)
+    const Result<NodeId, ModelError> added = m_document->AddArea(kind, windowRect);
+    if (!added.ok()) {
+        ShowModelError(m_messenger, added.error);
         return false;
-    emit areaAdded(added, kind);
+    }
+    emit areaAdded(added.value, kind);
     return true;
 }
 
 bool CMyTreeView::DeleteSelected()
 {
-    return m_document && m_document->DeleteSelected();
+    if (!m_document)
+        return false;
+    const int kind = m_document->kind(m_document->selectedNode());
+    if (kind < 0)
+        return false;
+    // Anything but OK (also a question without a text) keeps the node.
+    if (!m_messenger || !IsAccepted(m_messenger->Message(DeleteQuestionFor(kind), QuestionOkCancel)))
+        return false;
+    const ModelError refusal = m_document->DeleteSelected();
+    ShowModelError(m_messenger, refusal);
+    return refusal == ModelError::None;
 }
 
 void CMyTreeView::StartRename()

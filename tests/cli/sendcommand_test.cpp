@@ -141,14 +141,14 @@ TEST(SendCommand, BuildsTheSubtitleScreenItSends)
         areaRecord->rect = Rect{0, 0, 64, 16};
         areaRecord->Name = QStringLiteral("A1");
         areaRecord->Border = 0;
-        CArea *area = document->area(document->AppendArea(program, std::move(areaRecord)));
+        const CArea *area = document->area(document->AppendArea(program, std::move(areaRecord)));
         ASSERT_NE(area, nullptr);
         auto item = CreateItem(KindSubtitle);
         item->SetItemSize(64, 16);
         item->text = QStringLiteral("HELLO");
         item->effect = 1;
         item->Render();
-        area->Infos.push_back(std::move(item));
+        document->AppendItem(area, std::move(item));
         ASSERT_EQ(ProjectFile::SaveProject(*document, project, false), ProjectFileError::None);
     }
     const QString buildTime = FixedBuildTime().toString(Qt::ISODateWithMs);

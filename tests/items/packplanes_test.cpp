@@ -127,7 +127,7 @@ TEST(PackPlanes, PackingOfAnItemTakesItsTypeEffectNegateAndHeight)
     public:
         Item() : CInfo(KindPicture) {}
         void Render() override {}
-        int EncodeData(std::vector<quint8> &) override { return 0; }
+        int EncodeData(std::vector<quint8> &) const override { return 0; }
         void ExchangeProperties(QStringList &, bool) override {}
     } item;
     item.SetItemSize(64, 24);

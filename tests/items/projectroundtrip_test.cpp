@@ -27,18 +27,23 @@ TEST(ProjectRoundTrip, SubtitlesSaveLoadSaveGivesTheSameFile)
     auto document = MakeDocument();
     const NodeId screenNode = document->CreateScreen(ScreenDefaults{1, 1, 0, 9600});
     document->SelectNode(screenNode);
-    CArea *area = document->area(document->AddArea(KindSubtitle, {0, 0, 320, 64}));
-    auto *first = static_cast<CCaptionInfo *>(document->AddItem(area));
-    auto *second = static_cast<CCaptionInfo *>(document->AddItem(area));
+    const CArea *area = document->area(document->AddArea(KindSubtitle, {0, 0, 320, 64}).value);
+    const auto *first = static_cast<const CCaptionInfo *>(document->AddItem(area).value);
+    const auto *second = static_cast<const CCaptionInfo *>(document->AddItem(area).value);
     ASSERT_TRUE(first && second);
-    first->text = QStringLiteral("欢迎光临 & <Welcome>");
-    first->effect = 35;
-    first->colorIndex = 2;
-    second->text = QStringLiteral("第二条");
-    second->font.height = 24;
-    second->font.weight = FontRecord::WeightBold;
-    second->characterSpacingDots = 2;
-    second->verticalOffsetDots = -1;
+    document->EditItem(first, [](CInfo &item) {
+        item.text = QStringLiteral("欢迎光临 & <Welcome>");
+        item.effect = 35;
+        item.colorIndex = 2;
+    });
+    document->EditItem(second, [](CInfo &item) {
+        auto &caption = static_cast<CCaptionInfo &>(item);
+        caption.text = QStringLiteral("第二条");
+        caption.font.height = 24;
+        caption.font.weight = FontRecord::WeightBold;
+        caption.characterSpacingDots = 2;
+        caption.verticalOffsetDots = -1;
+    });
 
     const QString firstPath = dir.filePath(QStringLiteral("a.qzled"));
     const QString secondPath = dir.filePath(QStringLiteral("b.qzled"));

@@ -28,7 +28,7 @@ class StubItem : public CInfo
 {
 public:
     void Render() override {}
-    int EncodeData(std::vector<quint8> &) override { return 0; }
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &, bool) override {}
 };
 

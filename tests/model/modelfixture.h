@@ -13,33 +13,27 @@ class FakeInfo : public CInfo
 public:
     explicit FakeInfo(int itemType) { type = quint8(itemType); }
     void Render() override { ++renders; }
-    int EncodeData(std::vector<quint8> &) override { return 0; }
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &, bool) override {}
     int renders = 0;
 };
 
-// A document whose messages, media deletions and labels are recorded.
+// A document whose media deletions are recorded, with English labels.
 struct RecordingModel
 {
-    QStringList messages;
     int mediaDeletions = 0;
-    MessageAnswer answer = MessageAnswer::Ok;
     std::unique_ptr<ProjectDocument> document;
 
     RecordingModel()
     {
         ModelHost host;
-        host.message = [this](const QString &key, MessageStyle) {
-            messages << key;
-            return answer;
-        };
         host.kindLabel = [](int kind) {
             static const char *const labels[] = {"Screen", "Program", "Subtitle", "Text", "Picture", "Table",
                                                  "Dial", "Date", "Animation", "Timing", "Lunar"};
             return QString::fromLatin1(labels[kind]);
         };
         host.createItem = [](int type) { return std::make_unique<FakeInfo>(type); };
-        host.deleteMediaFiles = [this](CInfo &) { ++mediaDeletions; };
+        host.deleteMediaFiles = [this](const CInfo &) { ++mediaDeletions; };
         document = std::make_unique<ProjectDocument>(std::move(host));
     }
 

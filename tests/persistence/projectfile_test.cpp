@@ -21,7 +21,7 @@ class StringsInfo : public CInfo
 public:
     explicit StringsInfo(int itemType) { type = quint8(itemType); }
     void Render() override { ++renders; }
-    int EncodeData(std::vector<quint8> &) override { return 0; }
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &properties, bool store) override
     {
         if (store)
@@ -69,17 +69,19 @@ std::unique_ptr<ProjectDocument> MakeSampleProject()
     picture->Border = 1;
     picture->Color = 3;
     picture->MoveWay = FrameCounterClockwise;
-    CArea *pictureArea = picture.get();
+    const CArea *pictureArea = picture.get();
     document->AppendArea(programNode, std::move(picture));
-    static_cast<StringsInfo *>(document->AddInfo(pictureArea, KindPicture))->strings =
-        QStringList{Q("Project/a.bmp"), Q("19"), Q("3"), Q("3"), Q("0"), Q("0")};
+    document->EditItem(document->AddInfo(pictureArea, KindPicture), [](CInfo &item) {
+        static_cast<StringsInfo &>(item).strings = QStringList{Q("Project/a.bmp"), Q("19"), Q("3"), Q("3"), Q("0"), Q("0")};
+    });
     auto subtitle = std::make_unique<CArea>(KindSubtitle);
     subtitle->Name = Q("字幕1");
     subtitle->rect = {64, 0, 320, 64};
-    CArea *subtitleArea = subtitle.get();
+    const CArea *subtitleArea = subtitle.get();
     document->AppendArea(programNode, std::move(subtitle));
-    static_cast<StringsInfo *>(document->AddInfo(subtitleArea, KindSubtitle))->strings =
-        QStringList{Q("欢迎光临"), Q("19"), Q("")};
+    document->EditItem(document->AddInfo(subtitleArea, KindSubtitle), [](CInfo &item) {
+        static_cast<StringsInfo &>(item).strings = QStringList{Q("欢迎光临"), Q("19"), Q("")};
+    });
     return document;
 }
 
@@ -157,7 +159,7 @@ TEST_F(ProjectFileTest, SavingDividesByTheZoomAndLoadingStoresDots)
     document->CreateScreen({});
     ASSERT_EQ(document->screen(document->screenNodes().front())->Width, 960);
     document->AddArea(KindText, {0, 0, 960, 192});
-    document->areaList().front().pArea->rect = {3, 5, 301, 192};
+    document->EditArea(document->areaList().front().pArea.get(), [](CArea &area) { area.rect = {3, 5, 301, 192}; });
     const QString path = m_dir.filePath(QStringLiteral("z.qzled"));
     ASSERT_EQ(ProjectFile::SaveProject(*document, path, false), ProjectFileError::None);
     const QByteArray text = m_dir.ReadFile(QStringLiteral("z.qzled"));
@@ -202,8 +204,8 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaFilesToNewNames)
     m_dir.WriteFile(QStringLiteral("Project/P.jpg"), "jpeg");
     m_dir.WriteFile(QStringLiteral("Project/P_.jpg"), "older copy");
     auto document = MakeSampleProject();
-    auto *picture = static_cast<StringsInfo *>(document->areaList().front().pArea->Infos.front().get());
-    picture->strings[0] = Q("Project\\P.jpg");
+    const auto *picture = static_cast<const StringsInfo *>(document->areaList().front().pArea->Infos.front().get());
+    document->EditItem(picture, [](CInfo &item) { static_cast<StringsInfo &>(item).strings[0] = Q("Project\\P.jpg"); });
 
     const QString path = m_dir.filePath(QStringLiteral("copy.qzled"));
     ASSERT_EQ(ProjectFile::SaveProject(*document, path, true), ProjectFileError::None);
@@ -217,7 +219,7 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaFilesToNewNames)
     EXPECT_EQ(copy->strings[0], Q("Project\\P__.jpg"));
 
     // A name without an extension gets its "_" at the start of the file name.
-    picture->strings[0] = Q("./Project/plain");
+    document->EditItem(picture, [](CInfo &item) { static_cast<StringsInfo &>(item).strings[0] = Q("./Project/plain"); });
     m_dir.WriteFile(QStringLiteral("Project/plain"), "x");
     ASSERT_EQ(ProjectFile::SaveProject(*document, path, true), ProjectFileError::None);
     EXPECT_EQ(m_dir.ReadFile(QStringLiteral("Project/_plain")), "x");

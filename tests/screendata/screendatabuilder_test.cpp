@@ -103,7 +103,7 @@ TEST(ScreenDataBuilder, CardTypeTwoHundredFiftyFourIsWrittenAsNinetySix)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.controller);
         OnePageScreen sample;
-        sample.project.document->screen(sample.screen)->Controller = quint8(c.controller);
+        sample.project.screen(sample.screen).Controller = quint8(c.controller);
         const Built built = Build(sample.project, sample.screen);
         ASSERT_TRUE(built.result.ok());
         EXPECT_EQ(Hex(built.image, 3, 1), c.written);

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,7 +22,7 @@ public:
     FakeItem(int itemType, int widthDots, int heightDots) : CInfo(itemType) { SetItemSize(widthDots, heightDots); }
 
     void Render() override {}
-    int EncodeData(std::vector<quint8> &out) override
+    int EncodeData(std::vector<quint8> &out) const override
     {
         ++encodings;
         if (block) {
@@ -46,13 +47,18 @@ public:
 
     std::optional<std::vector<quint8>> block;
     int intervalMs = 0;
-    int encodings = 0;
+    mutable int encodings = 0;
 };
 
 // A project built in code at zoom 1: screens, programs and areas appended in order.
+// The records are the fixture's input data: it keeps a way to set them up after
+// they went into the document, which nothing observes.
 struct SampleProject
 {
     std::unique_ptr<ProjectDocument> document = std::make_unique<ProjectDocument>();
+    std::map<NodeId, CScreenInfo *> screens;
+    std::map<NodeId, CProgramInfo *> programs;
+    std::map<NodeId, CArea *> areas;
 
     NodeId AddScreen(int widthDots, int heightDots, int colors = 0)
     {
@@ -61,14 +67,20 @@ struct SampleProject
         screen->Height = quint16(heightDots);
         screen->Colors = quint8(colors);
         screen->Name = QStringLiteral("屏");
-        return document->AppendScreen(std::move(screen));
+        CScreenInfo *record = screen.get();
+        const NodeId node = document->AppendScreen(std::move(screen));
+        screens[node] = record;
+        return node;
     }
     NodeId AddProgram(NodeId screenNode, const QString &name = QStringLiteral("节目1"))
     {
         auto program = std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
         program->Name = name;
         program->Type = PlayInOrder;
-        return document->AppendProgram(screenNode, std::move(program));
+        CProgramInfo *record = program.get();
+        const NodeId node = document->AppendProgram(screenNode, std::move(program));
+        programs[node] = record;
+        return node;
     }
     NodeId AddArea(NodeId programNode, int kind, Rect rectDots, const QString &name = QStringLiteral("字幕1"))
     {
@@ -76,21 +88,25 @@ struct SampleProject
         area->rect = rectDots;
         area->Name = name;
         area->Border = 0;
-        return document->AppendArea(programNode, std::move(area));
+        CArea *record = area.get();
+        const NodeId node = document->AppendArea(programNode, std::move(area));
+        areas[node] = record;
+        return node;
     }
     // Appends an item of the area's kind and size, with a content bitmap of
     // contentWidth x contentHeight dots.
     FakeItem &AddItem(NodeId areaNode, int contentWidthDots, int contentHeightDots)
     {
-        CArea *area = document->area(areaNode);
+        const CArea *area = document->area(areaNode);
         auto item = std::make_unique<FakeItem>(area->Type, area->rect.width(), area->rect.height());
         item->WithContent(contentWidthDots, contentHeightDots);
         FakeItem &added = *item;
-        area->Infos.push_back(std::move(item));
+        document->AppendItem(area, std::move(item));
         return added;
     }
-    CProgramInfo &program(NodeId node) { return *document->program(node); }
-    CArea &area(NodeId node) { return *document->area(node); }
+    CScreenInfo &screen(NodeId node) { return *screens.at(node); }
+    CProgramInfo &program(NodeId node) { return *programs.at(node); }
+    CArea &area(NodeId node) { return *areas.at(node); }
 };
 
 // The fixed build time of the tests: 13 December, 15:04:05.678.

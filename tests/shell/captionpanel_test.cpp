@@ -27,7 +27,6 @@ QString Q(const char *text) { return QString::fromUtf8(text); }
 // zoom 1, the shipped Chinese language file and recorded messages.
 struct SubtitleFixture
 {
-    QStringList documentMessages;   // keys shown through the document
     QStringList shownTexts;         // texts shown through the messenger
     std::unique_ptr<ProjectDocument> document;
     Messenger messenger;
@@ -36,10 +35,6 @@ struct SubtitleFixture
     SubtitleFixture()
     {
         ModelHost host;
-        host.message = [this](const QString &key, MessageStyle) {
-            documentMessages << key;
-            return MessageAnswer::Ok;
-        };
         host.createItem = [](int type) { return CreateItem(type); };
         document = std::make_unique<ProjectDocument>(std::move(host));
         messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
@@ -58,7 +53,7 @@ struct SubtitleFixture
         areaNode = document->AppendArea(programNode, std::move(record));
     }
 
-    CArea *area() const { return document->area(areaNode); }
+    const CArea *area() const { return document->area(areaNode); }
     QStringList Texts() const
     {
         QStringList texts;
@@ -69,12 +64,10 @@ struct SubtitleFixture
     // Puts subtitles with these texts into the area, the first one selected.
     void Fill(const QStringList &texts)
     {
-        for (const QString &text : texts) {
-            CInfo *item = document->AddInfo(area(), KindSubtitle);
-            item->text = text;
-        }
-        for (size_t i = 0; i < area()->Infos.size(); ++i)
-            area()->Infos[i]->selected = i == 0 ? 1 : 0;
+        for (const QString &text : texts)
+            document->EditItem(document->AddInfo(area(), KindSubtitle), [&text](CInfo &item) { item.text = text; });
+        if (!area()->Infos.empty())
+            document->SelectItem(area()->Infos[0].get());
     }
 };
 
@@ -131,11 +124,12 @@ TEST(CaptionPanel, TheTwoHundredFiftySixthSubtitleIsRefused)
     panel.SetArea(f.areaNode);
     panel.AddCaption();
     EXPECT_EQ(f.area()->Infos.size(), 255u);
-    EXPECT_TRUE(f.documentMessages.isEmpty());
+    EXPECT_TRUE(f.shownTexts.isEmpty());
 
     panel.AddCaption();
     EXPECT_EQ(f.area()->Infos.size(), 255u);
-    EXPECT_EQ(f.documentMessages, QStringList{Q("TheAmountOfInfoCanNotExceed255InAArea")});
+    EXPECT_EQ(f.shownTexts,
+              QStringList{f.messenger.Text(QStringLiteral("Prompt"), Q("TheAmountOfInfoCanNotExceed255InAArea"))});
     EXPECT_EQ(panel.captionList()->count(), 255);
 }
 
@@ -232,8 +226,8 @@ TEST(CaptionEditor, RendersAtEveryTextChange)
 {
     SubtitleFixture f;
     f.Fill({QString()});
-    auto *caption = static_cast<CCaptionInfo *>(f.area()->Infos[0].get());
-    caption->effect = 19;
+    const auto *caption = static_cast<const CCaptionInfo *>(f.area()->Infos[0].get());
+    f.document->EditItem(caption, [](CInfo &item) { item.effect = 19; });
     CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
     QSignalSpy changed(f.document.get(), &ProjectDocument::itemChanged);
 
@@ -254,7 +248,7 @@ TEST(CaptionEditor, FontControlsChangeAndRenderTheSubtitle)
 {
     SubtitleFixture f;
     f.Fill({Q("字")});
-    auto *caption = static_cast<CCaptionInfo *>(f.area()->Infos[0].get());
+    const auto *caption = static_cast<const CCaptionInfo *>(f.area()->Infos[0].get());
     CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
     EXPECT_EQ(editor.sizeList()->currentIndex(), 16 - 5);
     EXPECT_EQ(editor.colourList()->count(), 1);
@@ -264,15 +258,16 @@ TEST(CaptionEditor, FontControlsChangeAndRenderTheSubtitle)
     EXPECT_EQ(caption->font.height, 24);
     EXPECT_EQ(caption->font.weight, FontRecord::WeightBold);
     EXPECT_EQ(caption->characterSpacingDots, 3);
-    EXPECT_EQ(caption->PropertiesToString().split(QString::fromUtf16(PropertySeparator)).mid(1, 2), (QStringList{Q("24"), Q("1")}));
+    EXPECT_EQ(JoinProperties(caption->StoredProperties()).split(QString::fromUtf16(PropertySeparator)).mid(1, 2),
+              (QStringList{Q("24"), Q("1")}));
 }
 
 TEST(CaptionEditor, ATooLongTextIsKeptAndReported)
 {
     SubtitleFixture f;
     f.Fill({QString()});
-    auto *caption = static_cast<CCaptionInfo *>(f.area()->Infos[0].get());
-    caption->effect = 19;
+    const auto *caption = static_cast<const CCaptionInfo *>(f.area()->Infos[0].get());
+    f.document->EditItem(caption, [](CInfo &item) { item.effect = 19; });
     CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
     editor.sizeList()->setCurrentIndex(300 - 5);
     const QString longText = QString(300, QChar(0x5B57));   // 300 x "字" at 300 dots

@@ -116,7 +116,7 @@ TEST(ProjectTree, RenamingFollowsTheScreenNameRule)
 
     auto second = std::make_unique<CScreenInfo>();
     second->Name = QStringLiteral("Hall");
-    const NodeId hall = f.doc().AddScreen(std::move(second));
+    const NodeId hall = f.doc().AddScreen(std::move(second)).value;
     const NodeId first = f.doc().screenNodes().front();
     tree->itemOf(first)->setText(0, QStringLiteral("Hall"));
     EXPECT_TRUE(f.Showed("TheScreenNameIsNotAllowedToRepeat"));
@@ -134,10 +134,15 @@ TEST(ProjectTree, DeleteKeyAsksAndTheLastScreenStays)
     CMyTreeView *tree = f.window->tree();
     f.window->Trigger(MenuCommand::AddText);
     const NodeId area = f.doc().selectedNode();
-    f.answer = MessageAnswer::Cancel;
-    QTest::keyClick(tree, Qt::Key_Delete);
-    EXPECT_TRUE(f.Showed("AreYouSureYouWantToDeleteTheArea"));
-    EXPECT_NE(tree->itemOf(area), nullptr);
+    // Anything but OK keeps the area, also a question the operator never saw.
+    for (MessageAnswer declined : {MessageAnswer::Cancel, MessageAnswer::NotShown}) {
+        f.answer = declined;
+        f.shownTexts.clear();
+        QTest::keyClick(tree, Qt::Key_Delete);
+        EXPECT_TRUE(f.Showed("AreYouSureYouWantToDeleteTheArea"));
+        EXPECT_NE(tree->itemOf(area), nullptr);
+        EXPECT_NE(f.doc().area(area), nullptr);
+    }
 
     f.answer = MessageAnswer::Ok;
     QTest::keyClick(tree, Qt::Key_Delete);

@@ -30,9 +30,8 @@ struct LanSendFixture : ShellFixture
             s.CommMode = CommNetwork;
             s.NetworkKind = 0;
         });
-        const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 320, 64});
-        CArea *area = doc().area(areaNode);
-        auto *item = static_cast<CCaptionInfo *>(doc().AddItem(area));
+        const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 320, 64}).value;
+        const CInfo *item = doc().AddItem(doc().area(areaNode)).value;
         doc().EditItem(item, [](CInfo &i) {
             i.text = QStringLiteral("Brivane");
             i.Render();
