@@ -31,7 +31,7 @@ public:
             painter.fillRect(y % widthDots, y, widthDots / 2, 2, QColor(255, 255 * (y % 2), 0));
     }
     void Render() override {}
-    int EncodeData(std::vector<quint8> &out) override
+    int EncodeData(std::vector<quint8> &out) const override
     {
         const PlanePacking packing = PlanePacking::Of(*this);
         std::vector<quint8> packed;
@@ -40,12 +40,15 @@ public:
             out.insert(out.end(), packed.begin(), packed.end());
             return int(packed.size());
         }
+        // The frames are drawn into a picture of the encoder's own, as the items do.
+        QImage frame(frameBitmap.size(), QImage::Format_RGB32);
+        frame.fill(Qt::black);
         EffectEngine engine;
-        engine.Setup(&contentBitmap, &frameBitmap, effect, colorIndex);
+        engine.Setup(&contentBitmap, &frame, effect, colorIndex);
         const size_t before = out.size();
         for (int value : engine.FrameSequence()) {
             engine.Step(0, value);
-            PackPlanes(frameBitmap, packed, true, packing);
+            PackPlanes(frame, packed, true, packing);
             out.insert(out.end(), packed.begin(), packed.end());
         }
         return int(out.size() - before);
