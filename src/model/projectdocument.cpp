@@ -1,5 +1,9 @@
 #include "model/projectdocument.h"
 
+#include "model/documentstep.h"
+
+#include <QUndoStack>
+
 #include <algorithm>
 #include <utility>
 
@@ -30,10 +34,6 @@ bool IsOneLineArea(int kind)
     return kind == KindDate || kind == KindTiming || kind == KindLunar;
 }
 
-int Rescaled(int value, int newZoom, int oldZoom)
-{
-    return newZoom * (value / oldZoom);
-}
 
 } // namespace
 
@@ -43,7 +43,13 @@ ProjectDocument::ProjectDocument(ModelHost host, QObject *parent)
 {
 }
 
-ProjectDocument::~ProjectDocument() = default;
+ProjectDocument::~ProjectDocument()
+{
+    // The steps go while the records and the host are still here: removals they
+    // kept become final.
+    delete m_history;
+    m_history = nullptr;
+}
 
 const ProjectDocument::Node *ProjectDocument::node(NodeId id) const
 {
@@ -259,11 +265,8 @@ void ProjectDocument::Rescale(int newZoom, int oldZoom)
         record->Width = quint16(Rescaled(record->Width, newZoom, oldZoom));
         record->Height = quint16(Rescaled(record->Height, newZoom, oldZoom));
     }
-    for (CItemArea &entry : m_areas) {
-        Rect &r = entry.pArea->rect;
-        r = {Rescaled(r.left, newZoom, oldZoom), Rescaled(r.top, newZoom, oldZoom),
-             Rescaled(r.right, newZoom, oldZoom), Rescaled(r.bottom, newZoom, oldZoom)};
-    }
+    for (CItemArea &entry : m_areas)
+        entry.pArea->rect = RescaledRect(entry.pArea->rect, newZoom, oldZoom);
     m_zoom = newZoom;
     emit zoomChanged(newZoom);
 }
@@ -322,7 +325,9 @@ Result<NodeId, ModelError> ProjectDocument::AddScreen(std::unique_ptr<CScreenInf
         return {NoNode, ModelError::NothingToChange};
     if (int(m_roots.size()) > MaxScreens - 1)
         return {NoNode, ModelError::TooManyScreens};
-    return {AppendScreen(std::move(record)), ModelError::None};
+    const NodeId id = AppendScreen(std::move(record));
+    Record(std::make_unique<NodeStep>(*this, id, true));
+    return {id, ModelError::None};
 }
 
 NodeId ProjectDocument::AppendScreen(std::unique_ptr<CScreenInfo> record)
@@ -368,7 +373,9 @@ Result<NodeId, ModelError> ProjectDocument::AddProgram()
     auto record = std::make_unique<CProgramInfo>();
     record->Name = AutomaticName(screenNode, KindProgram);
     const NodeId id = AppendProgram(screenNode, std::move(record));
+    auto step = std::make_unique<NodeStep>(*this, id, true);
     SelectNode(id);
+    Record(std::move(step));
     return {id, ModelError::None};
 }
 
@@ -408,6 +415,15 @@ Result<NodeId, ModelError> ProjectDocument::AddArea(int areaKind, const Rect &wi
 {
     if (!IsAreaKind(areaKind))
         return {NoNode, ModelError::NothingToChange};
+    // A program made for the area and the area undo together.
+    BeginChange();
+    const Result<NodeId, ModelError> added = AddAreaToTarget(areaKind, windowRect);
+    EndChange();
+    return added;
+}
+
+Result<NodeId, ModelError> ProjectDocument::AddAreaToTarget(int areaKind, const Rect &windowRect)
+{
     const Result<NodeId, ModelError> target = TargetProgramForArea();
     const NodeId programNode = target.value;
     const CProgramInfo *record = program(programNode);
@@ -431,13 +447,19 @@ Result<NodeId, ModelError> ProjectDocument::AddArea(int areaKind, const Rect &wi
     auto newArea = std::make_unique<CArea>(areaKind);
     newArea->Name = AutomaticName(programNode, areaKind);
     newArea->rect = NewAreaRect(areaKind, windowRect, *record);
-    const CArea *added = newArea.get();
+    CArea *added = newArea.get();
     const NodeId id = AppendArea(programNode, std::move(newArea));
+    auto step = std::make_unique<NodeStep>(*this, id, true);
     if (areaKind == KindDial || areaKind == KindDate || areaKind == KindTiming || areaKind == KindLunar) {
-        if (const CInfo *item = AddInfo(added, areaKind))
-            MutableItem(item)->Render();
+        std::unique_ptr<CInfo> item = m_host.createItem ? m_host.createItem(areaKind) : nullptr;
+        if (item) {
+            CInfo *inserted = InsertItem(*added, std::move(item));
+            emit itemAdded(added, inserted);
+            inserted->Render();
+        }
     }
     SelectNode(id);
+    Record(std::move(step));
     return {id, ModelError::None};
 }
 
@@ -464,8 +486,13 @@ const CInfo *ProjectDocument::AddInfo(const CArea *area, int type)
     std::unique_ptr<CInfo> item = m_host.createItem(type);
     if (!item)
         return nullptr;
+    std::vector<int> selectedBefore;
+    for (const auto &info : target->Infos)
+        selectedBefore.push_back(info->selected);
     CInfo *added = InsertItem(*target, std::move(item));
     emit itemAdded(target, added);
+    Record(std::make_unique<ItemStep>(*this, nodeOfArea(target), target->Infos.size() - 1, true,
+                                      std::move(selectedBefore)));
     return added;
 }
 
@@ -504,21 +531,30 @@ Result<const CInfo *, ModelError> ProjectDocument::AddItem(const CArea *area)
 
 ModelError ProjectDocument::DeleteItem(const CInfo *item)
 {
-    CArea *owner = AreaRecord(nodeOfItem(item));
+    const NodeId areaNode = nodeOfItem(item);
+    CArea *owner = AreaRecord(areaNode);
     if (!owner)
         return ModelError::NothingToChange;
-    const auto found = std::find_if(owner->Infos.begin(), owner->Infos.end(),
-                                    [item](const auto &info) { return info.get() == item; });
-    owner->Infos.erase(found);
+    std::vector<int> selectedBefore;
+    size_t index = 0;
+    for (size_t i = 0; i < owner->Infos.size(); ++i) {
+        selectedBefore.push_back(owner->Infos[i]->selected);
+        if (owner->Infos[i].get() == item)
+            index = i;
+    }
+    std::unique_ptr<CInfo> removed = std::move(std::experimental::get_underlying(owner->Infos[index]));
+    owner->Infos.erase(owner->Infos.begin() + qint64(index));
     for (size_t i = 0; i < owner->Infos.size(); ++i)
         owner->Infos[i]->selected = i == 0 ? 1 : 0;
     emit areaChanged(owner);
+    Record(std::make_unique<ItemStep>(*this, areaNode, index, false, std::move(selectedBefore), std::move(removed)));
     return ModelError::None;
 }
 
 ModelError ProjectDocument::MoveItem(const CInfo *item, int places)
 {
-    CArea *owner = AreaRecord(nodeOfItem(item));
+    const NodeId areaNode = nodeOfItem(item);
+    CArea *owner = AreaRecord(areaNode);
     if (!owner)
         return ModelError::NothingToChange;
     const auto found = std::find_if(owner->Infos.begin(), owner->Infos.end(),
@@ -529,6 +565,7 @@ ModelError ProjectDocument::MoveItem(const CInfo *item, int places)
         return ModelError::NothingToChange;
     std::swap(owner->Infos[size_t(from)], owner->Infos[size_t(to)]);
     emit areaChanged(owner);
+    Record(std::make_unique<ItemMoveStep>(*this, areaNode, size_t(from), size_t(to)));
     return ModelError::None;
 }
 
@@ -561,27 +598,18 @@ std::unique_ptr<CInfo> ProjectDocument::CopyItem(const CInfo &item) const
     return copy;
 }
 
-void ProjectDocument::DeleteAreaRecord(NodeId areaNode, bool deleteFiles)
-{
-    const auto entry = std::find_if(m_areas.begin(), m_areas.end(),
-                                    [areaNode](const CItemArea &e) { return e.hItem == areaNode; });
-    if (entry == m_areas.end())
-        return;
-    const int areaKind = entry->pArea->Type;
-    if (deleteFiles && m_host.deleteMediaFiles
-        && (areaKind == KindText || areaKind == KindPicture || areaKind == KindTable)) {
-        for (const auto &info : entry->pArea->Infos)
-            m_host.deleteMediaFiles(*info);
-    }
-    m_areaByNode.erase(areaNode);
-    m_nodeByArea.erase(entry->pArea.get());
-    m_areas.erase(entry);
-}
-
 size_t ProjectDocument::IndexAmongSiblings(NodeId id) const
 {
     const std::vector<NodeId> &siblings = parentOf(id) == NoNode ? m_roots : childrenOf(parentOf(id));
     return size_t(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
+}
+
+bool ProjectDocument::IsWithin(NodeId id, NodeId ancestor) const
+{
+    for (NodeId n = id; n != NoNode; n = parentOf(n))
+        if (n == ancestor)
+            return true;
+    return false;
 }
 
 void ProjectDocument::SelectNeighbour(NodeId parent, size_t removedIndex)
@@ -595,40 +623,32 @@ void ProjectDocument::SelectNeighbour(NodeId parent, size_t removedIndex)
         SelectNode(parent);
 }
 
+ModelError ProjectDocument::Delete(NodeId id, bool deleteFiles)
+{
+    auto step = std::make_unique<NodeStep>(*this, id, false, deleteFiles);
+    const bool selectionGoes = IsWithin(m_selected, id);
+    const NodeId parent = parentOf(id);
+    const size_t index = IndexAmongSiblings(id);
+    step->Keep(Detach(id));
+    // The views follow the selection: it moves to a neighbour rather than to nothing.
+    if (selectionGoes)
+        SelectNeighbour(parent, index);
+    Record(std::move(step));
+    return ModelError::None;
+}
+
 ModelError ProjectDocument::DeleteArea(NodeId areaNode, bool deleteFiles)
 {
     if (!IsAreaKind(kind(areaNode)))
         return ModelError::NothingToChange;
-    const bool wasSelected = m_selected == areaNode;
-    const NodeId parent = parentOf(areaNode);
-    const size_t index = IndexAmongSiblings(areaNode);
-    emit nodeAboutToBeRemoved(areaNode);
-    DeleteAreaRecord(areaNode, deleteFiles);
-    RemoveNode(areaNode);
-    if (wasSelected)
-        SelectNeighbour(parent, index);
-    return ModelError::None;
+    return Delete(areaNode, deleteFiles);
 }
 
 ModelError ProjectDocument::DeleteProgram(NodeId programNode, bool deleteFiles)
 {
     if (kind(programNode) != KindProgram)
         return ModelError::NothingToChange;
-    const bool wasSelected = m_selected == programNode || parentOf(m_selected) == programNode;
-    const NodeId parent = parentOf(programNode);
-    const size_t index = IndexAmongSiblings(programNode);
-    emit nodeAboutToBeRemoved(programNode);
-    for (NodeId child : std::vector<NodeId>(childrenOf(programNode))) {
-        DeleteAreaRecord(child, deleteFiles);
-        RemoveNode(child);
-    }
-    m_programs.erase(programNode);
-    RemoveNode(programNode);
-    if (m_currentProgram == programNode)
-        SetCurrentProgram(NoNode);
-    if (wasSelected)
-        SelectNeighbour(parent, index);
-    return ModelError::None;
+    return Delete(programNode, deleteFiles);
 }
 
 ModelError ProjectDocument::DeleteScreen(NodeId screenNode)
@@ -637,24 +657,7 @@ ModelError ProjectDocument::DeleteScreen(NodeId screenNode)
         return ModelError::NothingToChange;
     if (m_roots.size() <= 1)
         return ModelError::LastScreen;
-    const bool wasSelected = ScreenOf(m_selected) == screenNode;
-    const size_t index = IndexAmongSiblings(screenNode);
-    emit nodeAboutToBeRemoved(screenNode);
-    for (NodeId programNode : std::vector<NodeId>(childrenOf(screenNode))) {
-        for (NodeId child : std::vector<NodeId>(childrenOf(programNode))) {
-            DeleteAreaRecord(child, true);
-            RemoveNode(child);
-        }
-        m_programs.erase(programNode);
-        RemoveNode(programNode);
-        if (m_currentProgram == programNode)
-            SetCurrentProgram(NoNode);
-    }
-    m_screens.erase(screenNode);
-    RemoveNode(screenNode);
-    if (wasSelected)
-        SelectNeighbour(NoNode, index);
-    return ModelError::None;
+    return Delete(screenNode, true);
 }
 
 ModelError ProjectDocument::DeleteSelected()
@@ -670,11 +673,12 @@ ModelError ProjectDocument::DeleteSelected()
 
 void ProjectDocument::Clear(bool deleteFiles)
 {
-    for (NodeId screenNode : std::vector<NodeId>(m_roots)) {
-        for (NodeId programNode : std::vector<NodeId>(childrenOf(screenNode)))
-            for (NodeId areaNode : std::vector<NodeId>(childrenOf(programNode)))
-                DeleteAreaRecord(areaNode, deleteFiles);
-    }
+    ClearHistory();
+    if (deleteFiles && m_host.deleteMediaFiles)
+        for (const CItemArea &entry : m_areas)
+            if (entry.pArea->Type == KindText || entry.pArea->Type == KindPicture || entry.pArea->Type == KindTable)
+                for (const auto &info : entry.pArea->Infos)
+                    m_host.deleteMediaFiles(*info);
     m_areas.clear();
     m_areaByNode.clear();
     m_nodeByArea.clear();
@@ -706,23 +710,249 @@ ModelError ProjectDocument::Rename(NodeId id, const QString &name)
         return ModelError::NothingToChange;
     if (name.isEmpty())
         return ModelError::EmptyName;
-    switch (kind(id)) {
-    case KindScreen: {
+    if (kind(id) == KindScreen) {
         const NodeId other = ScreenByName(name);
         if (other != NoNode && other != id)
             return ModelError::ScreenNameTaken;
-        MutableScreen(id)->Name = name;
-        break;
     }
-    case KindProgram:
-        MutableProgram(id)->Name = name;
-        break;
-    default:
-        if (CArea *a = AreaRecord(id))
-            a->Name = name;
-        break;
-    }
+    const QString before = label(id);
+    auto step = std::make_unique<RenameStep>(*this, id, before, name);
+    SetName(id, name);
+    if (before != name)
+        Record(std::move(step));
+    return ModelError::None;
+}
+
+void ProjectDocument::SetName(NodeId id, const QString &name)
+{
+    if (!node(id))
+        return;
+    if (CScreenInfo *record = MutableScreen(id))
+        record->Name = name;
+    else if (CProgramInfo *program = MutableProgram(id))
+        program->Name = name;
+    else if (CArea *a = AreaRecord(id))
+        a->Name = name;
     m_nodes[id].label = name;
     emit nodeRenamed(id);
-    return ModelError::None;
+}
+
+// --- Changes of records ---
+
+void ProjectDocument::EditItem(const CInfo *item, const std::function<void(CInfo &)> &edit)
+{
+    CInfo *record = MutableItem(item);
+    if (!record)
+        return;
+    // Without a history nothing needs the properties from before.
+    const QStringList before = m_history ? record->StoredProperties() : QStringList();
+    edit(*record);
+    emit itemChanged(record);
+    if (!m_history)
+        return;
+    QStringList after = record->StoredProperties();
+    if (after != before)
+        Record(std::make_unique<ItemEditStep>(*this, record, before, std::move(after)));
+}
+
+void ProjectDocument::EditArea(const CArea *area, const std::function<void(CArea &)> &edit)
+{
+    CArea *record = MutableArea(area);
+    if (!record)
+        return;
+    const NodeId areaNode = nodeOfArea(record);
+    const int zoom = qMax(1, m_zoom);
+    const AreaFields before = AreaFields::Of(*record, zoom);
+    edit(*record);
+    emit areaChanged(record);
+    AreaFields after = AreaFields::Of(*record, zoom);
+    if (after != before)
+        Record(std::make_unique<AreaEditStep>(*this, areaNode, before, std::move(after)));
+}
+
+void ProjectDocument::EditProgram(NodeId programNode, const std::function<void(CProgramInfo &)> &edit)
+{
+    CProgramInfo *record = MutableProgram(programNode);
+    if (!record)
+        return;
+    const CProgramInfo before = *record;
+    edit(*record);
+    emit programChanged(programNode);
+    if (!(*record == before))
+        Record(std::make_unique<ProgramEditStep>(*this, programNode, before, *record));
+}
+
+void ProjectDocument::EditScreen(NodeId screenNode, const std::function<void(CScreenInfo &)> &edit)
+{
+    CScreenInfo *record = MutableScreen(screenNode);
+    if (!record)
+        return;
+    const CScreenInfo before = *record;
+    edit(*record);
+    UpdateRenderContexts(screenNode);
+    emit screenChanged(screenNode);
+    if (!(*record == before))
+        Record(std::make_unique<ScreenEditStep>(*this, screenNode, before, *record));
+}
+
+// --- History ---
+
+void ProjectDocument::KeepHistory(int undoLimit)
+{
+    if (m_history)
+        return;
+    m_history = new QUndoStack(this);
+    m_history->setUndoLimit(undoLimit);
+    connect(m_history, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+void ProjectDocument::BeginChange()
+{
+    ++m_changeDepth;
+}
+
+void ProjectDocument::EndChange()
+{
+    if (m_changeDepth == 0)
+        return;
+    if (--m_changeDepth == 0 && m_changeOpen) {
+        m_changeOpen = false;
+        m_history->endMacro();
+    }
+}
+
+void ProjectDocument::Record(std::unique_ptr<DocumentStep> step)
+{
+    step->Recorded();
+    if (!m_history)
+        return;   // dropped: without a history a change is final at once
+    // The first step of a change opens it: a change without steps leaves no trace.
+    if (m_changeDepth > 0 && !m_changeOpen) {
+        m_history->beginMacro(QString());
+        m_changeOpen = true;
+    }
+    m_history->push(step.release());
+}
+
+void ProjectDocument::ClearHistory()
+{
+    if (!m_history)
+        return;
+    if (m_changeOpen) {
+        m_changeOpen = false;
+        m_history->endMacro();
+    }
+    m_history->clear();
+}
+
+bool ProjectDocument::modified() const
+{
+    return m_history && !m_history->isClean();
+}
+
+void ProjectDocument::MarkSaved()
+{
+    if (m_history)
+        m_history->setClean();
+}
+
+// --- Taking nodes out and putting them back ---
+
+ProjectDocument::DetachedNode ProjectDocument::Detach(NodeId id)
+{
+    emit nodeAboutToBeRemoved(id);
+    // Where every area stood before any of them went: putting them back in that
+    // order restores the drawing order.
+    std::unordered_map<NodeId, size_t> areaIndexes;
+    for (size_t i = 0; i < m_areas.size(); ++i)
+        areaIndexes[m_areas[i].hItem] = i;
+    DetachedNode detached;
+    DetachInto(id, areaIndexes, detached);
+    return detached;
+}
+
+void ProjectDocument::DetachInto(NodeId id, const std::unordered_map<NodeId, size_t> &areaIndexes,
+                                 DetachedNode &out)
+{
+    out.id = id;
+    out.zoom = qMax(1, m_zoom);
+    out.node = m_nodes.at(id);
+    out.node.children.clear();
+    out.siblingIndex = IndexAmongSiblings(id);
+    for (NodeId child : std::vector<NodeId>(childrenOf(id))) {
+        out.children.emplace_back();
+        DetachInto(child, areaIndexes, out.children.back());
+    }
+    if (const auto found = m_screens.find(id); found != m_screens.end()) {
+        out.screen = std::move(found->second);
+        m_screens.erase(found);
+    } else if (const auto program = m_programs.find(id); program != m_programs.end()) {
+        out.program = std::move(program->second);
+        m_programs.erase(program);
+        if (m_currentProgram == id)
+            SetCurrentProgram(NoNode);
+    } else if (m_areaByNode.count(id)) {
+        const auto entry = std::find_if(m_areas.begin(), m_areas.end(),
+                                        [id](const CItemArea &e) { return e.hItem == id; });
+        out.areaListIndex = areaIndexes.at(id);
+        m_nodeByArea.erase(entry->pArea.get());
+        m_areaByNode.erase(id);
+        out.area = std::move(std::experimental::get_underlying(entry->pArea));
+        m_areas.erase(entry);
+    }
+    RemoveNode(id);
+}
+
+void ProjectDocument::Attach(DetachedNode detached)
+{
+    std::vector<std::pair<size_t, CItemArea>> areaEntries;
+    std::vector<NodeId> added;
+    AttachInto(std::move(detached), true, areaEntries, added);
+    std::sort(areaEntries.begin(), areaEntries.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[index, entry] : areaEntries)
+        m_areas.insert(m_areas.begin() + qint64(std::min(index, m_areas.size())), std::move(entry));
+    for (NodeId id : added)
+        emit nodeAdded(id);
+}
+
+void ProjectDocument::AttachInto(DetachedNode detached, bool top,
+                                 std::vector<std::pair<size_t, CItemArea>> &areaEntries, std::vector<NodeId> &added)
+{
+    const NodeId id = detached.id;
+    m_nodes[id] = detached.node;
+    std::vector<NodeId> &siblings = detached.node.parent == NoNode ? m_roots : m_nodes[detached.node.parent].children;
+    // Descendants come back in their order after their parent; the node taken out
+    // goes back to its place among its siblings.
+    const size_t index = top ? std::min(detached.siblingIndex, siblings.size()) : siblings.size();
+    siblings.insert(siblings.begin() + qint64(index), id);
+    // Sizes follow a zoom change made while the node was out, as they would have.
+    const int zoom = qMax(1, m_zoom);
+    if (detached.screen) {
+        detached.screen->Width = quint16(Rescaled(detached.screen->Width, zoom, detached.zoom));
+        detached.screen->Height = quint16(Rescaled(detached.screen->Height, zoom, detached.zoom));
+        m_screens[id] = std::move(detached.screen);
+    } else if (detached.program) {
+        m_programs[id] = std::move(detached.program);
+    } else if (detached.area) {
+        detached.area->rect = RescaledRect(detached.area->rect, zoom, detached.zoom);
+        m_areaByNode[id] = detached.area.get();
+        m_nodeByArea[detached.area.get()] = id;
+        areaEntries.emplace_back(detached.areaListIndex, CItemArea{id, std::move(detached.area)});
+    }
+    added.push_back(id);
+    for (DetachedNode &child : detached.children)
+        AttachInto(std::move(child), false, areaEntries, added);
+}
+
+void ProjectDocument::DeleteMediaFiles(const DetachedNode &detached) const
+{
+    if (!m_host.deleteMediaFiles)
+        return;
+    if (detached.area
+        && (detached.area->Type == KindText || detached.area->Type == KindPicture || detached.area->Type == KindTable))
+        for (const auto &info : detached.area->Infos)
+            m_host.deleteMediaFiles(*info);
+    for (const DetachedNode &child : detached.children)
+        DeleteMediaFiles(child);
 }

@@ -16,6 +16,9 @@
 #include <unordered_map>
 #include <vector>
 
+class DocumentStep;
+class QUndoStack;
+
 // What the document needs from the world around it. The editor wires these to
 // the language file and the item kinds; tests record them.
 struct ModelHost
@@ -32,8 +35,9 @@ struct ModelHost
 // belong to them, the single area list in drawing order, the selected node and
 // the layout zoom. Its accessors give read-only records; every change goes
 // through its operations and Edit functions, so every view hears about every
-// change. Refusals come back as ModelError values: the windows decide what the
-// operator is told. The main window owns it from start-up to exit.
+// change, and, once the document keeps a history, every change can be undone.
+// Refusals come back as ModelError values: the windows decide what the operator
+// is told. The main window owns it from start-up to exit.
 class ProjectDocument : public QObject
 {
     Q_OBJECT
@@ -143,44 +147,64 @@ public:
     std::unique_ptr<CInfo> CopyItem(const CInfo &item) const;
 
     // --- Changes of records through the document, so the views hear of them ---
-    // `edit` gets the record to change; nothing happens for a record not here.
-    template <typename Edit>
-    void EditItem(const CInfo *item, Edit edit)
-    {
-        if (CInfo *record = MutableItem(item)) {
-            edit(*record);
-            emit itemChanged(record);
-        }
-    }
+    // `edit` gets the record to change; nothing happens for a record not here. A
+    // change becomes a step of the history when it changed what the record stores.
+    void EditItem(const CInfo *item, const std::function<void(CInfo &)> &edit);
     // Changes the area's own fields (its items change through the item operations).
-    template <typename Edit>
-    void EditArea(const CArea *area, Edit edit)
-    {
-        if (CArea *record = MutableArea(area)) {
-            edit(*record);
-            emit areaChanged(record);
-        }
-    }
-    template <typename Edit>
-    void EditProgram(NodeId programNode, Edit edit)
-    {
-        if (CProgramInfo *record = MutableProgram(programNode)) {
-            edit(*record);
-            emit programChanged(programNode);
-        }
-    }
-    template <typename Edit>
-    void EditScreen(NodeId screenNode, Edit edit)
-    {
-        if (CScreenInfo *record = MutableScreen(screenNode)) {
-            edit(*record);
-            UpdateRenderContexts(screenNode);
-            emit screenChanged(screenNode);
-        }
-    }
+    void EditArea(const CArea *area, const std::function<void(CArea &)> &edit);
+    void EditProgram(NodeId programNode, const std::function<void(CProgramInfo &)> &edit);
+    void EditScreen(NodeId screenNode, const std::function<void(CScreenInfo &)> &edit);
 
     // "%s%d" with n = 1, 2, ... until no child of `parent` (or no screen) has that label.
     QString AutomaticName(NodeId parent, int kind) const;
+
+    // --- History of the operator's changes ---
+    // From now on every change (adding, deleting, renaming, moving items, every Edit
+    // that changes a record) goes onto an undo stack the document owns, of at most
+    // `undoLimit` steps. Without a history (the command-line tool, the loader's
+    // tests) changes are final at once. Selecting, zooming, loading (Append...),
+    // CreateScreen and Clear are not steps.
+    void KeepHistory(int undoLimit = 100);
+    // The undo stack, null without a history. Undo and redo select the node the
+    // step changed, so the views show it.
+    QUndoStack *history() const { return m_history; }
+    // The changes made until the matching EndChange undo as one step (nothing is
+    // recorded when nothing changed); pairs may nest.
+    void BeginChange();
+    void EndChange();
+    // BeginChange for the life of a scope.
+    class Change
+    {
+    public:
+        explicit Change(ProjectDocument &document) : m_document(document) { m_document.BeginChange(); }
+        ~Change() { m_document.EndChange(); }
+        Change(const Change &) = delete;
+        Change &operator=(const Change &) = delete;
+
+    private:
+        ProjectDocument &m_document;
+    };
+    // Forgets every step; removals kept for undoing become final (their media files
+    // go). The project counts as unmodified afterwards.
+    void ClearHistory();
+    // A change was made since the last MarkSaved or ClearHistory and not undone.
+    bool modified() const;
+    void MarkSaved();
+
+    // A record taken out of the document with its node and descendants, kept by a
+    // step that can put it back where it was.
+    struct DetachedNode
+    {
+        NodeId id = NoNode;
+        Node node;
+        size_t siblingIndex = 0;
+        size_t areaListIndex = 0;   // where an area stood in the area list
+        int zoom = 1;               // of the display units its sizes and rectangles are in
+        std::unique_ptr<CScreenInfo> screen;
+        std::unique_ptr<CProgramInfo> program;
+        std::unique_ptr<CArea> area;
+        std::vector<DetachedNode> children;
+    };
 
 signals:
     void nodeAdded(NodeId id);
@@ -192,23 +216,52 @@ signals:
     void programChanged(NodeId programNode);
     void areaChanged(const CArea *area);
     void areaOrderChanged();
+    // The project became different from its file, or the same again.
+    void modifiedChanged(bool modified);
     void itemAdded(const CArea *area, const CInfo *item);
     void itemChanged(const CInfo *item);
     void zoomChanged(int zoom);
     void projectCleared();
 
 private:
+    friend class DocumentStep;
+    friend class NodeStep;
+    friend class ItemStep;
+    friend class ItemMoveStep;
+    friend class ScreenEditStep;
+    friend class ProgramEditStep;
+    friend class AreaEditStep;
+    friend class ItemEditStep;
+    friend class RenameStep;
+
+    // A step of the history: kept when the document has one, else dropped at once
+    // (which makes a removal final). Called after the change, with the selection
+    // that follows it.
+    void Record(std::unique_ptr<DocumentStep> step);
+    // Takes a node with its descendants out (nodeAboutToBeRemoved first) and puts
+    // it back where it stood (nodeAdded for it and each descendant, parents first).
+    DetachedNode Detach(NodeId id);
+    void Attach(DetachedNode detached);
+    // The media files of the items of a detached subtree's text, picture and table areas.
+    void DeleteMediaFiles(const DetachedNode &detached) const;
     CScreenInfo *MutableScreen(NodeId screenNode);
     CProgramInfo *MutableProgram(NodeId programNode);
     CArea *AreaRecord(NodeId areaNode);
     CArea *MutableArea(const CArea *area);
     CInfo *MutableItem(const CInfo *item);
+    // Sets a node's label and its record's name.
+    void SetName(NodeId id, const QString &name);
+    // True when `id` is `ancestor` or lies below it.
+    bool IsWithin(NodeId id, NodeId ancestor) const;
     // Items draw for their screen's colours: keeps every item's render context in step.
     void UpdateRenderContexts(NodeId screenNode);
     CInfo *InsertItem(CArea &area, std::unique_ptr<CInfo> item);
     NodeId NewNode(int kind, NodeId parent, const QString &label);
     void RemoveNode(NodeId id);
-    void DeleteAreaRecord(NodeId areaNode, bool deleteFiles);
+    ModelError Delete(NodeId id, bool deleteFiles);
+    void DetachInto(NodeId id, const std::unordered_map<NodeId, size_t> &areaIndexes, DetachedNode &out);
+    void AttachInto(DetachedNode detached, bool top, std::vector<std::pair<size_t, CItemArea>> &areaEntries,
+                    std::vector<NodeId> &added);
     size_t IndexAmongSiblings(NodeId id) const;
     // After `removed` has gone: selects its next sibling, else the previous one,
     // else its parent (nothing for a removed screen without siblings).
@@ -216,6 +269,7 @@ private:
     void SetCurrentProgram(NodeId programNode);
     void DeselectAreas(NodeId programNode);
     Result<NodeId, ModelError> TargetProgramForArea();
+    Result<NodeId, ModelError> AddAreaToTarget(int kind, const Rect &windowRect);
     Rect NewAreaRect(int kind, const Rect &windowRect, const CProgramInfo &program) const;
 
     ModelHost m_host;
@@ -231,4 +285,7 @@ private:
     NodeId m_selected = NoNode;
     NodeId m_currentProgram = NoNode;
     int m_zoom = 1;
+    QUndoStack *m_history = nullptr;   // a child of the document
+    int m_changeDepth = 0;
+    bool m_changeOpen = false;   // the undo stack's macro of the outermost change is open
 };

@@ -25,6 +25,8 @@ inline constexpr int AddDate = 32789;
 inline constexpr int AddTiming = 32792;
 inline constexpr int AddLunar = 32791;
 inline constexpr int Delete = 32790;
+inline constexpr int Undo = 57643;
+inline constexpr int Redo = 57644;
 inline constexpr int Preview = 32784;
 inline constexpr int StopPreview = 32785;
 inline constexpr int ScreenParameters = 32788;
@@ -107,6 +109,9 @@ inline constexpr MenuLayoutEntry MainMenuLayout[] = {
     {1, 10, MenuCommand::AddLunar, "添加农历"},
     {1, 11, MenuCommand::Separator, ""},
     {1, 12, MenuCommand::Delete, "删除"},
+    {1, 13, MenuCommand::Separator, ""},
+    {1, 14, MenuCommand::Undo, "撤销(&U)\tCtrl+Z"},
+    {1, 15, MenuCommand::Redo, "重做(&R)\tCtrl+Shift+Z"},
 
     {2, 0, MenuCommand::ScreenParameters, "设置屏参"},
     {2, 1, MenuCommand::ControllerIp, "设置控制卡IP"},

@@ -309,6 +309,8 @@ void CaptionPanel::AddCaption()
     const CArea *a = area();
     if (!a)
         return;
+    // The new subtitle with its default text undoes as one step.
+    const ProjectDocument::Change change(*m_document);
     const Result<const CInfo *, ModelError> added = m_document->AddItem(a);
     const auto *caption = dynamic_cast<const CCaptionInfo *>(added.value);
     if (!caption) {

@@ -501,7 +501,8 @@ void CLedScreenDlg::Expand(int commandId)
     const int band = LayoutEditing::BorderBandOf(*m_document, programNode);
     const auto command = LayoutEditing::ExpansionCommand(commandId - ExpandUp);
     // Every single expansion renders the area again, also one that finds no room;
-    // only "左扩大" with more than 8 areas does nothing at all.
+    // only "左扩大" with more than 8 areas does nothing at all. The command undoes at once.
+    const ProjectDocument::Change change(*m_document);
     const bool crowded = m_document->AreasOf(programNode).size() > 8;
     for (LayoutEditing::Expansion expansion : LayoutEditing::ExpansionsOf(command)) {
         if (crowded && expansion == LayoutEditing::Expansion::Left)

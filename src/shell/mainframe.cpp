@@ -53,6 +53,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -203,15 +204,17 @@ CMainFrame::CMainFrame(QWidget *parent)
     , m_document(new ProjectDocument(MakeModelHost(m_messenger), this))
 {
     m_messenger->SetPresenter(MessageBoxPresenter(this));
+    // Every change the operator makes can be undone from here on.
+    m_document->KeepHistory();
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowTitle(QStringLiteral("Brivane"));
     setWindowIcon(ShellIcons::ApplicationIcon());
     resize(1080, 698);
 
     BuildStatusBar();
-    const QString caption = LedConfig().Caption();
-    if (!caption.isEmpty())
-        setWindowTitle(caption);
+    m_caption = LedConfig().Caption();
+    if (m_caption.isEmpty())
+        m_caption = QStringLiteral("Brivane");
+    UpdateTitle();
     m_statusPanes[0]->setText(VersionText());
     BuildMenus();
     BuildToolBar();
@@ -226,7 +229,18 @@ CMainFrame::CMainFrame(QWidget *parent)
         connect(m_document, signal, this, &CMainFrame::UpdateCommandStates);
     connect(m_document, &ProjectDocument::selectionChanged, this, [this] { UpdateCommandStates(); });
     connect(m_document, &ProjectDocument::screenChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_document, &ProjectDocument::modifiedChanged, this, &CMainFrame::UpdateTitle);
+    connect(m_document->history(), &QUndoStack::canUndoChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_document->history(), &QUndoStack::canRedoChanged, this, &CMainFrame::UpdateCommandStates);
     UpdateCommandStates();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    // The marker of changes not yet saved to the project file.
+    const bool modified = m_document->modified();
+    setWindowModified(modified);
+    setWindowTitle(modified ? m_caption + QStringLiteral(" *") : m_caption);
 }
 
 CMainFrame::~CMainFrame()
@@ -314,6 +328,8 @@ void CMainFrame::BuildMenus()
     action(MenuCommand::New)->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     action(MenuCommand::Open)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     action(MenuCommand::Save)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    action(MenuCommand::Undo)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    action(MenuCommand::Redo)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     for (const auto &[command, lcid] : LcidOfCommand)
         action(command)->setCheckable(true);
     for (int command : {MenuCommand::ToolBar, MenuCommand::StatusBar}) {
@@ -330,6 +346,8 @@ void CMainFrame::BuildMenus()
     for (const auto &[command, kind] : AreaKindOfCommand)
         connect(action(command), &QAction::triggered, this, [this, kind = kind] { AddArea(kind); });
     connect(action(MenuCommand::Delete), &QAction::triggered, this, [this] { m_tree->DeleteSelected(); });
+    connect(action(MenuCommand::Undo), &QAction::triggered, this, [this] { m_document->history()->undo(); });
+    connect(action(MenuCommand::Redo), &QAction::triggered, this, [this] { m_document->history()->redo(); });
     connect(action(MenuCommand::Preview), &QAction::triggered, this, &CMainFrame::TogglePreview);
     connect(action(MenuCommand::Send), &QAction::triggered, this, &CMainFrame::Send);
     connect(action(MenuCommand::ScreenParameters), &QAction::triggered, this, &CMainFrame::OpenScreenParameters);
@@ -473,6 +491,8 @@ void CMainFrame::StartUpLoad()
     const int zoom = LedConfig().Zoom();
     if (zoom != 1)
         m_document->Rescale(zoom, 1);
+    // What was loaded is where the operator's changes start.
+    m_document->ClearHistory();
     Retitle();
     m_bottomView->Refresh();
     m_showView->Refresh();
@@ -548,6 +568,8 @@ void CMainFrame::UpdateCommandStates()
     for (int command : {MenuCommand::PowerOn, MenuCommand::PowerOff})
         action(command)->setEnabled(screen && !wan && !usb);
     action(MenuCommand::StopPreview)->setEnabled(false);
+    action(MenuCommand::Undo)->setEnabled(!m_previewing && m_document->history()->canUndo());
+    action(MenuCommand::Redo)->setEnabled(!m_previewing && m_document->history()->canRedo());
     const int lcid = LedConfig().LanguageLcid(LedConfig::NoChoice);
     for (const auto &[command, value] : LcidOfCommand)
         action(command)->setChecked(lcid == value);
@@ -613,6 +635,7 @@ bool CMainFrame::SaveProject()
         m_messenger->Message(QStringLiteral("FailedToSaveCurrentProject"));
         return false;
     }
+    m_document->MarkSaved();
     return true;
 }
 
@@ -649,6 +672,14 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The working copy gets every change below; a project opened from another file
+    // would keep its old contents unless the operator saves them there too.
+    const bool ownFile = !m_projectPath.isEmpty()
+                         && QFileInfo(m_projectPath).absoluteFilePath()
+                                != QFileInfo(ProjectFile::WorkingCopyPath()).absoluteFilePath();
+    if (ownFile && m_document->modified()
+        && IsAccepted(m_messenger->Message(QStringLiteral("IsSaveProject"), QuestionYesNo)))
+        SaveProject();
     SaveToWorkingCopy();   // not reported: the working copy is written in any case
     event->accept();
 }
@@ -820,6 +851,8 @@ bool CMainFrame::OpenScreenParameters()
         return false;
     }
     const SystemSerialPortList ports;
+    // Whatever the dialog changes undoes as one step.
+    const ProjectDocument::Change change(*m_document);
     CSetScreenPDlg dialog(m_document, m_messenger, &ports, this);
     dialog.SetDialogRunner(m_dialogRunner);
     // The address dialogs of WAN screens come with the network windows.

@@ -86,6 +86,8 @@ public:
     void Retitle();
     // Enables and checks the commands by the current screen and the mode.
     void UpdateCommandStates();
+    // The caption, with a marker while the project has changes not saved to its file.
+    void UpdateTitle();
 
     // Commands.
     void NewProject();
@@ -164,6 +166,7 @@ private:
     std::vector<QLabel *> m_statusPanes;
     QProgressBar *m_progressBar = nullptr;
     QString m_projectPath;
+    QString m_caption;
     bool m_previewing = false;
     FileChooser m_fileChooser;
     DialogRunner m_dialogRunner;

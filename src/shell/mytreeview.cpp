@@ -10,6 +10,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 
 // Restores m_syncing when a mirrored change is done.
@@ -104,11 +106,15 @@ void CMyTreeView::OnNodeAdded(NodeId id)
     item->setIcon(0, ShellIcons::KindIcon(m_document->kind(id)));
     item->setData(0, NodeIdRole, quint32(id));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
+    // A node put back by undo takes its old place among its siblings.
+    const NodeId parent = m_document->parentOf(id);
+    const std::vector<NodeId> &siblings = parent == NoNode ? m_document->screenNodes() : m_document->childrenOf(parent);
+    const int index = int(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
     if (parentItem) {
-        parentItem->addChild(item);
+        parentItem->insertChild(qMin(index, parentItem->childCount()), item);
         parentItem->setExpanded(true);
     } else {
-        addTopLevelItem(item);
+        insertTopLevelItem(qMin(index, topLevelItemCount()), item);
     }
     m_items[id] = item;
 }

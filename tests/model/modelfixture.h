@@ -7,14 +7,23 @@
 
 #include <memory>
 
-// An item that only counts what the model asks of it.
+// An item that counts what the model asks of it; its properties are its text and
+// its effect.
 class FakeInfo : public CInfo
 {
 public:
     explicit FakeInfo(int itemType) { type = quint8(itemType); }
     void Render() override { ++renders; }
     int EncodeData(std::vector<quint8> &) const override { return 0; }
-    void ExchangeProperties(QStringList &, bool) override {}
+    void ExchangeProperties(QStringList &properties, bool store) override
+    {
+        if (store) {
+            properties = QStringList{text, QString::number(effect)};
+        } else if (properties.size() == 2) {
+            text = properties[0];
+            effect = quint8(properties[1].toInt());
+        }
+    }
     int renders = 0;
 };
 
