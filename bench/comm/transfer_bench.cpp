@@ -16,15 +16,10 @@
 
 #include "comm/lanchannel.h"
 #include "comm/serialport.h"
-#include "comm/wifilink.h"
-#include "model/screeninfo.h"
-#include "persistence/datadirectory.h"
+#include "comm/wifichannel.h"
 #include "sim/virtualcontroller.h"
 
 #include "freeport.h"
-
-#include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -172,22 +167,6 @@ private:
     std::thread m_thread;
 };
 
-// A data directory whose LedConfig.ini holds `text`, made the program's data directory.
-class BenchDataDir
-{
-public:
-    explicit BenchDataDir(const QString &text)
-    {
-        QFile file(m_dir.filePath(QStringLiteral("LedConfig.ini")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text.toUtf8());
-        SetDataDirectory(m_dir.path());
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start)
@@ -244,15 +223,18 @@ void WiFiTransfer(benchmark::State &state)
         state.SkipWithError("no loopback TCP socket");
         return;
     }
-    const BenchDataDir dir(QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=%2\n")
-                               .arg(controller.port())
-                               .arg(state.range(0)));
+    WiFiSettings settings;
+    settings.address = QHostAddress(QHostAddress::LocalHost);
+    settings.port = controller.port();
+    settings.packetSizeBytes = int(state.range(0));
+    settings.electricalByte = 0x13;
     const QByteArray image = MakeImage(OneMegabyte);
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (WiFiSendImage({image, 0x13}) != CommError::None) {
+        WiFiChannel channel(settings);
+        if (channel.SendImage(image) != CommError::None) {
             state.SkipWithError("WiFi transfer failed");
             return;
         }
@@ -272,17 +254,17 @@ void SerialTransfer(benchmark::State &state)
         return;
     }
     const int baud = int(state.range(0));
-    const BenchDataDir dir(QStringLiteral("[SerialPort]\nCOM1=%1\n").arg(controller.ptyPath()));
-    CScreenInfo screen;
-    screen.PortNumber = 1;
-    screen.para2 = quint32(baud);
+    SerialSettings settings;
+    settings.portNumber = 1;
+    settings.device = controller.ptyPath();
+    settings.baudRate = baud;
     const QByteArray image = MakeImage(state.range(1));
-    const int packetBytes = CSerialPort::PacketSizeBytes();
+    const int packetBytes = settings.packetSizeBytes;
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        CSerialPort port(screen);
+        CSerialPort port(settings);
         if (port.SendImage(image) != CommError::None) {
             state.SkipWithError("serial transfer failed");
             return;

@@ -3,17 +3,15 @@
 #include "cli/clicontext.h"
 #include "cli/commandfailure.h"
 #include "comm/channelkind.h"
-#include "comm/lanchannel.h"
-#include "comm/serialport.h"
+#include "comm/failuretext.h"
+#include "comm/sendcontroller.h"
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
-#include "screendata/screendatabuilder.h"
 
 #include <QDateTime>
 #include <QFile>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
@@ -21,7 +19,7 @@ const char *const SendUsage =
     "usage: brivane-cli send PROJECT [--screen NAME] [--image FILE] [--build-time TIME]\n"
     "\n"
     "Sends the screen data image of a screen of PROJECT (the first screen, or NAME) over\n"
-    "the screen's communication mode (serial port or LAN), with progress 0-50 on stderr.\n"
+    "the screen's communication mode (serial port, LAN or WiFi), with progress 0-50 on stderr.\n"
     "  --image FILE       send the image in FILE instead of building it\n"
     "  --build-time TIME  the build time the image records, yyyy-MM-ddTHH:mm:ss.zzz\n";
 
@@ -74,15 +72,17 @@ void PrintProgress(int position)
     std::fflush(stderr);
 }
 
-// The image of the chosen screen; empty (after saying why) when it cannot be built.
-QByteArray BuildImage(CliContext &context, const QDateTime &buildTime)
+// The image of the chosen screen after the pre-send check; empty (after saying why)
+// when the check fails or the image cannot be built.
+QByteArray CheckedImage(CliContext &context, const SendController &sender)
 {
-    ScreenDataBuilder::Clock clock;
-    if (buildTime.isValid())
-        clock = [buildTime] { return buildTime; };
-    ScreenDataBuilder builder(context.document(), clock);
-    std::vector<quint8> image;
-    const ScreenDataResult built = builder.BuildScreenData(image, context.screenNode());
+    if (const SendCheckFailure check = sender.Check(context.screenNode()); check.failed()) {
+        const QString text = SendCheckFailureText(context.messenger(), check);
+        context.PromptText(text.isEmpty() ? check.promptKey : text);
+        return {};
+    }
+    ScreenDataResult built;
+    const QByteArray image = sender.BuildImage(context.screenNode(), &built);
     if (!built.ok()) {
         if (!built.text.isEmpty())
             context.PromptText(built.text);
@@ -90,9 +90,8 @@ QByteArray BuildImage(CliContext &context, const QDateTime &buildTime)
             context.Prompt(built.promptKey);
         else
             context.Remark(QStringLiteral("the screen data image cannot be built (%1)").arg(int(built.error)));
-        return {};
     }
-    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    return image;
 }
 
 } // namespace
@@ -106,10 +105,11 @@ int RunSendCommand(const QStringList &args)
     CliContext context("send");
     if (!context.LoadScreen(options.projectPath, options.screenName))
         return 1;
-    const CScreenInfo &screen = context.screen();
-    const ChannelKind channel = ChannelOf(screen);
-    if (!context.CheckChannel(channel))
+    if (!context.CheckChannel(ChannelOf(context.screen())))
         return 3;
+    SendController sender(context.document());
+    if (options.buildTime.isValid())
+        sender.SetBuildClock([buildTime = options.buildTime] { return buildTime; });
 
     QByteArray image;
     if (!options.imagePath.isEmpty()) {
@@ -120,7 +120,7 @@ int RunSendCommand(const QStringList &args)
         }
         image = file.readAll();
     } else {
-        image = BuildImage(context, options.buildTime);
+        image = CheckedImage(context, sender);
     }
     if (image.isEmpty()) {
         context.Remark(QStringLiteral("nothing to send"));
@@ -128,17 +128,10 @@ int RunSendCommand(const QStringList &args)
     }
 
     PrintProgress(0);
-    CommError sent = CommError::None;
-    if (channel == ChannelKind::Serial) {
-        CSerialPort port(screen);
-        sent = port.SendImage(image, PrintProgress);
-        context.ReportFailure(sent, port.portNumber(), port.lastSystemError());
-    } else {
-        CLanChannel lan;
-        sent = lan.SendImage(image, PrintProgress);
-        context.ReportFailure(sent, 0, QString());
-    }
-    const QString verdict = sent == CommError::None ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
+    QObject::connect(&sender, &SendController::progressChanged, &sender, PrintProgress);
+    const ChannelOutcome outcome = sender.RunToEnd([&] { return sender.StartSend(context.screenNode(), image); });
+    context.ReportFailure(outcome);
+    const QString verdict = outcome.ok() ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
     context.Remark(context.Text(QStringLiteral("StatusBar"), verdict, verdict));
-    return sent == CommError::None ? 0 : 1;
+    return outcome.ok() ? 0 : 1;
 }

@@ -20,6 +20,9 @@ enum class CommError {
     Timeout,                // the controller did not answer within the wait
     WrongAnswer,            // the controller answered with an unexpected byte or length
     InvalidFrame,           // nothing to send (empty frame)
+    Cancelled,              // the operator cancelled the operation
+    NoChannel,              // the screen's communication mode has no direct channel here
+    Busy,                   // another transfer or command is still running
 };
 
 // A fixed English name for logs and the command-line tool ("no-controller").

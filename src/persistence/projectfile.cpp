@@ -1,5 +1,6 @@
 #include "persistence/projectfile.h"
 
+#include "model/layoutediting.h"
 #include "model/projectdocument.h"
 #include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
@@ -302,22 +303,35 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
     const NodeId areaNode = document.AppendArea(programNode, std::move(record));
     document.SelectNode(areaNode);
 
+    ProjectFileError result = ProjectFileError::None;
     while (areaCursor.Find("Info")) {
         SiblingCursor info(areaCursor.current());
-        if (!info.Find("Type"))
-            return ProjectFileError::MissingElement;
+        if (!info.Find("Type")) {
+            result = ProjectFileError::MissingElement;
+            break;
+        }
         const int type = int(LeadingNumber(QString::fromUtf8(info.current().child_value())));
-        if (!IsAreaKind(type))
-            return ProjectFileError::BadItemType;
-        CInfo *item = document.AddInfo(area, type);
-        if (!item)
-            return ProjectFileError::BadItemType;
-        if (!info.Find("Style"))
-            return ProjectFileError::MissingElement;
+        CInfo *item = IsAreaKind(type) ? document.AddInfo(area, type) : nullptr;
+        if (!item) {
+            result = ProjectFileError::BadItemType;
+            break;
+        }
+        if (!info.Find("Style")) {
+            result = ProjectFileError::MissingElement;
+            break;
+        }
         QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
         item->ExchangeProperties(strings, false);
-        item->Render();
     }
+    // The items take their size from the area and, under a program border, are
+    // clipped to what the border leaves visible, as editing the area does; then
+    // each is drawn once.
+    if (const int band = LayoutEditing::BorderBandOf(document, programNode); band > 0)
+        LayoutEditing::SyncItemRects(*area, document.zoom(), LayoutEditing::ClientRectOf(document, areaNode), band);
+    for (const auto &item : area->Infos)
+        item->Render();
+    if (result != ProjectFileError::None)
+        return result;
     document.SelectNode(areaNode);
     return ProjectFileError::None;
 }

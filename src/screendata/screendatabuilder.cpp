@@ -130,12 +130,6 @@ ScreenDataBuilder::ScreenDataBuilder(const ProjectDocument &document, Clock cloc
         m_clock = [] { return QDateTime::currentDateTime(); };
 }
 
-void ScreenDataBuilder::SetBorderAnimator(BorderAnimator *animator, QSize clientSizeDisplayUnits)
-{
-    m_borderAnimator = animator;
-    m_clientSizeDisplayUnits = clientSizeDisplayUnits;
-}
-
 ScreenDataResult ScreenDataBuilder::Fail(ScreenDataError error, QString text)
 {
     m_image.clear();
@@ -399,18 +393,9 @@ ScreenDataResult ScreenDataBuilder::WriteItemData(CInfo &item, const RenderConte
 ScreenDataResult ScreenDataBuilder::WriteBorderBlock(const CProgramInfo &program, const CScreenInfo &screen)
 {
     Patch(m_programBorderOffsets);
-    std::optional<std::array<QImage, 4>> segments;
-    if (m_borderAnimator) {
-        const BorderAnimator::State saved = m_borderAnimator->SaveState();
-        if (m_borderAnimator->Prepare(&program, m_clientSizeDisplayUnits, qMax(1, m_document.zoom())))
-            segments = std::array<QImage, 4>{m_borderAnimator->Segment(BorderSide::Top),
-                                             m_borderAnimator->Segment(BorderSide::Bottom),
-                                             m_borderAnimator->Segment(BorderSide::Left),
-                                             m_borderAnimator->Segment(BorderSide::Right)};
-        m_borderAnimator->RestoreState(saved);
-    } else {
-        segments = BorderAnimator::PatternSegments(program);
-    }
+    const int zoom = qMax(1, m_document.zoom());
+    const std::optional<std::array<QImage, 4>> segments =
+        BorderAnimator::PatternSegments(program, QSize(screen.Width / zoom, screen.Height / zoom));
     if (!segments)
         return Fail(ScreenDataError::NoBorderPattern);
 

@@ -113,6 +113,42 @@ TEST(ControllerCommand, LanCommandsAndAControllerThatIsNotThere)
     EXPECT_TRUE(off.standardError.contains(QStringLiteral("timeout"))) << off.standardError.toStdString();
 }
 
+// WiFi commands go to the configured access point address over TCP, one
+// connection each; a controller that is not there is a refused connection.
+TEST(ControllerCommand, WiFiCommandsToTheConfiguredAddress)
+{
+    CliDataDir dir{QString()};
+    Simulator sim({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")});
+    ASSERT_NE(sim.port(QStringLiteral("tcp")), 0);
+    const QString wifi = QStringLiteral("[Language]\nLCID=2057\n[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n");
+    dir.WriteFile(QStringLiteral("LedConfig.ini"), wifi.arg(sim.port(QStringLiteral("tcp"))).toUtf8());
+    const QString project = ProjectWith(dir, CommWiFi);
+    ASSERT_FALSE(project.isEmpty());
+    const CommandCase cases[] = {
+        {{QStringLiteral("on")}, QStringLiteral("power on"), QStringLiteral("Screen turned on successfully.")},
+        {{QStringLiteral("brightness"), QStringLiteral("7")}, QStringLiteral("brightness level 7"), Brightness},
+        {{QStringLiteral("frequency"), QStringLiteral("2")}, QStringLiteral("dot frequency 2MHz"),
+         QStringLiteral("Dot frequency set successfully.")},
+    };
+    for (const CommandCase &c : cases) {
+        SCOPED_TRACE(c.command.join(QLatin1Char(' ')).toStdString());
+        const CliRun run = RunCli(CommandArgs(dir, c.command, project));
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains(c.successText)) << run.standardError.toStdString();
+    }
+    const QStringList log = sim.Stop();
+    for (const CommandCase &c : cases)
+        EXPECT_EQ(log.count(QStringLiteral("[tcp] ") + c.logged), 1) << log.join(QLatin1Char('\n')).toStdString();
+
+    // Nobody listens any more: the connection is refused, and the failure says where.
+    const CliRun off = RunCli(CommandArgs(dir, {QStringLiteral("off")}, project));
+    EXPECT_EQ(off.exitCode, 1);
+    EXPECT_TRUE(off.standardError.contains(QStringLiteral("connect-failed"))) << off.standardError.toStdString();
+    EXPECT_TRUE(off.standardError.contains(QStringLiteral("TCP 127.0.0.1:%1").arg(sim.port(QStringLiteral("tcp")))))
+        << off.standardError.toStdString();
+    EXPECT_FALSE(off.standardError.contains(QStringLiteral("turned off")));
+}
+
 TEST(ControllerCommand, SerialFailuresSayWhy)
 {
     SilentLine silent;

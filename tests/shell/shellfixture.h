@@ -8,6 +8,8 @@
 
 #include "tempdatadir.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QStringList>
 
@@ -106,4 +108,14 @@ struct ShellFixture
         return messenger().Text(QStringLiteral("Prompt"), QString::fromLatin1(promptKey));
     }
     bool Showed(const char *promptKey) { return shownTexts.contains(PromptText(promptKey)); }
+
+    // Runs the event loop until `done` or 30 s have passed; whether `done` came.
+    template <typename Done>
+    bool WaitFor(Done done)
+    {
+        const QDeadlineTimer deadline(30000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
 };

@@ -1,10 +1,12 @@
+#include "comm/channelsettings.h"
 #include "comm/frames/commandframes.h"
 #include "comm/lanchannel.h"
 #include "comm/sendjob.h"
 #include "comm/serialport.h"
-#include "comm/wifilink.h"
+#include "comm/wifichannel.h"
 #include "model/screeninfo.h"
 #include "persistence/datadirectory.h"
+#include "persistence/ledconfig.h"
 
 #include "simulatorprocess.h"
 #include "tempdatadir.h"
@@ -27,6 +29,8 @@ protected:
         SetDataDirectory(m_dir.path());
     }
     QString OutDir() const { return m_dir.filePath(QStringLiteral("received")); }
+    // The channel settings of a screen, from the configuration written last.
+    static ChannelSettings SettingsOf(const CScreenInfo &screen) { return ChannelSettingsFor(screen, LedConfig()); }
     QByteArray Kept(int number) const
     {
         return m_dir.ReadFile(QStringLiteral("received/image-%1.bin").arg(number));
@@ -47,13 +51,14 @@ TEST_F(SimulatorTest, SerialCommandsAndImage)
     screen.ScanMode = 3;
     screen.OE = 1;
 
-    CSerialPort port(screen);
-    EXPECT_EQ(port.SendTimeCalibration(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15))), CommError::None);
+    CSerialPort port(SettingsOf(screen).serial);
+    EXPECT_EQ(port.RunCommand({CommandKind::TimeCalibration, MakeTimeFrame(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15)))}).error,
+              CommError::None);
     const QByteArray image = MakeImage(600);
     std::vector<int> positions;
-    EXPECT_EQ(port.SendImage(image, [&](int p) { positions.push_back(p); }), CommError::None);
+    EXPECT_EQ(port.SendImage(image, {[&](int p) { positions.push_back(p); }}), CommError::None);
     EXPECT_EQ(positions, (std::vector<int>{2, 3, 18, 33, 48, 50}));
-    EXPECT_EQ(port.SendBrightness(MakeManualBrightnessFrame(BrightnessByte(5))), CommError::None);
+    EXPECT_EQ(port.RunCommand({CommandKind::Brightness, MakeManualBrightnessFrame(BrightnessByte(5))}).error, CommError::None);
 
     const QStringList log = sim.Stop();
     EXPECT_TRUE(log.contains(QStringLiteral("[serial] time calibration 2024-03-10 08:30:15")));
@@ -72,15 +77,18 @@ TEST_F(SimulatorTest, LanTransferOnAWorkerThreadAndCommands)
                     .arg(sim.port(QStringLiteral("udp")))
                     .arg(FreeUdpPort()));
     const QByteArray image = MakeImage(250);
-    auto job = SendJob::Lan(image);
+    const LanSettings settings = SettingsOf(CScreenInfo()).lan;
+    auto job = SendJob::Transfer(std::make_shared<CLanChannel>(settings), image);
     QSignalSpy finished(job.get(), &SendJob::finished);
     job->Start();
     ASSERT_TRUE(finished.count() == 1 || finished.wait(30000));
     EXPECT_TRUE(finished.at(0).at(0).toBool());
 
-    CLanChannel channel;
-    EXPECT_EQ(channel.SendPowerOn(), CommError::None);
-    EXPECT_EQ(channel.SendFrame(*MakeTimedSwitchFrame(SwitchMode::SetTiming, {}, {true, QTime(7, 0), QTime(22, 15)})),
+    CLanChannel channel(settings);
+    EXPECT_EQ(channel.RunCommand({CommandKind::PowerOn, MakePowerOnFrame()}).error, CommError::None);
+    EXPECT_EQ(channel.RunCommand({CommandKind::TimedSwitch,
+                                  *MakeTimedSwitchFrame(SwitchMode::SetTiming, {}, {true, QTime(7, 0), QTime(22, 15)})})
+                  .error,
               CommError::None);
 
     const QStringList log = sim.Stop();
@@ -97,9 +105,12 @@ TEST_F(SimulatorTest, WiFiImageAndFrame)
     ASSERT_NE(sim.port(QStringLiteral("tcp")), 0);
     WriteConfig(QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=64\n").arg(sim.port(QStringLiteral("tcp"))));
     const QByteArray image = MakeImage(300);
-    EXPECT_EQ(WiFiSendImage({image, 0x25}), CommError::None);
-    EXPECT_EQ(WiFiSendFrame({MakeDotFrequencyFrame(2), 0}, true), CommError::None);
-    EXPECT_EQ(WiFiSendFrame({*MakeWiFiRenameFrame("Shop1"), 0}, true), CommError::None);
+    WiFiSettings settings = SettingsOf(CScreenInfo()).wifi;
+    settings.electricalByte = 0x25;
+    WiFiChannel channel(settings);
+    EXPECT_EQ(channel.SendImage(image), CommError::None);
+    EXPECT_EQ(channel.RunCommand({CommandKind::DotFrequency, MakeDotFrequencyFrame(2)}).error, CommError::None);
+    EXPECT_EQ(channel.RunCommand({CommandKind::WiFiRename, *MakeWiFiRenameFrame("Shop1")}).error, CommError::None);
 
     const QStringList log = sim.Stop();
     EXPECT_TRUE(log.contains(QStringLiteral("[tcp] screen data start (electrical byte 0x25)")));
@@ -117,9 +128,11 @@ TEST_F(SimulatorTest, WrongStartFaultStopsTheTransfer)
                     .arg(sim.port(QStringLiteral("udp")))
                     .arg(FreeUdpPort())
                     .arg(sim.port(QStringLiteral("tcp"))));
-    CLanChannel channel;
+    CLanChannel channel(SettingsOf(CScreenInfo()).lan);
     EXPECT_EQ(channel.SendImage(MakeImage(100)), CommError::WrongAnswer);
-    EXPECT_EQ(WiFiSendImage({MakeImage(100), 0x13}), CommError::WrongAnswer);
+    WiFiSettings wifi = SettingsOf(CScreenInfo()).wifi;
+    wifi.electricalByte = 0x13;
+    EXPECT_EQ(WiFiChannel(wifi).SendImage(MakeImage(100)), CommError::WrongAnswer);
     const QStringList log = sim.Stop();
     EXPECT_TRUE(log.filter(QStringLiteral("image ")).isEmpty());
     EXPECT_TRUE(Kept(1).isEmpty());
@@ -132,7 +145,7 @@ TEST_F(SimulatorTest, SlowAnswersStillWithinTheWait)
     WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n")
                     .arg(sim.port(QStringLiteral("udp")))
                     .arg(FreeUdpPort()));
-    CLanChannel channel;
-    EXPECT_EQ(channel.SendPowerOff(), CommError::None);
+    CLanChannel channel(SettingsOf(CScreenInfo()).lan);
+    EXPECT_EQ(channel.RunCommand({CommandKind::PowerOff, MakePowerOffFrame()}).error, CommError::None);
     EXPECT_TRUE(sim.Stop().contains(QStringLiteral("[udp] power off")));
 }

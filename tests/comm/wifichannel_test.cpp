@@ -1,7 +1,10 @@
-#include "comm/wifilink.h"
+#include "comm/wifichannel.h"
 
+#include "comm/channelsettings.h"
 #include "comm/frames/commandframes.h"
+#include "model/screeninfo.h"
 #include "persistence/datadirectory.h"
+#include "persistence/ledconfig.h"
 
 #include "fakecontroller.h"
 #include "hex.h"
@@ -14,18 +17,18 @@ namespace {
 const QByteArray Executed("\x88", 1);
 const QByteArray Ready("\x03", 1);
 
-// Points the WiFi link at a TCP controller on 127.0.0.1, never at the access point.
-class WiFiLinkTest : public ::testing::Test
+// Points the WiFi channel at a TCP controller on 127.0.0.1, never at the access point.
+class WiFiChannelTest : public ::testing::Test
 {
 protected:
-    void WriteConfig(quint16 port, int packetSizeBytes = 1024)
+    WiFiSettings Settings(quint16 port, int packetSizeBytes = 1024, quint8 electricalByte = 0)
     {
-        m_dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                        QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=%2\n")
-                            .arg(port)
-                            .arg(packetSizeBytes)
-                            .toUtf8());
-        SetDataDirectory(m_dir.path());
+        WiFiSettings settings;
+        settings.address = QHostAddress(QHostAddress::LocalHost);
+        settings.port = port;
+        settings.packetSizeBytes = packetSizeBytes;
+        settings.electricalByte = electricalByte;
+        return settings;
     }
 
     std::unique_ptr<fake::StreamController> Controller(std::vector<fake::Step> steps)
@@ -34,7 +37,6 @@ protected:
             std::move(steps), [this] { return m_listener.AcceptDataConnection(); }, true);
     }
 
-    TempDataDir m_dir;
     fake::TcpListener m_listener;
 };
 
@@ -44,10 +46,26 @@ TEST(WiFiSettings, DefaultsWithoutConfiguration)
 {
     TempDataDir dir;
     SetDataDirectory(dir.path());
-    const WiFiSettings settings = WiFiSettings::FromConfig();
+    const WiFiSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).wifi;
     EXPECT_EQ(settings.address, QHostAddress(QStringLiteral("192.168.47.1")));
     EXPECT_EQ(settings.port, 25622);
     EXPECT_EQ(settings.packetSizeBytes, 1024);
+}
+
+TEST(WiFiSettings, ReadFromTheConfigurationAndTheScreen)
+{
+    TempDataDir dir;
+    dir.WriteFile(QStringLiteral("LedConfig.ini"), "[WiFiLink]\nAddress=127.0.0.1\nPort=4400\n[WiFi]\nTcpBuffer=300\n");
+    SetDataDirectory(dir.path());
+    CScreenInfo screen;
+    screen.ScanMode = 5;
+    screen.OE = 1;
+    screen.DataPolarity = 1;
+    const WiFiSettings settings = ChannelSettingsFor(screen, LedConfig()).wifi;
+    EXPECT_EQ(settings.address, QHostAddress(QStringLiteral("127.0.0.1")));
+    EXPECT_EQ(settings.port, 4400);
+    EXPECT_EQ(settings.packetSizeBytes, 300);
+    EXPECT_EQ(settings.electricalByte, 0x35);
 }
 
 TEST(PresenceCheck, LoopbackAnswers)
@@ -83,54 +101,54 @@ TEST(PresenceCheck, RefusedConnectionStillShowsTheHost)
     EXPECT_TRUE(*present);
 }
 
-TEST_F(WiFiLinkTest, FrameAwaitingTheAnswer)
+TEST_F(WiFiChannelTest, FrameAwaitingTheAnswer)
 {
-    WriteConfig(m_listener.port());
     auto controller = Controller({{8, Executed}});
-    EXPECT_EQ(WiFiSendFrame({MakePowerOnFrame(), 0}, true), CommError::None);
+    WiFiChannel channel(Settings(m_listener.port()));
+    EXPECT_EQ(channel.RunCommand({CommandKind::PowerOn, MakePowerOnFrame()}).error, CommError::None);
     controller->Join();
     EXPECT_EQ(ToHex(controller->received()), "AA 55 AA 55 00 00 08 04");
 }
 
-TEST_F(WiFiLinkTest, WrongAnswerFails)
+TEST_F(WiFiChannelTest, WrongAnswerFails)
 {
-    WriteConfig(m_listener.port());
     const QByteArray rename = *MakeWiFiRenameFrame("Shop1");
     auto controller = Controller({{rename.size(), Ready}});
-    EXPECT_EQ(WiFiSendFrame({rename, 0}, true), CommError::WrongAnswer);
+    WiFiChannel channel(Settings(m_listener.port()));
+    EXPECT_EQ(channel.RunCommand({CommandKind::WiFiRename, rename}).error, CommError::WrongAnswer);
     controller->Join();
     EXPECT_EQ(ToHex(controller->received()), "AA 55 AA 55 00 00 80 05 53 68 6F 70 31 04");
 }
 
-TEST_F(WiFiLinkTest, BrightnessAwaitsNothing)
+TEST_F(WiFiChannelTest, BrightnessAwaitsNothing)
 {
-    WriteConfig(m_listener.port());
     auto controller = Controller({{9, QByteArray()}});
-    EXPECT_EQ(WiFiSendFrame({MakeManualBrightnessFrame(0xEF), 0}, false), CommError::None);
+    WiFiChannel channel(Settings(m_listener.port()));
+    EXPECT_EQ(channel.RunCommand({CommandKind::Brightness, MakeManualBrightnessFrame(0xEF)}).error, CommError::None);
     controller->Join();
     EXPECT_EQ(ToHex(controller->received()), "AA 55 AA 55 00 00 0A EF 04");
 }
 
-TEST_F(WiFiLinkTest, ImageInPacketsOfTcpBuffer)
+TEST_F(WiFiChannelTest, ImageInPacketsOfTcpBuffer)
 {
     QByteArray image(250, '\0');
     for (int i = 0; i < image.size(); ++i)
         image[i] = char(255 - i);
-    WriteConfig(m_listener.port(), 100);
     auto controller = Controller({{8, Ready}, {250, Executed}});
     std::vector<int> positions;
-    EXPECT_EQ(WiFiSendImage({image, 0x25}, [&](int p) { positions.push_back(p); }), CommError::None);
+    WiFiChannel channel(Settings(m_listener.port(), 100, 0x25));
+    EXPECT_EQ(channel.SendImage(image, {[&](int p) { positions.push_back(p); }}), CommError::None);
     controller->Join();
     EXPECT_EQ(ToHex(controller->received()), "AA 55 AA 55 00 00 78 25 " + ToHex(image));
     EXPECT_EQ(positions, (std::vector<int>{3, 18, 33, 48, 50}));
 }
 
-TEST_F(WiFiLinkTest, WrongStartAnswerSendsNoImageByte)
+TEST_F(WiFiChannelTest, WrongStartAnswerSendsNoImageByte)
 {
-    WriteConfig(m_listener.port());
     auto controller = Controller({{8, QByteArray("\x05", 1)}});
     std::vector<int> positions;
-    EXPECT_EQ(WiFiSendImage({QByteArray(300, 'x'), 0x13}, [&](int p) { positions.push_back(p); }),
+    WiFiChannel channel(Settings(m_listener.port(), 1024, 0x13));
+    EXPECT_EQ(channel.SendImage(QByteArray(300, 'x'), {[&](int p) { positions.push_back(p); }}),
               CommError::WrongAnswer);
     controller->Join();
     // The controller read until the link hung up: nothing came after the start frame.
@@ -138,8 +156,24 @@ TEST_F(WiFiLinkTest, WrongStartAnswerSendsNoImageByte)
     EXPECT_TRUE(positions.empty());
 }
 
-TEST_F(WiFiLinkTest, RefusedConnectionFails)
+TEST_F(WiFiChannelTest, RefusedConnectionFails)
 {
-    WriteConfig(FreeUdpPort());   // nothing listens on that TCP port (most likely)
-    EXPECT_EQ(WiFiSendFrame({MakePowerOnFrame(), 0}, true), CommError::ConnectFailed);
+    WiFiChannel channel(Settings(FreeUdpPort()));   // nothing listens on that TCP port (most likely)
+    EXPECT_EQ(channel.RunCommand({CommandKind::PowerOn, MakePowerOnFrame()}).error, CommError::ConnectFailed);
+}
+
+// A channel the caller opened stays open between commands: both go over one
+// connection, and the first one's answer is not taken for the second's.
+TEST_F(WiFiChannelTest, OpenChannelCarriesSeveralCommands)
+{
+    auto controller = Controller({{8, Executed}, {8, Executed}});
+    WiFiChannel channel(Settings(m_listener.port()));
+    ASSERT_EQ(channel.Open(), CommError::None);
+    EXPECT_EQ(channel.RunCommand({CommandKind::PowerOn, MakePowerOnFrame()}).error, CommError::None);
+    EXPECT_TRUE(channel.isOpen());
+    EXPECT_EQ(channel.RunCommand({CommandKind::PowerOff, MakePowerOffFrame()}).error, CommError::None);
+    channel.Close();
+    controller->Join();
+    EXPECT_EQ(ToHex(controller->received()), "AA 55 AA 55 00 00 08 04 AA 55 AA 55 00 00 09 04");
+    EXPECT_EQ(channel.target(), QStringLiteral("TCP 127.0.0.1:%1").arg(m_listener.port()));
 }
