@@ -107,6 +107,7 @@ const std::map<int, int> LcidOfCommand = {
     {MenuCommand::LanguageRussian, Lcid::Russian},
     {MenuCommand::LanguageSpanish, Lcid::Spanish},
     {MenuCommand::LanguagePortuguese, Lcid::Portuguese},
+    {MenuCommand::LanguageFrench, Lcid::French},
 };
 
 const std::map<int, int> SkinOfCommand = {
