@@ -1,5 +1,6 @@
 #include "shell/settingtext.h"
 
+#include "items/displaysettings.h"
 #include "model/controllersettings.h"
 #include "persistence/messenger.h"
 
@@ -14,6 +15,17 @@ QString LanguageTextOr(const Messenger *messenger, const QString &section, const
 QString SettingText(const Messenger *messenger, const char *key, const char *fallbackUtf8)
 {
     return LanguageTextOr(messenger, QStringLiteral("USBSetDlg"), key, fallbackUtf8);
+}
+
+QString SpeedListText(const Messenger *messenger, int listIndex)
+{
+    const QString number = QString::number(SpeedFromListIndex(listIndex));
+    const QString section = QStringLiteral("MyBottomView/ProgramDlg");
+    if (SpeedFromListIndex(listIndex) == FastestSpeed)
+        return number + QLatin1Char('(') + LanguageTextOr(messenger, section, "Fastest", "最快") + QLatin1Char(')');
+    if (SpeedFromListIndex(listIndex) == SlowestSpeed)
+        return number + QLatin1Char('(') + LanguageTextOr(messenger, section, "Slowest", "最慢") + QLatin1Char(')');
+    return number;
 }
 
 QString BrightnessListText(const Messenger *messenger, int position)

@@ -15,5 +15,8 @@ QString SettingText(const Messenger *messenger, const char *key, const char *fal
 // language: the two ends carry a word ("16(最高)", "1(最低)"), the others are
 // numbers. What is stored stays ControllerSettings::LevelListText.
 QString BrightnessListText(const Messenger *messenger, int position);
+// The entry of a speed list at `listIndex` (0 the fastest) in the loaded language:
+// "1(最快)", "2" ... "15(最慢)" with the words of section ProgramDlg.
+QString SpeedListText(const Messenger *messenger, int listIndex);
 // A level of a timed brightness entry (1 the darkest) in the loaded language.
 QString BrightnessLevelText(const Messenger *messenger, int level);

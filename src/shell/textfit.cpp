@@ -69,8 +69,8 @@ void CheckButton(std::vector<TextOverflow> &found, const QAbstractButton *button
         default: Check(found, tool, root, tool->text(), iconWidth + textWidth + 6, tool->width()); return;
         }
     }
-    const int margins = 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button)
-                        + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    // What QPushButton asks of its style for its text, without the style's minimum width.
+    const int margins = 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
     Check(found, button, root, button->text(), textWidth + iconWidth + margins, button->width());
 }
 
@@ -82,19 +82,22 @@ void CheckGroupBox(std::vector<TextOverflow> &found, const QGroupBox *box, const
     Check(found, box, root, box->title(), TextWidth(box, box->title()) + indicator + 16, box->width());
 }
 
+// Each entry against the field the combo box draws its current entry in.
 void CheckComboBox(std::vector<TextOverflow> &found, const QComboBox *combo, const QWidget *root)
 {
     QStyleOptionComboBox option;
     option.initFrom(combo);
     option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    const int field =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo).width();
     for (int i = 0; i < combo->count(); ++i) {
         const QString text = combo->itemText(i);
-        QSize contents(combo->fontMetrics().horizontalAdvance(text), combo->fontMetrics().height());
+        int needed = combo->fontMetrics().horizontalAdvance(text) + 2;
         if (!combo->itemIcon(i).isNull())
-            contents.rwidth() += combo->iconSize().width() + 4;
-        const int needed = combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, combo).width();
-        if (needed > combo->width()) {
-            Check(found, combo, root, text, needed, combo->width());
+            needed += combo->iconSize().width() + 4;
+        if (needed > field) {
+            Check(found, combo, root, text, needed, field);
             return;   // one entry tells enough
         }
     }

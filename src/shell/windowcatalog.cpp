@@ -2,6 +2,7 @@
 
 #include "comm/systemserialportlist.h"
 #include "model/controllersettings.h"
+#include "model/area.h"
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
 #include "screendata/usbexport.h"
@@ -84,10 +85,13 @@ WindowCatalog::Shown Dialog(std::unique_ptr<QWidget> dialog)
 WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
 {
     WindowCatalog::Shown shown;
-    SelectNodeOfKind(frame, kind);
+    const NodeId node = SelectNodeOfKind(frame, kind);
     auto *panel = dynamic_cast<AreaPanel *>(frame.propertyPane()->panel(kind));
     if (!panel)
         return shown;
+    // An editor edits an item: a new area gets one first.
+    if (CArea *area = frame.document()->area(node); area && area->Infos.empty())
+        frame.document()->AddItem(area);
     const QWidgetList before = QApplication::topLevelWidgets();
     const QSet<QWidget *> existing(before.begin(), before.end());
     panel->OpenContentEditor();
