@@ -219,7 +219,7 @@ CMainFrame::CMainFrame(QWidget *parent)
     BuildToolBar();
     setFont(UiFont());
     m_messenger->LoadConfiguredLanguage();
-    m_standardTexts->Apply(m_messenger->loadedLcid().value_or(LedConfig().LanguageLcid()));
+    m_standardTexts->Apply(LanguageLcid());
     setWindowTitle(CaptionFor(*m_messenger));
     BuildPanes();
     ledScreen()->SetMessenger(m_messenger);
@@ -490,9 +490,14 @@ void CMainFrame::StartWanServerIfNeeded()
         return;
 }
 
+int CMainFrame::LanguageLcid() const
+{
+    return m_messenger->loadedLcid().value_or(LedConfig().LanguageLcid());
+}
+
 void CMainFrame::ApplyLanguage()
 {
-    m_standardTexts->Apply(m_messenger->loadedLcid().value_or(LedConfig().LanguageLcid()));
+    m_standardTexts->Apply(LanguageLcid());
     Retitle();
 }
 
@@ -533,7 +538,7 @@ void CMainFrame::RetitleMenus()
 
 void CMainFrame::RetitleToolBar()
 {
-    const int lcid = m_messenger->loadedLcid().value_or(LedConfig().LanguageLcid());
+    const int lcid = LanguageLcid();
     const bool captions = ToolBarShowsCaptions(lcid);
     m_toolBar->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     size_t button = 0;
@@ -753,7 +758,7 @@ void CMainFrame::ShowAbout()
 
 QString CMainFrame::HelpManualPath() const
 {
-    const int lcid = m_messenger->loadedLcid().value_or(Lcid::SimplifiedChinese);
+    const int lcid = LanguageLcid();
     const int id = lcid == Lcid::SystemDefault ? LcidForLocale(QLocale::system()) : lcid;
     const bool chinese = id == Lcid::SimplifiedChinese || id == Lcid::TraditionalChinese;
     return DataPath(chinese ? QStringLiteral("Help/zh/index.html") : QStringLiteral("Help/en/index.html"));

@@ -136,6 +136,8 @@ private:
     void ApplyPaneSizes();
     void ConnectPanel(int kind, QWidget *panel);
     void OnBorderSettingsChanged(NodeId programNode, bool shown);
+    // The locale id of the loaded language (the configured one before any loaded).
+    int LanguageLcid() const;
     void ApplyLanguage();
     void RetitleMenus();
     void RetitleToolBar();

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QToolButton>
@@ -69,9 +70,12 @@ void CheckButton(std::vector<TextOverflow> &found, const QAbstractButton *button
         default: Check(found, tool, root, tool->text(), iconWidth + textWidth + 6, tool->width()); return;
         }
     }
-    // What QPushButton asks of its style for its text, without the style's minimum width.
-    const int margins = 2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
-    Check(found, button, root, button->text(), textWidth + iconWidth + margins, button->width());
+    // The text against the rectangle the style draws a push button's label in.
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    const int contents = style->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    Check(found, button, root, button->text(), textWidth + iconWidth, contents);
 }
 
 void CheckGroupBox(std::vector<TextOverflow> &found, const QGroupBox *box, const QWidget *root)

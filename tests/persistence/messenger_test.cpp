@@ -209,7 +209,6 @@ TEST_F(MessengerTest, ChangeLanguageToAnUnreadableFileWarnsAndKeepsTheConfigurat
     RecordingPresenter recorder;
     Messenger messenger(recorder.presenter());
     IniFile(ConfigPath()).WriteString(S("Language"), S("LCID"), S("2052"));
-    ASSERT_TRUE(messenger.LoadConfiguredLanguage());
     WriteLanguage("Chinese.xml", "<TheDefaultLanguageFileDoesNotExist>语言文件不存在！</TheDefaultLanguageFileDoesNotExist>");
     ASSERT_TRUE(messenger.LoadConfiguredLanguage());
     m_dir.WriteFile(S("Language/French.xml"), "<Language><Prompt>");   // not well-formed

@@ -1,5 +1,6 @@
 #include "shell/mainframe.h"
 
+#include "persistence/languagefile.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/projectfile.h"
