@@ -100,7 +100,7 @@ TEST(StandardTexts, QtTextsAndDirectionFollowTheLanguage)
     const Case cases[] = {
         {MenuCommand::LanguageFrench, "&Annuler", Qt::LeftToRight},
         {MenuCommand::LanguageRussian, "&Отмена", Qt::LeftToRight},
-        {MenuCommand::LanguageArabic, "إلغاء", Qt::RightToLeft},
+        {MenuCommand::LanguageArabic, "ألغِ", Qt::RightToLeft},
         {MenuCommand::LanguageSpanish, "&Cancelar", Qt::LeftToRight},
         {MenuCommand::LanguageEnglish, "&Cancel", Qt::LeftToRight},
         {MenuCommand::LanguageSimplifiedChinese, "取消", Qt::LeftToRight},
