@@ -10,6 +10,8 @@ namespace {
 
 constexpr QRgb GlyphRed = 0xFFFF0000;
 constexpr int MaxCodeBytes = 255;
+constexpr int MinFontHeight = 1;
+constexpr int MaxFontHeight = 300;
 
 const char *const ChineseWeekdays[] = {"星期一", "星期二", "星期三", "星期四", "星期五", "星期六", "星期日"};
 const char *const EnglishWeekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -120,4 +122,37 @@ void AppendCode(std::vector<quint8> &out, const QString &code)
     AppendU8(out, int(sent.size()));
     for (const QChar c : sent)
         out.push_back(quint8(c.unicode() & 0xFF));
+}
+
+bool StartContent(CInfo &item, QSize contentDots)
+{
+    item.currentPage = 0;
+    item.contentBitmap = QImage(contentDots, QImage::Format_RGB32);
+    if (item.contentBitmap.isNull()) {
+        item.frameBitmap = QImage();
+        item.pageCount = -1;
+        return false;
+    }
+    item.contentBitmap.fill(Qt::black);
+    return true;
+}
+
+void FinishContent(CInfo &item)
+{
+    item.frameBitmap = item.contentBitmap.copy();
+    item.pageCount = 1;
+}
+
+int PropertyNumber(const QString &text) { return text.trimmed().toInt(); }
+
+QString PropertyFlag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+void ReadFontProperties(FontRecord &font, const QString &face, const QString &height, const QString &bold,
+                        const QString &italic, const QString &underline)
+{
+    font.faceName = face;
+    font.height = qBound(MinFontHeight, PropertyNumber(height), MaxFontHeight);
+    font.weight = bold == QLatin1String("1") ? FontRecord::WeightBold : FontRecord::WeightNormal;
+    font.italic = italic == QLatin1String("1") ? 1 : 0;
+    font.underline = underline == QLatin1String("1") ? 1 : 0;
 }

@@ -47,6 +47,22 @@ QStringList DigitTexts();
 // year, MM and DD the two-digit month and day.
 QString FormatDate(const QString &format, const QDate &date);
 
+// The content of a clock-like item is drawn on a black bitmap of its own size,
+// which is also the frame shown by the LED screen window. StartContent makes that
+// bitmap, sets the current page to 0 and returns true; when it cannot, both bitmaps
+// are null, the page count is -1 and it returns false. FinishContent copies the
+// content into the frame and sets one page.
+bool StartContent(CInfo &item, QSize contentDots);
+void FinishContent(CInfo &item);
+
+// Property strings: a decimal number (0 when it is none), a flag "1" or "0", and the
+// font of the date, timing and lunar items: a bold "1" gives weight 700, else 400;
+// italic and underline are set by "1"; the height is kept to 1-300 dots.
+int PropertyNumber(const QString &text);
+QString PropertyFlag(bool on);
+void ReadFontProperties(FontRecord &font, const QString &face, const QString &height, const QString &bold,
+                        const QString &italic, const QString &underline);
+
 // Writes a big-endian number into the block.
 void AppendU8(std::vector<quint8> &out, int value);
 void AppendU16(std::vector<quint8> &out, int value);

@@ -12,15 +12,9 @@
 
 namespace {
 
-constexpr int MinFontHeight = 1;
-constexpr int MaxFontHeight = 300;
 constexpr int MaxByteField = 255;
 
 QString Utf8(const char *text) { return QString::fromUtf8(text); }
-
-int NumberOf(const QString &s) { return s.trimmed().toInt(); }
-
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // An empty part takes no room: it has neither width nor height.
 QSize Measured(const TextRasteriser &rasteriser, const QString &text)
@@ -133,20 +127,13 @@ void CDateInfo::RenderAt(const QDateTime &now)
     const Placement placement = PlacementOf(texts);
     contentSize = placement.contentSize;
     positions = placement.positions;
-    currentPage = 0;
-    contentBitmap = QImage(contentSize, QImage::Format_RGB32);
-    if (contentBitmap.isNull()) {
-        frameBitmap = QImage();
-        pageCount = -1;
+    if (!StartContent(*this, contentSize))
         return;
-    }
-    contentBitmap.fill(Qt::black);
     const TextRasteriser rasteriser(font);
     for (int part = 0; part < PartCount; ++part)
         rasteriser.Draw(contentBitmap, positions[part], texts[part],
                         ColourOf(parts[part].colorIndex, renderContext.pixels));
-    frameBitmap = contentBitmap.copy();
-    pageCount = 1;
+    FinishContent(*this);
 }
 
 QString CDateInfo::DateCode() const
@@ -276,9 +263,9 @@ void CDateInfo::ExchangeProperties(QStringList &properties, bool store)
         properties = QStringList{QString::number(layout),
                                  QString::number(font.height),
                                  font.faceName,
-                                 Flag(font.weight == FontRecord::WeightBold),
-                                 Flag(font.italic != 0),
-                                 Flag(font.underline != 0)};
+                                 PropertyFlag(font.weight == FontRecord::WeightBold),
+                                 PropertyFlag(font.italic != 0),
+                                 PropertyFlag(font.underline != 0)};
         for (const PartSettings &part : parts)
             properties << QString::number(part.enabled) << part.format << QString::number(part.colorIndex);
         return;
@@ -286,16 +273,12 @@ void CDateInfo::ExchangeProperties(QStringList &properties, bool store)
     if (properties.size() != PropertyCount)
         return;
     const QStringList &p = properties;
-    layout = NumberOf(p[0]) == LinePerPart ? LinePerPart : SingleLine;
-    font.height = qBound(MinFontHeight, NumberOf(p[1]), MaxFontHeight);
-    font.faceName = p[2];
-    font.weight = p[3] == QLatin1String("1") ? FontRecord::WeightBold : FontRecord::WeightNormal;
-    font.italic = p[4] == QLatin1String("1") ? 1 : 0;
-    font.underline = p[5] == QLatin1String("1") ? 1 : 0;
+    layout = PropertyNumber(p[0]) == LinePerPart ? LinePerPart : SingleLine;
+    ReadFontProperties(font, p[2], p[1], p[3], p[4], p[5]);
     for (int part = 0; part < PartCount; ++part) {
         const int first = 6 + 3 * part;
-        parts[size_t(part)].enabled = NumberOf(p[first]) != 0 ? 1 : 0;
+        parts[size_t(part)].enabled = PropertyNumber(p[first]) != 0 ? 1 : 0;
         parts[size_t(part)].format = p[first + 1];
-        parts[size_t(part)].colorIndex = qBound(0, NumberOf(p[first + 2]), ColourIndexCountMax - 1);
+        parts[size_t(part)].colorIndex = qBound(0, PropertyNumber(p[first + 2]), ColourIndexCountMax - 1);
     }
 }

@@ -26,9 +26,6 @@ constexpr int DigitMarkCellDots = 12;
 constexpr int LineMarkInsetDots = 6;
 constexpr int QuarterLineMarkInsetDots = 8;
 
-int NumberOf(const QString &s) { return s.trimmed().toInt(); }
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
-
 // The dial draws the colour table without the red and green exchange; an index
 // outside 0-6 draws red.
 QRgb DialColour(int colourIndex) { return ColourOf(colourIndex, 0); }
@@ -392,7 +389,7 @@ qint64 CDialInfo::DataSize(int) const
 void CDialInfo::ExchangeProperties(QStringList &properties, bool store)
 {
     if (store) {
-        properties = QStringList{Flag(shape == Oval), Flag(minuteScale != 0)};
+        properties = QStringList{PropertyFlag(shape == Oval), PropertyFlag(minuteScale != 0)};
         for (const Mark *mark : {&hourMark, &quarterMark})
             properties << QString::number(mark->sizeDots) << QString::number(mark->colorIndex)
                        << QString::number(mark->shape);
@@ -404,21 +401,21 @@ void CDialInfo::ExchangeProperties(QStringList &properties, bool store)
                        << QString::number(unit.font.weight) << QString::number(unit.font.italic)
                        << QString::number(unit.font.underline) << QString::number(unit.x)
                        << QString::number(unit.y);
-        properties << Flag(lastFlag != 0) << lastString;
+        properties << PropertyFlag(lastFlag != 0) << lastString;
         return;
     }
     if (properties.size() != PropertyCount)
         return;
     const QStringList &p = properties;
-    const auto colour = [](const QString &s) { return qBound(0, NumberOf(s), ColourIndexCountMax - 1); };
-    const auto setting = [](const QString &s) { return qBound(0, NumberOf(s), MaxSetting); };
+    const auto colour = [](const QString &s) { return qBound(0, PropertyNumber(s), ColourIndexCountMax - 1); };
+    const auto setting = [](const QString &s) { return qBound(0, PropertyNumber(s), MaxSetting); };
     shape = p[0] == QLatin1String("1") ? Oval : Round;
     minuteScale = p[1] == QLatin1String("1") ? 1 : 0;
     int i = 2;
     for (Mark *mark : {&hourMark, &quarterMark}) {
         mark->sizeDots = setting(p[i]);
         mark->colorIndex = colour(p[i + 1]);
-        mark->shape = qBound(int(DotMark), NumberOf(p[i + 2]), int(LineMark));
+        mark->shape = qBound(int(DotMark), PropertyNumber(p[i + 2]), int(LineMark));
         i += 3;
     }
     for (Hand *hand : {&hourHand, &minuteHand, &secondHand}) {
@@ -427,18 +424,18 @@ void CDialInfo::ExchangeProperties(QStringList &properties, bool store)
         i += 2;
     }
     for (TextUnit &unit : textUnits) {
-        const int enabled = NumberOf(p[i]);
+        const int enabled = PropertyNumber(p[i]);
         if (enabled >= 0) {
             unit.enabled = enabled != 0 ? 1 : 0;
             unit.text = p[i + 1];
             unit.font.faceName = p[i + 2];
-            unit.font.height = qBound(MinFontHeight, NumberOf(p[i + 3]), MaxFontHeight);
+            unit.font.height = qBound(MinFontHeight, PropertyNumber(p[i + 3]), MaxFontHeight);
             unit.colorIndex = colour(p[i + 4]);
-            unit.font.weight = qBound(0, NumberOf(p[i + 5]), MaxFontWeight);
-            unit.font.italic = NumberOf(p[i + 6]) != 0 ? 1 : 0;
-            unit.font.underline = NumberOf(p[i + 7]) != 0 ? 1 : 0;
-            unit.x = NumberOf(p[i + 8]);
-            unit.y = NumberOf(p[i + 9]);
+            unit.font.weight = qBound(0, PropertyNumber(p[i + 5]), MaxFontWeight);
+            unit.font.italic = PropertyNumber(p[i + 6]) != 0 ? 1 : 0;
+            unit.font.underline = PropertyNumber(p[i + 7]) != 0 ? 1 : 0;
+            unit.x = PropertyNumber(p[i + 8]);
+            unit.y = PropertyNumber(p[i + 9]);
         }
         i += 10;
     }

@@ -12,15 +12,9 @@
 
 namespace {
 
-constexpr int MinFontHeight = 1;
-constexpr int MaxFontHeight = 300;
 // A date outside the lunar year table has no text; the content keeps one byte of
 // width so that the item can still be sent (the controller names the date itself).
 constexpr int MinContentWidthDots = 8;
-
-int NumberOf(const QString &s) { return s.trimmed().toInt(); }
-
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 } // namespace
 
@@ -50,19 +44,11 @@ void CLunarInfo::RenderAt(const QDateTime &now)
     const TextRasteriser rasteriser(font);
     const QSize extent = rasteriser.Extent(text);
     const QSize size(std::max(MinContentWidthDots, RoundUpTo8(extent.width())), extent.height());
-    currentPage = 0;
-    if (size != contentSize || contentBitmap.size() != size)
-        contentBitmap = QImage(size, QImage::Format_RGB32);
     contentSize = size;
-    if (contentBitmap.isNull()) {
-        frameBitmap = QImage();
-        pageCount = -1;
+    if (!StartContent(*this, size))
         return;
-    }
-    contentBitmap.fill(Qt::black);
     rasteriser.Draw(contentBitmap, QPoint(0, 0), text, ColourOf(colorIndex, renderContext.pixels));
-    frameBitmap = contentBitmap.copy();
-    pageCount = 1;
+    FinishContent(*this);
 }
 
 int CLunarInfo::EncodeData(std::vector<quint8> &out)
@@ -86,17 +72,13 @@ void CLunarInfo::ExchangeProperties(QStringList &properties, bool store)
 {
     if (store) {
         properties = QStringList{QString::number(colorIndex), font.faceName, QString::number(font.height),
-                                 Flag(font.weight == FontRecord::WeightBold), Flag(font.italic != 0),
-                                 Flag(font.underline != 0)};
+                                 PropertyFlag(font.weight == FontRecord::WeightBold), PropertyFlag(font.italic != 0),
+                                 PropertyFlag(font.underline != 0)};
         return;
     }
     if (properties.size() != PropertyCount)
         return;
     const QStringList &p = properties;
-    colorIndex = qBound(0, NumberOf(p[0]), ColourIndexCountMax - 1);
-    font.faceName = p[1];
-    font.height = qBound(MinFontHeight, NumberOf(p[2]), MaxFontHeight);
-    font.weight = p[3] == QLatin1String("1") ? FontRecord::WeightBold : FontRecord::WeightNormal;
-    font.italic = p[4] == QLatin1String("1") ? 1 : 0;
-    font.underline = p[5] == QLatin1String("1") ? 1 : 0;
+    colorIndex = qBound(0, PropertyNumber(p[0]), ColourIndexCountMax - 1);
+    ReadFontProperties(font, p[1], p[2], p[3], p[4], p[5]);
 }

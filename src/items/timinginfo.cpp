@@ -12,14 +12,8 @@
 
 namespace {
 
-constexpr int MinFontHeight = 1;
-constexpr int MaxFontHeight = 300;
 const QString TargetFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr int TargetTextLength = 19;
-
-int NumberOf(const QString &s) { return s.trimmed().toInt(); }
-
-QString Flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // A target typed as "%d-%d-%d %d:%d:%d"; invalid when any field is out of range.
 QDateTime ParseTarget(const QString &text)
@@ -123,19 +117,12 @@ void CTimingInfo::RenderAt(const QDateTime &now)
     contentSize = placement.contentSize;
     captionAt = placement.captionAt;
     timeAt = placement.timeAt;
-    currentPage = 0;
-    contentBitmap = QImage(contentSize, QImage::Format_RGB32);
-    if (contentBitmap.isNull()) {
-        frameBitmap = QImage();
-        pageCount = -1;
+    if (!StartContent(*this, contentSize))
         return;
-    }
-    contentBitmap.fill(Qt::black);
     const TextRasteriser rasteriser(font);
     rasteriser.Draw(contentBitmap, captionAt, caption, ColourOf(captionColorIndex, renderContext.pixels));
     rasteriser.Draw(contentBitmap, timeAt, timeText, ColourOf(timeColorIndex, renderContext.pixels));
-    frameBitmap = contentBitmap.copy();
-    pageCount = 1;
+    FinishContent(*this);
 }
 
 namespace {
@@ -227,9 +214,9 @@ void CTimingInfo::ExchangeProperties(QStringList &properties, bool store)
                                  QString::number(captionColorIndex),
                                  font.faceName,
                                  QString::number(font.height),
-                                 Flag(font.weight != FontRecord::WeightNormal),
-                                 Flag(font.italic != 0),
-                                 Flag(font.underline != 0),
+                                 PropertyFlag(font.weight != FontRecord::WeightNormal),
+                                 PropertyFlag(font.italic != 0),
+                                 PropertyFlag(font.underline != 0),
                                  QString::number(alignment),
                                  QString::number(unitsShown)};
         for (const UnitSettings &unit : units)
@@ -244,19 +231,15 @@ void CTimingInfo::ExchangeProperties(QStringList &properties, bool store)
         if (const QDateTime parsed = ParseTarget(p[0]); parsed.isValid())
             target = parsed;
     }
-    timeColorIndex = qBound(0, NumberOf(p[1]), ColourIndexCountMax - 1);
+    timeColorIndex = qBound(0, PropertyNumber(p[1]), ColourIndexCountMax - 1);
     caption = p[2];
-    captionColorIndex = qBound(0, NumberOf(p[3]), ColourIndexCountMax - 1);
-    font.faceName = p[4];
-    font.height = qBound(MinFontHeight, NumberOf(p[5]), MaxFontHeight);
-    font.weight = p[6] == QLatin1String("1") ? FontRecord::WeightBold : FontRecord::WeightNormal;
-    font.italic = p[7] == QLatin1String("1") ? 1 : 0;
-    font.underline = p[8] == QLatin1String("1") ? 1 : 0;
-    alignment = qBound(int(AlignLeft), NumberOf(p[9]), int(AlignRight));
+    captionColorIndex = qBound(0, PropertyNumber(p[3]), ColourIndexCountMax - 1);
+    ReadFontProperties(font, p[4], p[5], p[6], p[7], p[8]);
+    alignment = qBound(int(AlignLeft), PropertyNumber(p[9]), int(AlignRight));
     unitsShown = p[10] == QLatin1String("0") ? 0 : 1;
     for (int unit = 0; unit < UnitCount; ++unit) {
         units[size_t(unit)].enabled = p[11 + 2 * unit] == QLatin1String("1") ? 1 : 0;
         units[size_t(unit)].label = p[12 + 2 * unit];
     }
-    layout = NumberOf(p[19]) == TwoLines ? TwoLines : SingleLine;
+    layout = PropertyNumber(p[19]) == TwoLines ? TwoLines : SingleLine;
 }
