@@ -48,6 +48,7 @@ DatePanel::DatePanel(ProjectDocument *document, Messenger *messenger, QWidget *p
     groupLayout->addLayout(layouts);
     groupLayout->addWidget(m_font);
     groupLayout->addLayout(grid);
+    groupLayout->addStretch();
     body()->addWidget(m_group, 1);
 
     connect(m_singleLine, &QRadioButton::toggled, this, [this](bool on) {

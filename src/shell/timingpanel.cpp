@@ -82,6 +82,7 @@ TimingPanel::TimingPanel(ProjectDocument *document, Messenger *messenger, QWidge
     groupLayout->addWidget(m_font);
     groupLayout->addLayout(caption);
     groupLayout->addLayout(target);
+    groupLayout->addStretch();
     body()->addWidget(m_group, 1);
     body()->addWidget(m_formatGroup);
 
