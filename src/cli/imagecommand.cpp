@@ -3,13 +3,14 @@
 #include "cli/commandfailure.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "persistence/languagefile.h"
 #include "persistence/messenger.h"
 #include "persistence/projectfile.h"
+#include "persistence/safefile.h"
 #include "screendata/screendatabuilder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -21,7 +22,8 @@ const char *const ImageUsage =
     "Builds the screen data image of screen NAME (default: the first screen) of\n"
     "PROJECT (default: the working copy LEDProject.qzled in the data directory)\n"
     "and writes it to FILE. TIME (yyyy-MM-ddTHH:mm:ss[.zzz], local) is the build\n"
-    "time the image records; default: now.\n";
+    "time the image records and the time the clocks, dates and timers are drawn\n"
+    "for; default: now.\n";
 
 int Fail(const QString &message, int exitCode)
 {
@@ -34,6 +36,7 @@ QString ProjectLoadErrorText(ProjectFileError error)
 {
     switch (error) {
     case ProjectFileError::FileNotFound: return QStringLiteral("no such file");
+    case ProjectFileError::Unreadable: return QStringLiteral("not a readable regular file of a sane size");
     case ProjectFileError::NotXml: return QStringLiteral("not a project file");
     case ProjectFileError::MissingElement: return QStringLiteral("a required element is missing");
     case ProjectFileError::BadItemType: return QStringLiteral("an item of an unknown or unsupported type");
@@ -103,16 +106,19 @@ int RunImageCommand(const QStringList &args)
     if (outPath.isEmpty())
         return Fail(QStringLiteral("-o FILE is missing"), 2);
     ScreenDataBuilder::Clock clock;
+    ItemClock itemClock = SystemClock();
     if (!nowText.isEmpty()) {
         const QDateTime now = QDateTime::fromString(nowText, Qt::ISODateWithMs);
         if (!now.isValid())
             return Fail(QStringLiteral("\"%1\" is not a time of the form yyyy-MM-ddTHH:mm:ss").arg(nowText), 2);
         clock = [now] { return now; };
+        itemClock = clock;
     }
     NodeId screen = NoNode;
     QString failure;
     const std::unique_ptr<ProjectDocument> loaded =
-        LoadProjectScreen(projectPath, screenGiven ? std::optional<QString>(screenName) : std::nullopt, &screen, &failure);
+        LoadProjectScreen(projectPath, screenGiven ? std::optional<QString>(screenName) : std::nullopt, &screen, &failure,
+                          itemClock);
     if (!loaded)
         return Fail(failure, 1);
     ProjectDocument &document = *loaded;
@@ -122,24 +128,26 @@ int RunImageCommand(const QStringList &args)
     if (const ScreenDataResult result = builder.BuildScreenData(image, screen); !result.ok())
         return Fail(ScreenDataFailureText(result), 1);
 
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char *>(image.data()), qint64(image.size())) != qint64(image.size())
-        || !file.commit())
-        return Fail(QStringLiteral("cannot write \"%1\"").arg(outPath), 1);
+    const QByteArray bytes(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    if (const FileError error = WriteFileAtomically(outPath, bytes); error != FileError::None)
+        return Fail(QStringLiteral("cannot write \"%1\" (%2)").arg(outPath, QString::fromLatin1(FileErrorName(error))), 1);
     return 0;
 }
 
 std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const std::optional<QString> &screenName,
-                                                   NodeId *screen, QString *failure)
+                                                   NodeId *screen, QString *failure, const ItemClock &itemClock)
 {
     if (projectPath.isEmpty())
         projectPath = ProjectFile::WorkingCopyPath();
     ModelHost host;
-    host.createItem = [](int type) { return CreateItem(type); };
+    host.createItem = [itemClock](int type) { return CreateItem(type, itemClock); };
     auto document = std::make_unique<ProjectDocument>(std::move(host));
     if (const ProjectFileError error = ProjectFile::LoadProject(*document, projectPath); error != ProjectFileError::None) {
         *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error));
+        return nullptr;
+    }
+    if (const auto problem = FindProjectProblem(*document)) {
+        *failure = QStringLiteral("cannot use \"%1\": %2").arg(projectPath, DescribeProjectProblem(*document, *problem));
         return nullptr;
     }
     if (screenName) {

@@ -1,11 +1,8 @@
 #pragma once
 
 // Why a controller command or a screen data transfer failed. None means success.
-// The shell turns a reason into words: PortUnavailable is "打开串口"COM%d"失败"
-// (error icon), NoController is "CanNotFindController", SocketCreate is
-// "FailedToCreateSocket", SocketBroadcast is "SetSocketBroadcastTypeError",
-// ControllerUnreachable is "FailedToConnectControlleIP"; the others are silent
-// failures (no success text, or "SendFailed" after a transfer).
+// FailureMessageOf (failuretext.h) maps a reason to the system's message, and
+// FailureText puts it into the operator's words.
 enum class CommError {
     None,
     PortUnavailable,        // the serial device could not be opened

@@ -19,13 +19,14 @@ FailureMessage FailureMessageOf(const ChannelOutcome &outcome)
 {
     switch (outcome.error) {
     case CommError::PortUnavailable:
-        return {{}, QString::fromUtf8("打开串口\"COM%1\"失败").arg(outcome.portNumber), ErrorBox, true};
-    case CommError::LineSettings: return {{}, outcome.systemError, ErrorBox, false};
-    case CommError::NoController: return {QStringLiteral("CanNotFindController"), {}, InformationBox, false};
-    case CommError::SocketCreate: return {QStringLiteral("FailedToCreateSocket"), {}, ErrorBox, false};
-    case CommError::SocketBroadcast: return {QStringLiteral("SetSocketBroadcastTypeError"), {}, ErrorBox, false};
+        return {QStringLiteral("FailedToOpenTheSerialPort"), QString::fromUtf8("打开串口\"%1\"失败"),
+                QStringLiteral("COM%1").arg(outcome.portNumber), ErrorBox, true};
+    case CommError::LineSettings: return {{}, outcome.systemError, {}, ErrorBox, false};
+    case CommError::NoController: return {QStringLiteral("CanNotFindController"), {}, {}, InformationBox, false};
+    case CommError::SocketCreate: return {QStringLiteral("FailedToCreateSocket"), {}, {}, ErrorBox, false};
+    case CommError::SocketBroadcast: return {QStringLiteral("SetSocketBroadcastTypeError"), {}, {}, ErrorBox, false};
     case CommError::ControllerUnreachable:
-        return {QStringLiteral("FailedToConnectControlleIP"), {}, InformationBox, false};
+        return {QStringLiteral("FailedToConnectControlleIP"), {}, {}, InformationBox, false};
     default: return {};
     }
 }
@@ -61,9 +62,11 @@ QString FailureText(const Messenger &messenger, const ChannelOutcome &outcome)
     const QString reasonWords = TextOr(messenger, section, ReasonKeyOf(outcome.error),
                                        QString::fromLatin1(CommErrorName(outcome.error)));
     const FailureMessage message = FailureMessageOf(outcome);
-    QString text = !message.text.isEmpty()      ? message.text
-                   : !message.promptKey.isEmpty() ? TextOr(messenger, QStringLiteral("Prompt"), message.promptKey, reasonWords)
-                                                  : reasonWords;
+    const QString fallback = message.fallbackText.isEmpty() ? reasonWords : message.fallbackText;
+    QString text = message.promptKey.isEmpty() ? fallback
+                                               : TextOr(messenger, QStringLiteral("Prompt"), message.promptKey, fallback);
+    if (!message.argument.isEmpty())
+        text = text.arg(message.argument);
     if (!message.namesTarget && !outcome.target.isEmpty())
         text += QLatin1Char('\n') + TextOr(messenger, section, QStringLiteral("TriedAt"), QStringLiteral("Tried: %1")).arg(outcome.target);
     return text;

@@ -9,21 +9,22 @@ class Messenger;
 struct SendCheckFailure;
 
 // The system's own message for a failed channel operation: a key of section Prompt
-// of the language file, or a fixed text (the serial open failure names its port);
-// neither for the reasons the system has no message of its own (timeouts, wrong
-// answers, short writes, a taken local port, a refused connection).
+// of the language file (with the text used when the file has none), or the
+// system's words; nothing for the reasons the system has no message of its own
+// (timeouts, wrong answers, short writes, a taken local port, a refused connection).
 struct FailureMessage
 {
     QString promptKey;
-    QString text;
+    QString fallbackText;       // without a key, the message itself
+    QString argument;           // what %1 of the text stands for
     MessageStyle style = InformationBox;
     bool namesTarget = false;   // the text says already where it was tried
 
-    bool exists() const { return !promptKey.isEmpty() || !text.isEmpty(); }
+    bool exists() const { return !promptKey.isEmpty() || !fallbackText.isEmpty(); }
 };
 
 // The one mapping from a channel failure to its message:
-//   PortUnavailable        "打开串口"COM%d"失败", error icon
+//   PortUnavailable        "FailedToOpenTheSerialPort" ("打开串口"%1"失败") of "COM<n>", error icon
 //   LineSettings           the system's words for it, error icon
 //   NoController           "CanNotFindController"
 //   SocketCreate           "FailedToCreateSocket", error icon

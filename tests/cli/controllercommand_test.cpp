@@ -159,7 +159,7 @@ TEST(ControllerCommand, SerialFailuresSayWhy)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("/nonexistent/tty"), QString::fromUtf8("打开串口\"COM1\"失败")},
+        {QStringLiteral("/nonexistent/tty"), QStringLiteral("Failed to open the serial port \"COM1\".")},
         {silent.path(), QStringLiteral("Cannot find the controller.")},
     };
     for (const Case &c : cases) {
@@ -204,6 +204,6 @@ TEST(ControllerCommand, RefusedChoices)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.standardError.contains(c.expected)) << run.standardError.toStdString();
         // Refused before the port is touched.
-        EXPECT_FALSE(run.standardError.contains(QString::fromUtf8("打开串口")));
+        EXPECT_FALSE(run.standardError.contains(QStringLiteral("Failed to open the serial port")));
     }
 }

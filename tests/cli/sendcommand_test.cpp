@@ -241,7 +241,7 @@ TEST(SendCommand, FaultsEndInFailure)
          QStringLiteral("Send failed"), true},
         {"no controller", {}, QStringLiteral("silent"), CommSerial, 1, QStringLiteral("Cannot find the controller."), false},
         {"no such port", {}, QStringLiteral("/nonexistent/tty"), CommSerial, 1,
-         QString::fromUtf8("打开串口\"COM1\"失败"), false},
+         QStringLiteral("Failed to open the serial port \"COM1\"."), false},
         {"GPRS needs the editor", {}, QStringLiteral("/nonexistent/tty"), CommGprs, 3, QStringLiteral("needs the editor"), false},
     };
     const QByteArray image = OnePageImage();

@@ -32,28 +32,30 @@ TEST(FailureMessageOf, TheSystemsOwnMessages)
     {
         CommError error;
         const char *promptKey;
-        const char *text;
+        const char *fallbackText;
+        const char *argument;
         MessageIcon icon;
     };
     const Case cases[] = {
-        {CommError::PortUnavailable, "", "打开串口\"COM3\"失败", MessageIcon::Error},
-        {CommError::NoController, "CanNotFindController", "", MessageIcon::Information},
-        {CommError::SocketCreate, "FailedToCreateSocket", "", MessageIcon::Error},
-        {CommError::SocketBroadcast, "SetSocketBroadcastTypeError", "", MessageIcon::Error},
-        {CommError::ControllerUnreachable, "FailedToConnectControlleIP", "", MessageIcon::Information},
-        {CommError::Timeout, "", "", MessageIcon::Information},
-        {CommError::WrongAnswer, "", "", MessageIcon::Information},
-        {CommError::Bind, "", "", MessageIcon::Information},
-        {CommError::ShortWrite, "", "", MessageIcon::Information},
-        {CommError::ConnectFailed, "", "", MessageIcon::Information},
+        {CommError::PortUnavailable, "FailedToOpenTheSerialPort", "打开串口\"%1\"失败", "COM3", MessageIcon::Error},
+        {CommError::NoController, "CanNotFindController", "", "", MessageIcon::Information},
+        {CommError::SocketCreate, "FailedToCreateSocket", "", "", MessageIcon::Error},
+        {CommError::SocketBroadcast, "SetSocketBroadcastTypeError", "", "", MessageIcon::Error},
+        {CommError::ControllerUnreachable, "FailedToConnectControlleIP", "", "", MessageIcon::Information},
+        {CommError::Timeout, "", "", "", MessageIcon::Information},
+        {CommError::WrongAnswer, "", "", "", MessageIcon::Information},
+        {CommError::Bind, "", "", "", MessageIcon::Information},
+        {CommError::ShortWrite, "", "", "", MessageIcon::Information},
+        {CommError::ConnectFailed, "", "", "", MessageIcon::Information},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(CommErrorName(c.error));
         const FailureMessage message = FailureMessageOf(Failed(c.error));
         EXPECT_EQ(message.promptKey, QString::fromLatin1(c.promptKey));
-        EXPECT_EQ(message.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(message.fallbackText, QString::fromUtf8(c.fallbackText));
+        EXPECT_EQ(message.argument, QString::fromLatin1(c.argument));
         EXPECT_EQ(message.style.icon, c.icon);
-        EXPECT_EQ(message.exists(), *c.promptKey || *c.text);
+        EXPECT_EQ(message.exists(), *c.promptKey || *c.fallbackText);
     }
 }
 
@@ -68,7 +70,7 @@ TEST(FailureText, ReasonAndWhereItWasTried)
     ChannelOutcome lineSettings = Failed(CommError::LineSettings);
     lineSettings.systemError = QStringLiteral("Invalid argument");
     const Case cases[] = {
-        {Failed(CommError::PortUnavailable), "打开串口\"COM3\"失败"},
+        {Failed(CommError::PortUnavailable), "Failed to open the serial port \"COM3\"."},
         {Failed(CommError::NoController), "Cannot find the controller.\nTried: COM3 (/dev/ttyS2)"},
         {Failed(CommError::Timeout, "UDP 127.0.0.1:9004"),
          "The controller did not answer in time.\nTried: UDP 127.0.0.1:9004"},
@@ -83,9 +85,10 @@ TEST(FailureText, ReasonAndWhereItWasTried)
     }
 }
 
-TEST(FailureText, EveryReasonHasWordsInBothLanguages)
+TEST(FailureText, EveryReasonHasWordsInEveryLanguage)
 {
-    for (const char *file : {"English.xml", "Chinese.xml"}) {
+    for (const char *file : {"English.xml", "Chinese.xml", "TChinese.xml", "French.xml", "Spanish.xml",
+                             "Portuguese.xml", "Russian.xml", "Arabic.xml"}) {
         SCOPED_TRACE(file);
         Messenger messenger;
         ASSERT_TRUE(messenger.LoadLanguage(QStringLiteral(BRIVANE_SOURCE_DIR "/data/Language/") + QString::fromLatin1(file)));
@@ -111,4 +114,12 @@ TEST(SendCheckFailureText, PromptTextAfterTheNames)
         english.messenger, {QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"), QStringLiteral("\"P1\"")});
     EXPECT_TRUE(overlap.startsWith(QStringLiteral("\"P1\""))) << overlap.toStdString();
     EXPECT_GT(overlap.size(), 4);
+}
+
+// The open failure names its port in the language of the file.
+TEST(FailureText, OpenFailureInChinese)
+{
+    Messenger chinese;
+    ASSERT_TRUE(chinese.LoadLanguage(QStringLiteral(BRIVANE_SOURCE_DIR "/data/Language/Chinese.xml")));
+    EXPECT_EQ(FailureText(chinese, Failed(CommError::PortUnavailable)), QString::fromUtf8("打开串口\"COM3\"失败"));
 }
