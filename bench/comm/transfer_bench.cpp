@@ -22,6 +22,7 @@
 #include "sim/virtualcontroller.h"
 
 #include "freeport.h"
+#include "screendataimage.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -46,20 +47,6 @@
 namespace {
 
 constexpr qsizetype OneMegabyte = 1024 * 1024;
-
-// A stand-in image whose 24-bit length field (bytes 0-2) says its size - 15, as a
-// real image's does, so that the controller knows where it ends.
-QByteArray MakeImage(qsizetype sizeBytes)
-{
-    QByteArray image(sizeBytes, '\0');
-    const qsizetype field = sizeBytes - 15;
-    image[0] = char(field >> 16);
-    image[1] = char(field >> 8);
-    image[2] = char(field);
-    for (qsizetype i = 3; i < sizeBytes; ++i)
-        image[i] = char(i * 13);
-    return image;
-}
 
 void WriteAll(int fd, const QByteArray &bytes)
 {
@@ -218,7 +205,7 @@ void LanTransfer(benchmark::State &state)
     settings.port = controller.port();
     settings.localPort = FreeUdpPort();
     settings.packetSizeBytes = int(state.range(0));
-    const QByteArray image = MakeImage(OneMegabyte);
+    const QByteArray image = ValidScreenDataImage(OneMegabyte);
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
@@ -247,7 +234,7 @@ void WiFiTransfer(benchmark::State &state)
     const BenchDataDir dir(QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=%2\n")
                                .arg(controller.port())
                                .arg(state.range(0)));
-    const QByteArray image = MakeImage(OneMegabyte);
+    const QByteArray image = ValidScreenDataImage(OneMegabyte);
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
@@ -276,7 +263,7 @@ void SerialTransfer(benchmark::State &state)
     CScreenInfo screen;
     screen.PortNumber = 1;
     screen.para2 = quint32(baud);
-    const QByteArray image = MakeImage(state.range(1));
+    const QByteArray image = ValidScreenDataImage(state.range(1));
     const int packetBytes = CSerialPort::PacketSizeBytes();
     int transfers = 0;
     double measuredSeconds = 0;

@@ -8,7 +8,7 @@
 
 #include "simulatorprocess.h"
 #include "tempdatadir.h"
-#include "testimage.h"
+#include "screendataimage.h"
 
 #include <QSignalSpy>
 #include <QStringList>
@@ -49,7 +49,7 @@ TEST_F(SimulatorTest, SerialCommandsAndImage)
 
     CSerialPort port(screen);
     EXPECT_EQ(port.SendTimeCalibration(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15))), CommError::None);
-    const QByteArray image = MakeImage(600);
+    const QByteArray image = ValidScreenDataImage(600);
     std::vector<int> positions;
     EXPECT_EQ(port.SendImage(image, [&](int p) { positions.push_back(p); }), CommError::None);
     EXPECT_EQ(positions, (std::vector<int>{2, 3, 18, 33, 48, 50}));
@@ -71,7 +71,7 @@ TEST_F(SimulatorTest, LanTransferOnAWorkerThreadAndCommands)
     WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
                     .arg(sim.port(QStringLiteral("udp")))
                     .arg(FreeUdpPort()));
-    const QByteArray image = MakeImage(250);
+    const QByteArray image = ValidScreenDataImage(250);
     auto job = SendJob::Lan(image);
     QSignalSpy finished(job.get(), &SendJob::finished);
     job->Start();
@@ -96,7 +96,7 @@ TEST_F(SimulatorTest, WiFiImageAndFrame)
     SimulatorProcess sim({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--out"), OutDir()});
     ASSERT_NE(sim.port(QStringLiteral("tcp")), 0);
     WriteConfig(QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=64\n").arg(sim.port(QStringLiteral("tcp"))));
-    const QByteArray image = MakeImage(300);
+    const QByteArray image = ValidScreenDataImage(300);
     EXPECT_EQ(WiFiSendImage({image, 0x25}), CommError::None);
     EXPECT_EQ(WiFiSendFrame({MakeDotFrequencyFrame(2), 0}, true), CommError::None);
     EXPECT_EQ(WiFiSendFrame({*MakeWiFiRenameFrame("Shop1"), 0}, true), CommError::None);
@@ -118,8 +118,8 @@ TEST_F(SimulatorTest, WrongStartFaultStopsTheTransfer)
                     .arg(FreeUdpPort())
                     .arg(sim.port(QStringLiteral("tcp"))));
     CLanChannel channel;
-    EXPECT_EQ(channel.SendImage(MakeImage(100)), CommError::WrongAnswer);
-    EXPECT_EQ(WiFiSendImage({MakeImage(100), 0x13}), CommError::WrongAnswer);
+    EXPECT_EQ(channel.SendImage(ValidScreenDataImage(100)), CommError::WrongAnswer);
+    EXPECT_EQ(WiFiSendImage({ValidScreenDataImage(100), 0x13}), CommError::WrongAnswer);
     const QStringList log = sim.Stop();
     EXPECT_TRUE(log.filter(QStringLiteral("image ")).isEmpty());
     EXPECT_TRUE(Kept(1).isEmpty());
