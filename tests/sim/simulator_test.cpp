@@ -125,6 +125,28 @@ TEST_F(SimulatorTest, WrongStartFaultStopsTheTransfer)
     EXPECT_TRUE(Kept(1).isEmpty());
 }
 
+TEST_F(SimulatorTest, AnInvalidImageIsRefusedAndSaysWhy)
+{
+    SimulatorProcess sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--out"), OutDir()});
+    WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n")
+                    .arg(sim.port(QStringLiteral("udp")))
+                    .arg(FreeUdpPort()));
+    const QByteArray valid = ValidScreenDataImage(200);
+    std::vector<quint8> bytes(valid.begin(), valid.end());
+    bytes[38] = 7;   // the area's type code
+    ResealChecksums(bytes);
+    const QByteArray invalid(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+
+    CLanChannel channel;
+    EXPECT_EQ(channel.SendImage(invalid), CommError::WrongAnswer);
+    EXPECT_EQ(channel.SendImage(valid), CommError::None);
+    const QStringList log = sim.Stop();
+    EXPECT_FALSE(log.filter(QStringLiteral("[udp] image 1 invalid: area p1-a1 type code 7 outside 1-6")).isEmpty())
+        << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(log.filter(QStringLiteral("[udp] image 2 valid: 200 bytes")).isEmpty());
+    EXPECT_EQ(Kept(1), invalid);
+}
+
 TEST_F(SimulatorTest, SlowAnswersStillWithinTheWait)
 {
     SimulatorProcess sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--fault"), QStringLiteral("slow"),

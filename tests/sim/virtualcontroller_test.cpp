@@ -78,6 +78,27 @@ TEST(VirtualController, DatagramsAreAnsweredPerPacket)
     EXPECT_EQ(ToHex(controller.FeedDatagram(QByteArray("junk"))), "");
 }
 
+TEST(VirtualController, InvalidImagesAreKeptButRefused)
+{
+    const QByteArray valid = ValidScreenDataImage(120);
+    std::vector<quint8> bytes(valid.begin(), valid.end());
+    bytes[56] = 0;   // the speed of the item
+    ResealChecksums(bytes);
+    const QByteArray slowest(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+
+    VirtualController controller;
+    QByteArray kept;
+    controller.SetImageSink([&](int, const QByteArray &image) { kept = image; });
+    EXPECT_EQ(ToHex(controller.FeedStream(MakeDataStartFrame(0x13))), "03");
+    EXPECT_EQ(ToHex(controller.FeedStream(slowest)), "05");
+    EXPECT_EQ(kept, slowest);
+    EXPECT_EQ(ToHex(controller.FeedDatagram(MakeDataStartFrame(LanElectricalByte))), "03");
+    EXPECT_EQ(ToHex(controller.FeedDatagram(slowest.left(60))), "80");
+    EXPECT_EQ(ToHex(controller.FeedDatagram(slowest.mid(60))), "05");
+    EXPECT_EQ(ToHex(controller.FeedStream(MakeDataStartFrame(0x13) + valid)), "03 88");
+    EXPECT_EQ(controller.imagesReceived(), 3);
+}
+
 TEST(VirtualController, Faults)
 {
     VirtualController wrongStart(ControllerFault::WrongStart);
