@@ -16,6 +16,7 @@ const char *CommErrorName(CommError error)
     case CommError::Timeout: return "timeout";
     case CommError::WrongAnswer: return "wrong-answer";
     case CommError::InvalidFrame: return "invalid-frame";
+    case CommError::BadAddress: return "bad-address";
     }
     return "unknown";
 }

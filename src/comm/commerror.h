@@ -20,6 +20,7 @@ enum class CommError {
     Timeout,                // the controller did not answer within the wait
     WrongAnswer,            // the controller answered with an unexpected byte or length
     InvalidFrame,           // nothing to send (empty frame)
+    BadAddress,             // the configured address of the controller is no address
 };
 
 // A fixed English name for logs and the command-line tool ("no-controller").

@@ -1,5 +1,6 @@
 #include "comm/lanchannel.h"
 
+#include "comm/addresssetting.h"
 #include "comm/frames/commandframes.h"
 #include "persistence/datadirectory.h"
 #include "persistence/inifile.h"
@@ -12,9 +13,10 @@ LanSettings LanSettings::FromConfig()
     const IniFile ini(ConfigPath());
     LanSettings settings;
     const QString section = QStringLiteral("Lan");
-    const QHostAddress broadcast(ini.ReadString(section, QStringLiteral("Broadcast"), settings.broadcast.toString()));
-    if (!broadcast.isNull())
-        settings.broadcast = broadcast;
+    // A value that is no address (NUL bytes, a typing error) stays no address: the
+    // channel refuses it rather than broadcasting to the whole segment instead.
+    if (ini.HasKey(section, QStringLiteral("Broadcast")))
+        settings.broadcast = AddressSetting(ini.ReadString(section, QStringLiteral("Broadcast"), QString()));
     const int port = ini.ReadInt(section, QStringLiteral("Port"), settings.port);
     if (port > 0 && port <= 0xFFFF)
         settings.port = quint16(port);
@@ -45,6 +47,8 @@ CLanChannel::~CLanChannel()
 CommError CLanChannel::Open()
 {
     Close();
+    if (m_settings.broadcast.isNull())
+        return CommError::BadAddress;
     m_socket = std::make_unique<QUdpSocket>();
     // Qt enables broadcast on every UDP socket it creates; a failure shows as a bind error.
     if (m_socket->bind(QHostAddress::AnyIPv4, m_settings.localPort, QAbstractSocket::DontShareAddress))

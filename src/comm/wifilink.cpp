@@ -1,5 +1,6 @@
 #include "comm/wifilink.h"
 
+#include "comm/addresssetting.h"
 #include "comm/frames/commandframes.h"
 #include "persistence/datadirectory.h"
 #include "persistence/inifile.h"
@@ -14,6 +15,8 @@ namespace {
 
 CommError Connect(const WiFiSettings &settings, QTcpSocket &socket)
 {
+    if (settings.address.isNull())
+        return CommError::BadAddress;
     if (const CommError present = WiFiCheckPresence(settings); present != CommError::None)
         return present;
     socket.connectToHost(settings.address, settings.port);
@@ -73,9 +76,9 @@ WiFiSettings WiFiSettings::FromConfig()
     const IniFile ini(ConfigPath());
     WiFiSettings settings;
     const QString section = QStringLiteral("WiFiLink");
-    const QHostAddress address(ini.ReadString(section, QStringLiteral("Address"), settings.address.toString()));
-    if (!address.isNull())
-        settings.address = address;
+    // A value that is no address stays no address, never the default access point.
+    if (ini.HasKey(section, QStringLiteral("Address")))
+        settings.address = AddressSetting(ini.ReadString(section, QStringLiteral("Address"), QString()));
     const int port = ini.ReadInt(section, QStringLiteral("Port"), settings.port);
     if (port > 0 && port <= 0xFFFF)
         settings.port = quint16(port);

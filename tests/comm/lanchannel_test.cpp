@@ -26,12 +26,11 @@ protected:
     void WriteConfig(quint16 controllerPort, int packetSizeBytes = 1024)
     {
         m_localPort = FreeUdpPort();
-        m_dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                        QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=%3\n")
-                            .arg(controllerPort)
-                            .arg(m_localPort)
-                            .arg(packetSizeBytes)
-                            .toUtf8());
+        m_dir.WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=%3\n")
+                              .arg(controllerPort)
+                              .arg(m_localPort)
+                              .arg(packetSizeBytes)
+                              .toUtf8());
         SetDataDirectory(m_dir.path());
     }
 
@@ -50,6 +49,24 @@ TEST(LanSettings, DefaultsWithoutConfiguration)
     EXPECT_EQ(settings.port, 8004);
     EXPECT_EQ(settings.localPort, 10001);
     EXPECT_EQ(settings.packetSizeBytes, 1024);
+}
+
+// A broadcast address that cannot be read is refused, never replaced by the address
+// that reaches every controller on the segment.
+TEST(LanSettings, AnUnreadableBroadcastAddressIsRefusedNotDefaulted)
+{
+    const QByteArray values[] = {QByteArray("127.0.0.1\0\0", 11), QByteArray("\0", 1), QByteArray(), "broadcast",
+                                 "300.1.2.3"};
+    for (const QByteArray &value : values) {
+        SCOPED_TRACE(value.toHex().toStdString());
+        TempDataDir dir;
+        dir.WriteConfig("[Lan]\nBroadcast=" + value + "\nLocalPort=" + QByteArray::number(FreeUdpPort()) + "\n");
+        SetDataDirectory(dir.path());
+        EXPECT_TRUE(LanSettings::FromConfig().broadcast.isNull());
+        CLanChannel channel;
+        EXPECT_EQ(channel.SendPowerOn(), CommError::BadAddress);
+        EXPECT_EQ(channel.SendImage(QByteArray(100, '\x01')), CommError::BadAddress);
+    }
 }
 
 TEST_F(LanChannelTest, ReadsItsSettings)

@@ -17,11 +17,10 @@ TEST(SendJob, ReportsProgressAndResultOnTheStartingThread)
 {
     fake::UdpController controller({{QByteArray("\x03", 1)}, {QByteArray("\x80", 1)}, {QByteArray("\x88", 1)}});
     TempDataDir dir;
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
-                      .arg(controller.port())
-                      .arg(FreeUdpPort())
-                      .toUtf8());
+    dir.WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
+                        .arg(controller.port())
+                        .arg(FreeUdpPort())
+                        .toUtf8());
     SetDataDirectory(dir.path());
 
     auto job = SendJob::Lan(QByteArray(150, 'x'));
@@ -45,7 +44,7 @@ TEST(SendJob, ReportsProgressAndResultOnTheStartingThread)
 TEST(SendJob, FailureCarriesTheReason)
 {
     TempDataDir dir;
-    dir.WriteFile(QStringLiteral("LedConfig.ini"), "[SerialPort]\nCOM4=/nonexistent/tty4\n");
+    dir.WriteConfig("[SerialPort]\nCOM4=/nonexistent/tty4\n");
     SetDataDirectory(dir.path());
     CScreenInfo screen;
     screen.PortNumber = 4;

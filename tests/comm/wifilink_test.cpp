@@ -20,11 +20,10 @@ class WiFiLinkTest : public ::testing::Test
 protected:
     void WriteConfig(quint16 port, int packetSizeBytes = 1024)
     {
-        m_dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                        QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=%2\n")
-                            .arg(port)
-                            .arg(packetSizeBytes)
-                            .toUtf8());
+        m_dir.WriteConfig(QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=%2\n")
+                              .arg(port)
+                              .arg(packetSizeBytes)
+                              .toUtf8());
         SetDataDirectory(m_dir.path());
     }
 
@@ -48,6 +47,18 @@ TEST(WiFiSettings, DefaultsWithoutConfiguration)
     EXPECT_EQ(settings.address, QHostAddress(QStringLiteral("192.168.47.1")));
     EXPECT_EQ(settings.port, 25622);
     EXPECT_EQ(settings.packetSizeBytes, 1024);
+}
+
+// An access point address that cannot be read is refused, never replaced by the
+// controller's own access point.
+TEST(WiFiSettings, AnUnreadableAddressIsRefusedNotDefaulted)
+{
+    TempDataDir dir;
+    dir.WriteConfig(QByteArray("[WiFiLink]\nAddress=127.0.0.1\0\nPort=1\n", 37));
+    SetDataDirectory(dir.path());
+    EXPECT_TRUE(WiFiSettings::FromConfig().address.isNull());
+    EXPECT_EQ(WiFiSendFrame({MakePowerOnFrame(), 0}, true), CommError::BadAddress);
+    EXPECT_EQ(WiFiSendImage({QByteArray(100, '\x01'), 0x13}), CommError::BadAddress);
 }
 
 TEST(PresenceCheck, LoopbackAnswers)

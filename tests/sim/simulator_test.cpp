@@ -23,7 +23,7 @@ class SimulatorTest : public ::testing::Test
 protected:
     void WriteConfig(const QString &text)
     {
-        m_dir.WriteFile(QStringLiteral("LedConfig.ini"), text.toUtf8());
+        m_dir.WriteConfig(text.toUtf8());
         SetDataDirectory(m_dir.path());
     }
     QString OutDir() const { return m_dir.filePath(QStringLiteral("received")); }
