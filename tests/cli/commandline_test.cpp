@@ -54,6 +54,8 @@ TEST(CommandLine, TheDataDirectoryMayStandBeforeOrAfterTheCommand)
         {"last", {image, out, dir.filePath(QStringLiteral("3.bin")), now, Now, data, dir.path()}},
         {"project named", {image, data, dir.path(), dir.filePath(QStringLiteral("LEDProject.qzled")), out,
                            dir.filePath(QStringLiteral("4.bin")), now, Now}},
+        {"project named, before", {data, dir.path(), image, dir.filePath(QStringLiteral("LEDProject.qzled")), out,
+                                   dir.filePath(QStringLiteral("5.bin")), now, Now}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +64,7 @@ TEST(CommandLine, TheDataDirectoryMayStandBeforeOrAfterTheCommand)
     }
     const QByteArray first = ReadFile(dir.filePath(QStringLiteral("1.bin")));
     EXPECT_EQ(first.size(), 213);
-    for (const char *name : {"2.bin", "3.bin", "4.bin"})
+    for (const char *name : {"2.bin", "3.bin", "4.bin", "5.bin"})
         EXPECT_EQ(ReadFile(dir.filePath(QString::fromLatin1(name))), first) << name;
 }
 
