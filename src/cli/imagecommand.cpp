@@ -3,13 +3,14 @@
 #include "cli/commandline.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "persistence/languagefile.h"
 #include "persistence/messenger.h"
 #include "persistence/projectfile.h"
+#include "persistence/safefile.h"
 #include "screendata/screendatabuilder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -19,7 +20,8 @@ const char *const ImageSummary =
     "Builds the screen data image of screen NAME (default: the first screen) of\n"
     "PROJECT (default: the working copy LEDProject.qzled in the data directory)\n"
     "and writes it to FILE. TIME (yyyy-MM-ddTHH:mm:ss[.zzz], local) is the build\n"
-    "time the image records; default: now.";
+    "time the image records and the time the clocks, dates and timers are drawn\n"
+    "for; default: now.";
 
 } // namespace
 
@@ -27,6 +29,7 @@ QString ProjectLoadErrorText(ProjectFileError error)
 {
     switch (error) {
     case ProjectFileError::FileNotFound: return QStringLiteral("no such file");
+    case ProjectFileError::Unreadable: return QStringLiteral("not a readable regular file of a sane size");
     case ProjectFileError::NotXml: return QStringLiteral("not a project file");
     case ProjectFileError::MissingElement: return QStringLiteral("a required element is missing");
     case ProjectFileError::BadItemType: return QStringLiteral("an item of an unknown or unsupported type");
@@ -100,11 +103,9 @@ int RunImageCommand(const QStringList &args)
     if (const ScreenDataResult result = builder.BuildScreenData(image, screen); !result.ok())
         return Fail(ScreenDataFailureText(result));
 
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char *>(image.data()), qint64(image.size())) != qint64(image.size())
-        || !file.commit())
-        return Fail(QStringLiteral("cannot write \"%1\"").arg(outPath));
+    const QByteArray bytes(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    if (const FileError error = WriteFileAtomically(outPath, bytes); error != FileError::None)
+        return Fail(QStringLiteral("cannot write \"%1\" (%2)").arg(outPath, QString::fromLatin1(FileErrorName(error))));
     return 0;
 }
 
@@ -142,19 +143,25 @@ QString ScreenChoice::Read()
 
 std::unique_ptr<ProjectDocument> ScreenChoice::Load(NodeId *screen, QString *failure) const
 {
-    return LoadProjectScreen(m_projectPath, m_screenName, screen, failure);
+    const QDateTime now = m_now;
+    return LoadProjectScreen(m_projectPath, m_screenName, screen, failure,
+                             now.isValid() ? ItemClock([now] { return now; }) : SystemClock());
 }
 
 std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const std::optional<QString> &screenName,
-                                                   NodeId *screen, QString *failure)
+                                                   NodeId *screen, QString *failure, const ItemClock &itemClock)
 {
     if (projectPath.isEmpty())
         projectPath = ProjectFile::WorkingCopyPath();
     ModelHost host;
-    host.createItem = [](int type) { return CreateItem(type); };
+    host.createItem = [itemClock](int type) { return CreateItem(type, itemClock); };
     auto document = std::make_unique<ProjectDocument>(std::move(host));
     if (const ProjectFileError error = ProjectFile::LoadProject(*document, projectPath); error != ProjectFileError::None) {
         *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error));
+        return nullptr;
+    }
+    if (const auto problem = FindProjectProblem(*document)) {
+        *failure = QStringLiteral("cannot use \"%1\": %2").arg(projectPath, DescribeProjectProblem(*document, *problem));
         return nullptr;
     }
     if (screenName) {

@@ -18,7 +18,8 @@ const char *const UsbSummary =
     "LedRom, the screen data image, and ConRom, the settings record made from the\n"
     "screen's remembered time calibration, power switch, brightness and scan\n"
     "frequency. TIME (yyyy-MM-ddTHH:mm:ss[.zzz], local) is taken as the current time:\n"
-    "the image's build time and the fixed calibration time; default: now.";
+    "the image's build time, the fixed calibration time and the time the clocks,\n"
+    "dates and timers are drawn for; default: now.";
 
 } // namespace
 

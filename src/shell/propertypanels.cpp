@@ -4,8 +4,12 @@
 #include "model/projectdocument.h"
 #include "shell/captioneditor.h"
 #include "shell/captionpanel.h"
+#include "shell/datepanel.h"
+#include "shell/dialpanel.h"
+#include "shell/lunarpanel.h"
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
+#include "shell/timingpanel.h"
 
 #include <map>
 
@@ -37,6 +41,10 @@ PropertyPanelFactory BuiltInPanelFactory(int kind)
     case KindScreen: return MakePanel<ScreenInfoPanel>;
     case KindProgram: return MakePanel<ProgramPanel>;
     case KindSubtitle: return MakeCaptionPanel;
+    case KindDial: return MakePanel<DialPanel>;
+    case KindDate: return MakePanel<DatePanel>;
+    case KindTiming: return MakePanel<TimingPanel>;
+    case KindLunar: return MakePanel<LunarPanel>;
     default: return {};
     }
 }

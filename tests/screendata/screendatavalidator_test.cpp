@@ -1,5 +1,11 @@
 #include "screendata/screendatavalidator.h"
 
+#include "items/dateinfo.h"
+#include "items/dialinfo.h"
+#include "items/fontsubstitution.h"
+#include "items/lunarinfo.h"
+#include "items/timinginfo.h"
+
 #include "hex.h"
 #include "screendataimage.h"
 #include "screendatafixture.h"
@@ -414,5 +420,33 @@ TEST(ScreenDataValidator, FindingsNameTheirPlace)
         const ScreenDataValidation validation = ScreenDataValidator::Validate(damaged);
         ASSERT_FALSE(validation.findings.empty());
         EXPECT_EQ(ScreenDataFindingText(validation.findings.front()).toStdString(), c.text);
+    }
+}
+
+// The clock-like items as they draw and encode themselves: every block the image
+// format can check is in order.
+TEST(ScreenDataValidator, ImagesOfTheClockLikeItemsAreValid)
+{
+    InstallFontSubstitutions();
+    const ItemClock now = [] { return QDateTime(QDate(2024, 3, 10), QTime(8, 5, 9)); };
+    struct Case { const char *name; int kind; int widthDots; int heightDots; std::unique_ptr<CInfo> item; };
+    Case cases[] = {
+        {"dial clock", KindDial, 64, 64, std::make_unique<CDialInfo>(now)},
+        {"date and time", KindDate, 128, 16, std::make_unique<CDateInfo>(now)},
+        {"timing", KindTiming, 128, 16, std::make_unique<CTimingInfo>(now)},
+        {"lunar calendar", KindLunar, 128, 16, std::make_unique<CLunarInfo>(now)},
+    };
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleProject sample;
+        const NodeId screen = sample.AddScreen(128, 64, 1);
+        const NodeId area = sample.AddArea(sample.AddProgram(screen), c.kind, {0, 0, c.widthDots, c.heightDots});
+        c.item->SetItemSize(c.widthDots, c.heightDots);
+        c.item->Render();
+        sample.area(area).Infos.push_back(std::move(c.item));
+        const std::vector<quint8> image = BuiltImage(sample, screen);
+        ASSERT_FALSE(image.empty());
+        const ScreenDataValidation validation = ScreenDataValidator::Validate(image);
+        EXPECT_TRUE(validation.ok()) << FindingsText(validation);
     }
 }
