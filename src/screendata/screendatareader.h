@@ -102,9 +102,10 @@ struct ScreenDataReadResult
 };
 
 // Decodes a screen data image into its records and checks its length field and
-// checksums. Every offset is checked against the image before it is followed, so any
-// byte sequence can be given. The command-line tool prints what it finds; the
-// virtual controller validates what it receives with it.
+// checksums. Every offset is checked against the image before it is followed, and
+// only offsets past the record of the same kind before are followed, so any byte
+// sequence can be given and costs time in proportion to its size. What the records
+// hold is for ScreenDataValidator to judge.
 class ScreenDataReader
 {
 public:
