@@ -11,6 +11,7 @@
 #include "screendataimage.h"
 
 #include <QSignalSpy>
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -157,4 +158,28 @@ TEST_F(SimulatorTest, SlowAnswersStillWithinTheWait)
     CLanChannel channel;
     EXPECT_EQ(channel.SendPowerOff(), CommError::None);
     EXPECT_TRUE(sim.Stop().contains(QStringLiteral("[udp] power off")));
+}
+
+TEST(SimulatorCommandLine, WrongOptionsAreNamedAndHelpIsThere)
+{
+    struct Case { QStringList args; int exitCode; const char *text; bool onStandardOutput; };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, "--max-seconds <N>", true},
+        {{QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--bogus")}, 2, "Unknown option 'bogus'", false},
+        {{QStringLiteral("--udp")}, 2, "Missing value after '--udp'", false},
+        {{QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--max-seconds"), QStringLiteral("ten")}, 2,
+         "--max-seconds takes a number, not \"ten\"", false},
+        {{QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("stray")}, 2, "unexpected argument \"stray\"", false},
+        {{}, 2, "choose at least one of --serial, --udp, --tcp", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        QProcess process;
+        process.start(QStringLiteral(BRIVANE_BIN_DIR "/brivane-sim"), c.args);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+        const QString text = QString::fromUtf8(c.onStandardOutput ? process.readAllStandardOutput()
+                                                                  : process.readAllStandardError());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.text))) << text.toStdString();
+    }
 }
