@@ -9,6 +9,7 @@
 #include "persistence/messenger.h"
 #include "shell/areapositionfields.h"
 #include "shell/captioneditor.h"
+#include "shell/settingtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -277,6 +278,8 @@ void CaptionPanel::Retitle()
     m_effectLabel->setText(effects.label);
     Refill(m_effect, effects.items);
     m_speedLabel->setText(common("RunSpeed"));
+    for (int index = 0; index < m_speed->count(); ++index)
+        m_speed->setItemText(index, SpeedListText(m_messenger, index));
     m_holdTimeLabel->setText(common("HoldTime"));
     m_border->setText(common("Border"));
     m_borderColourLabel->setText(common("BorderColor"));
