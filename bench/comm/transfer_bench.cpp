@@ -20,6 +20,7 @@
 #include "sim/virtualcontroller.h"
 
 #include "freeport.h"
+#include "screendataimage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,20 +42,6 @@
 namespace {
 
 constexpr qsizetype OneMegabyte = 1024 * 1024;
-
-// A stand-in image whose 24-bit length field (bytes 0-2) says its size - 15, as a
-// real image's does, so that the controller knows where it ends.
-QByteArray MakeImage(qsizetype sizeBytes)
-{
-    QByteArray image(sizeBytes, '\0');
-    const qsizetype field = sizeBytes - 15;
-    image[0] = char(field >> 16);
-    image[1] = char(field >> 8);
-    image[2] = char(field);
-    for (qsizetype i = 3; i < sizeBytes; ++i)
-        image[i] = char(i * 13);
-    return image;
-}
 
 void WriteAll(int fd, const QByteArray &bytes)
 {
@@ -197,7 +184,7 @@ void LanTransfer(benchmark::State &state)
     settings.port = controller.port();
     settings.localPort = FreeUdpPort();
     settings.packetSizeBytes = int(state.range(0));
-    const QByteArray image = MakeImage(OneMegabyte);
+    const QByteArray image = ValidScreenDataImage(OneMegabyte);
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
@@ -228,7 +215,7 @@ void WiFiTransfer(benchmark::State &state)
     settings.port = controller.port();
     settings.packetSizeBytes = int(state.range(0));
     settings.electricalByte = 0x13;
-    const QByteArray image = MakeImage(OneMegabyte);
+    const QByteArray image = ValidScreenDataImage(OneMegabyte);
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
@@ -258,7 +245,7 @@ void SerialTransfer(benchmark::State &state)
     settings.portNumber = 1;
     settings.device = controller.ptyPath();
     settings.baudRate = baud;
-    const QByteArray image = MakeImage(state.range(1));
+    const QByteArray image = ValidScreenDataImage(state.range(1));
     const int packetBytes = settings.packetSizeBytes;
     int transfers = 0;
     double measuredSeconds = 0;

@@ -1,7 +1,7 @@
 #include "cli/controllercommand.h"
 
 #include "cli/clicontext.h"
-#include "cli/commandfailure.h"
+#include "cli/commandline.h"
 #include "comm/frames/commandframes.h"
 #include "comm/sendcontroller.h"
 #include "model/screeninfo.h"
@@ -15,19 +15,12 @@
 
 namespace {
 
-const char *const CommandUsage =
-    "usage: brivane-cli command KIND [VALUES] [--screen NAME] PROJECT\n"
-    "\n"
+const char *const CommandSummary =
     "Sends one controller command over the screen's communication mode (serial port, LAN or WiFi):\n"
     "  time | on | off\n"
     "  brightness LEVEL | brightness timed HH:MM LEVEL [HH:MM LEVEL ...] | brightness cancel\n"
     "  frequency MHZ                      1-8, e.g. 3 or 3MHz\n"
-    "  switch set ON1 OFF1 [ON2 OFF2] | switch cancel   (HH:MM; \"- -\" leaves group 1 off)\n";
-
-int Fail(const QString &message)
-{
-    return ReportCommandFailure("command", CommandUsage, message);
-}
+    "  switch set ON1 OFF1 [ON2 OFF2] | switch cancel   (HH:MM; \"- -\" leaves group 1 off)";
 
 // What the controller is to receive.
 struct PreparedCommand
@@ -175,24 +168,23 @@ PreparedCommand Prepare(const QString &kind, const QStringList &values)
 
 int RunControllerCommand(const QStringList &args)
 {
-    QStringList positional;
-    QString screenName;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--screen")) {
-            if (i + 1 >= args.size())
-                return Fail(QStringLiteral("missing value after --screen"));
-            screenName = args[++i];
-        } else {
-            positional << args[i];
-        }
-    }
+    CommandLine line("command", QString::fromLatin1(CommandSummary));
+    const QCommandLineOption screenOption(QStringLiteral("screen"), QStringLiteral("The screen's name."),
+                                          QStringLiteral("NAME"));
+    line.AddOption(screenOption);
+    line.AddArgument(QStringLiteral("kind"), QStringLiteral("The command and its values."), QStringLiteral("KIND [VALUES]"));
+    line.AddArgument(QStringLiteral("project"), QStringLiteral("The project file."), QStringLiteral("PROJECT"));
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
+    QStringList positional = line.arguments();
+    const QString screenName = line.value(screenOption);
     if (positional.size() < 2)
-        return Fail(QStringLiteral("a command and a project are needed"));
+        return line.Fail(QStringLiteral("a command and a project are needed"));
     const QString projectPath = positional.takeLast();
     const QString kind = positional.takeFirst();
     const PreparedCommand command = Prepare(kind, positional);
     if (!command.problem.isEmpty())
-        return Fail(command.problem);
+        return line.Fail(command.problem);
 
     CliContext context("command");
     if (!command.refusalKey.isEmpty()) {

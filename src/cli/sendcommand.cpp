@@ -1,7 +1,7 @@
 #include "cli/sendcommand.h"
 
 #include "cli/clicontext.h"
-#include "cli/commandfailure.h"
+#include "cli/commandline.h"
 #include "comm/channelkind.h"
 #include "comm/failuretext.h"
 #include "comm/sendcontroller.h"
@@ -15,13 +15,9 @@
 
 namespace {
 
-const char *const SendUsage =
-    "usage: brivane-cli send PROJECT [--screen NAME] [--image FILE] [--build-time TIME]\n"
-    "\n"
+const char *const SendSummary =
     "Sends the screen data image of a screen of PROJECT (the first screen, or NAME) over\n"
-    "the screen's communication mode (serial port, LAN or WiFi), with progress 0-50 on stderr.\n"
-    "  --image FILE       send the image in FILE instead of building it\n"
-    "  --build-time TIME  the build time the image records, yyyy-MM-ddTHH:mm:ss.zzz\n";
+    "the screen's communication mode (serial port, LAN or WiFi), with progress 0-50 on stderr.";
 
 struct SendOptions
 {
@@ -31,38 +27,31 @@ struct SendOptions
     QDateTime buildTime;
 };
 
-int Fail(const QString &message)
-{
-    return ReportCommandFailure("send", SendUsage, message);
-}
+const QCommandLineOption ScreenOption(QStringLiteral("screen"), QStringLiteral("The screen's name."),
+                                      QStringLiteral("NAME"));
+const QCommandLineOption ImageOption(QStringLiteral("image"),
+                                     QStringLiteral("Send the image in FILE instead of building it."),
+                                     QStringLiteral("FILE"));
+const QCommandLineOption BuildTimeOption(QStringLiteral("build-time"),
+                                         QStringLiteral("The build time the image records, yyyy-MM-ddTHH:mm:ss.zzz."),
+                                         QStringLiteral("TIME"));
 
-QString ParseOptions(const QStringList &args, SendOptions *options)
+QString ReadOptions(const CommandLine &line, SendOptions *options)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (!arg.startsWith(QLatin1String("--"))) {
-            if (!options->projectPath.isEmpty())
-                return QStringLiteral("one project only");
-            options->projectPath = arg;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return QStringLiteral("missing value after %1").arg(arg);
-        const QString value = args[++i];
-        if (arg == QLatin1String("--screen")) {
-            options->screenName = value;
-        } else if (arg == QLatin1String("--image")) {
-            options->imagePath = value;
-        } else if (arg == QLatin1String("--build-time")) {
-            options->buildTime = QDateTime::fromString(value, Qt::ISODateWithMs);
-            if (!options->buildTime.isValid())
-                return QStringLiteral("bad build time \"%1\"").arg(value);
-        } else {
-            return QStringLiteral("unknown option \"%1\"").arg(arg);
-        }
-    }
-    if (options->projectPath.isEmpty())
+    const QStringList projects = line.arguments();
+    if (projects.isEmpty())
         return QStringLiteral("no project given");
+    if (projects.size() > 1)
+        return QStringLiteral("one project only");
+    options->projectPath = projects.first();
+    options->screenName = line.value(ScreenOption);
+    options->imagePath = line.value(ImageOption);
+    if (line.isSet(BuildTimeOption)) {
+        const QString value = line.value(BuildTimeOption);
+        options->buildTime = QDateTime::fromString(value, Qt::ISODateWithMs);
+        if (!options->buildTime.isValid())
+            return QStringLiteral("bad build time \"%1\"").arg(value);
+    }
     return {};
 }
 
@@ -98,9 +87,15 @@ QByteArray CheckedImage(CliContext &context, const SendController &sender)
 
 int RunSendCommand(const QStringList &args)
 {
+    CommandLine line("send", QString::fromLatin1(SendSummary));
+    for (const QCommandLineOption &option : {ScreenOption, ImageOption, BuildTimeOption})
+        line.AddOption(option);
+    line.AddArgument(QStringLiteral("project"), QStringLiteral("The project file."), QStringLiteral("PROJECT"));
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
     SendOptions options;
-    if (const QString problem = ParseOptions(args, &options); !problem.isEmpty())
-        return Fail(problem);
+    if (const QString problem = ReadOptions(line, &options); !problem.isEmpty())
+        return line.Fail(problem);
 
     CliContext context("send");
     if (!context.LoadScreen(options.projectPath, options.screenName))

@@ -1,19 +1,9 @@
 #include "comm/channelsettings.h"
 
+#include "comm/addresssetting.h"
 #include "comm/frames/commandframes.h"
 #include "model/screeninfo.h"
 #include "persistence/ledconfig.h"
-
-namespace {
-
-// `text` as an address; `fallback` when it is none.
-QHostAddress AddressOr(const QString &text, const QHostAddress &fallback)
-{
-    const QHostAddress address(text.trimmed());
-    return address.isNull() ? fallback : address;
-}
-
-} // namespace
 
 SerialDeviceMap::ConfiguredDevice ConfiguredSerialDevices(const LedConfig &config)
 {
@@ -32,12 +22,14 @@ ChannelSettings ChannelSettingsFor(const CScreenInfo &screen, const LedConfig &c
     settings.serial.electricalByte = ElectricalByte(screen);
     settings.serial.packetSizeBytes = config.SerialPacketBytes();
 
-    settings.lan.broadcast = AddressOr(config.LanBroadcast(), settings.lan.broadcast);
+    // A value that is no address stays no address: the channel refuses it rather
+    // than sending to the default peer instead.
+    settings.lan.broadcast = AddressSetting(config.LanBroadcast());
     settings.lan.port = config.LanPort();
     settings.lan.localPort = config.LanLocalPort();
     settings.lan.packetSizeBytes = config.WanPacketBytes();
 
-    settings.wifi.address = AddressOr(config.WiFiLinkAddress(), settings.wifi.address);
+    settings.wifi.address = AddressSetting(config.WiFiLinkAddress());
     settings.wifi.port = config.WiFiLinkPort();
     settings.wifi.packetSizeBytes = config.WiFiPacketBytes();
     settings.wifi.electricalByte = ElectricalByte(screen);

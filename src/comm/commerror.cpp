@@ -19,6 +19,7 @@ const char *CommErrorName(CommError error)
     case CommError::Cancelled: return "cancelled";
     case CommError::NoChannel: return "no-channel";
     case CommError::Busy: return "busy";
+    case CommError::BadAddress: return "bad-address";
     }
     return "unknown";
 }

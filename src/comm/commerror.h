@@ -20,6 +20,7 @@ enum class CommError {
     Cancelled,              // the operator cancelled the operation
     NoChannel,              // the screen's communication mode has no direct channel here
     Busy,                   // another transfer or command is still running
+    BadAddress,             // the configured address of the controller is no address
 };
 
 // A fixed English name for logs and the command-line tool ("no-controller").

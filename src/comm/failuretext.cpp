@@ -50,6 +50,7 @@ QString ReasonKeyOf(CommError error)
     case CommError::Cancelled: return QStringLiteral("Cancelled");
     case CommError::NoChannel: return QStringLiteral("NoChannel");
     case CommError::Busy: return QStringLiteral("Busy");
+    case CommError::BadAddress: return QStringLiteral("BadAddress");
     }
     return {};
 }

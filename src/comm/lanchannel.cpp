@@ -24,6 +24,8 @@ CommError CLanChannel::Open(const TransferControl &control)
 {
     Close();
     ReportStage(control, TransferStep::Stage::Connecting);
+    if (m_settings.broadcast.isNull())
+        return CommError::BadAddress;
     m_socket = std::make_unique<QUdpSocket>();
     // Qt enables broadcast on every UDP socket it creates; a failure shows as a bind error.
     if (m_socket->bind(QHostAddress::AnyIPv4, m_settings.localPort, QAbstractSocket::DontShareAddress))

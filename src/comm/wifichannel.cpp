@@ -38,6 +38,8 @@ CommError WiFiChannel::Open(const TransferControl &control)
 {
     Close();
     ReportStage(control, TransferStep::Stage::Connecting);
+    if (m_settings.address.isNull())
+        return CommError::BadAddress;
     if (const CommError present = CheckPresence(m_settings, control); present != CommError::None)
         return present;
     m_socket = std::make_unique<QTcpSocket>();

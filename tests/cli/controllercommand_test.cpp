@@ -41,8 +41,7 @@ TEST(ControllerCommand, EachCommandOverTheSerialLine)
     CliDataDir dir{QString()};
     Simulator sim({QStringLiteral("--serial")});
     ASSERT_FALSE(sim.endpoint(QStringLiteral("serial")).isEmpty());
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  (QStringLiteral("[Language]\nLCID=2057\n") + SerialSettings(sim.endpoint(QStringLiteral("serial")))).toUtf8());
+    dir.WriteConfig((QStringLiteral("[Language]\nLCID=2057\n") + SerialSettings(sim.endpoint(QStringLiteral("serial")))).toUtf8());
     const QString project = ProjectWith(dir, CommSerial);
     ASSERT_FALSE(project.isEmpty());
 
@@ -95,7 +94,7 @@ TEST(ControllerCommand, LanCommandsAndAControllerThatIsNotThere)
     Simulator sim({QStringLiteral("--udp"), QStringLiteral("0")});
     ASSERT_NE(sim.port(QStringLiteral("udp")), 0);
     const QString lan = QStringLiteral("[Language]\nLCID=2057\n[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n");
-    dir.WriteFile(QStringLiteral("LedConfig.ini"), lan.arg(sim.port(QStringLiteral("udp"))).arg(FreeUdpPort()).toUtf8());
+    dir.WriteConfig(lan.arg(sim.port(QStringLiteral("udp"))).arg(FreeUdpPort()).toUtf8());
     const QString project = ProjectWith(dir, CommNetwork);
 
     const CliRun on = RunCli(CommandArgs(dir, {QStringLiteral("on")}, project));

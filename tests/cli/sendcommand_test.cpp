@@ -53,10 +53,9 @@ TEST(SendCommand, SerialTransferOfAPreparedImage)
     CliDataDir dir{QString()};
     Simulator serial({QStringLiteral("--serial"), QStringLiteral("--out"), dir.received()});
     ASSERT_FALSE(serial.endpoint(QStringLiteral("serial")).isEmpty());
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\nComBuffer=64\n")
-                      .arg(serial.endpoint(QStringLiteral("serial")))
-                      .toUtf8());
+    dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\nComBuffer=64\n")
+                        .arg(serial.endpoint(QStringLiteral("serial")))
+                        .toUtf8());
     std::vector<std::unique_ptr<CScreenInfo>> screens;
     screens.push_back(MakeScreen(CommSerial));
     const QString project = dir.filePath(QStringLiteral("serial.qzled"));
@@ -93,11 +92,10 @@ TEST(SendCommand, LanTransferOfAPreparedImage)
     CliDataDir dir{QString()};
     Simulator sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--out"), dir.received()});
     ASSERT_NE(sim.port(QStringLiteral("udp")), 0);
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  QStringLiteral("[Language]\nLCID=2057\n[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
-                      .arg(sim.port(QStringLiteral("udp")))
-                      .arg(FreeUdpPort())
-                      .toUtf8());
+    dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
+                        .arg(sim.port(QStringLiteral("udp")))
+                        .arg(FreeUdpPort())
+                        .toUtf8());
     std::vector<std::unique_ptr<CScreenInfo>> screens;
     screens.push_back(MakeScreen(CommSerial, QStringLiteral("Door")));
     screens.push_back(MakeScreen(CommNetwork, QStringLiteral("Hall")));
@@ -159,8 +157,7 @@ TEST(SendCommand, BuildsTheSubtitleScreenItSends)
         GTEST_SKIP() << "this build has no subtitle item yet";
     CliDataDir dir{QString()};
     Simulator sim({QStringLiteral("--serial"), QStringLiteral("--out"), dir.received()});
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\n").arg(sim.endpoint(QStringLiteral("serial"))).toUtf8());
+    dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\n").arg(sim.endpoint(QStringLiteral("serial"))).toUtf8());
     const QString project = dir.filePath(QStringLiteral("subtitle.qzled"));
     {
         auto document = FactoryDocument();
@@ -257,8 +254,7 @@ TEST(SendCommand, FaultsEndInFailure)
             device = sim->endpoint(QStringLiteral("serial"));
         }
         ASSERT_FALSE(device.isEmpty());
-        dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                      QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\n").arg(device).toUtf8());
+        dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\n").arg(device).toUtf8());
         std::vector<std::unique_ptr<CScreenInfo>> screens;
         screens.push_back(MakeScreen(c.commMode));
         const QString project = dir.filePath(QStringLiteral("fault.qzled"));

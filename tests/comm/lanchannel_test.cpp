@@ -71,6 +71,25 @@ TEST(LanSettings, ReadFromTheConfiguration)
     EXPECT_EQ(settings.packetSizeBytes, 200);
 }
 
+// A broadcast address that cannot be read is refused, never replaced by the address
+// that reaches every controller on the segment.
+TEST(LanSettings, AnUnreadableBroadcastAddressIsRefusedNotDefaulted)
+{
+    const QByteArray values[] = {QByteArray("127.0.0.1\0\0", 11), QByteArray("\0", 1), QByteArray(), "broadcast",
+                                 "300.1.2.3"};
+    for (const QByteArray &value : values) {
+        SCOPED_TRACE(value.toHex().toStdString());
+        TempDataDir dir;
+        dir.WriteConfig("[Lan]\nBroadcast=" + value + "\nLocalPort=" + QByteArray::number(FreeUdpPort()) + "\n");
+        SetDataDirectory(dir.path());
+        const LanSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).lan;
+        EXPECT_TRUE(settings.broadcast.isNull());
+        CLanChannel channel(settings);
+        EXPECT_EQ(channel.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error, CommError::BadAddress);
+        EXPECT_EQ(channel.SendImage(QByteArray(100, '\x01')), CommError::BadAddress);
+    }
+}
+
 TEST_F(LanChannelTest, CommandsAwaitExactlyOneByte)
 {
     const QDateTime sunday(QDate(2009, 3, 1), QTime(0, 0, 5));

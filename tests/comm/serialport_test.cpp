@@ -39,8 +39,7 @@ protected:
 
     void WriteConfig(const QByteArray &extra)
     {
-        m_dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                        "[SerialPort]\nCOM7=" + m_terminal.slavePath().toLocal8Bit() + "\nCOM9=/nonexistent/tty9\n" + extra);
+        m_dir.WriteConfig("[SerialPort]\nCOM7=" + m_terminal.slavePath().toLocal8Bit() + "\nCOM9=/nonexistent/tty9\n" + extra);
         SetDataDirectory(m_dir.path());
     }
 

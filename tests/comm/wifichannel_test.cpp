@@ -68,6 +68,20 @@ TEST(WiFiSettings, ReadFromTheConfigurationAndTheScreen)
     EXPECT_EQ(settings.electricalByte, 0x35);
 }
 
+// An access point address that cannot be read is refused, never replaced by the
+// controller's own access point.
+TEST(WiFiSettings, AnUnreadableAddressIsRefusedNotDefaulted)
+{
+    TempDataDir dir;
+    dir.WriteConfig(QByteArray("[WiFiLink]\nAddress=127.0.0.1\0\nPort=1\n", 37));
+    SetDataDirectory(dir.path());
+    const WiFiSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).wifi;
+    EXPECT_TRUE(settings.address.isNull());
+    WiFiChannel channel(settings);
+    EXPECT_EQ(channel.RunCommand({CommandKind::PowerOn, MakePowerOnFrame()}).error, CommError::BadAddress);
+    EXPECT_EQ(channel.SendImage(QByteArray(100, '\x01')), CommError::BadAddress);
+}
+
 TEST(PresenceCheck, LoopbackAnswers)
 {
     fake::TcpListener listener;

@@ -2,7 +2,6 @@
 
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
-#include "persistence/inifile.h"
 #include "persistence/messenger.h"
 #include "shell/mainframe.h"
 
@@ -42,9 +41,7 @@ struct ShellDataDir
         }
         // The shipped peers are the broadcast address and the controller's own access
         // point; a test that forgets to point them at its simulator stays on loopback.
-        const IniFile ini(dir.filePath(QStringLiteral("LedConfig.ini")));
-        ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Broadcast"), QStringLiteral("127.0.0.1"));
-        ini.WriteString(QStringLiteral("WiFiLink"), QStringLiteral("Address"), QStringLiteral("127.0.0.1"));
+        dir.WriteConfig(dir.ReadFile(QStringLiteral("LedConfig.ini")));
         SetDataDirectory(dir.path());
     }
 };

@@ -10,9 +10,10 @@
 
 #include "simulatorprocess.h"
 #include "tempdatadir.h"
-#include "testimage.h"
+#include "screendataimage.h"
 
 #include <QSignalSpy>
+#include <QProcess>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -25,7 +26,7 @@ class SimulatorTest : public ::testing::Test
 protected:
     void WriteConfig(const QString &text)
     {
-        m_dir.WriteFile(QStringLiteral("LedConfig.ini"), text.toUtf8());
+        m_dir.WriteConfig(text.toUtf8());
         SetDataDirectory(m_dir.path());
     }
     QString OutDir() const { return m_dir.filePath(QStringLiteral("received")); }
@@ -54,7 +55,7 @@ TEST_F(SimulatorTest, SerialCommandsAndImage)
     CSerialPort port(SettingsOf(screen).serial);
     EXPECT_EQ(port.RunCommand({CommandKind::TimeCalibration, MakeTimeFrame(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15)))}).error,
               CommError::None);
-    const QByteArray image = MakeImage(600);
+    const QByteArray image = ValidScreenDataImage(600);
     std::vector<int> positions;
     EXPECT_EQ(port.SendImage(image, {[&](int p) { positions.push_back(p); }}), CommError::None);
     EXPECT_EQ(positions, (std::vector<int>{2, 3, 18, 33, 48, 50}));
@@ -76,7 +77,7 @@ TEST_F(SimulatorTest, LanTransferOnAWorkerThreadAndCommands)
     WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
                     .arg(sim.port(QStringLiteral("udp")))
                     .arg(FreeUdpPort()));
-    const QByteArray image = MakeImage(250);
+    const QByteArray image = ValidScreenDataImage(250);
     const LanSettings settings = SettingsOf(CScreenInfo()).lan;
     auto job = SendJob::Transfer(std::make_shared<CLanChannel>(settings), image);
     QSignalSpy finished(job.get(), &SendJob::finished);
@@ -104,7 +105,7 @@ TEST_F(SimulatorTest, WiFiImageAndFrame)
     SimulatorProcess sim({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--out"), OutDir()});
     ASSERT_NE(sim.port(QStringLiteral("tcp")), 0);
     WriteConfig(QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=64\n").arg(sim.port(QStringLiteral("tcp"))));
-    const QByteArray image = MakeImage(300);
+    const QByteArray image = ValidScreenDataImage(300);
     WiFiSettings settings = SettingsOf(CScreenInfo()).wifi;
     settings.electricalByte = 0x25;
     WiFiChannel channel(settings);
@@ -129,13 +130,35 @@ TEST_F(SimulatorTest, WrongStartFaultStopsTheTransfer)
                     .arg(FreeUdpPort())
                     .arg(sim.port(QStringLiteral("tcp"))));
     CLanChannel channel(SettingsOf(CScreenInfo()).lan);
-    EXPECT_EQ(channel.SendImage(MakeImage(100)), CommError::WrongAnswer);
+    EXPECT_EQ(channel.SendImage(ValidScreenDataImage(100)), CommError::WrongAnswer);
     WiFiSettings wifi = SettingsOf(CScreenInfo()).wifi;
     wifi.electricalByte = 0x13;
-    EXPECT_EQ(WiFiChannel(wifi).SendImage(MakeImage(100)), CommError::WrongAnswer);
+    EXPECT_EQ(WiFiChannel(wifi).SendImage(ValidScreenDataImage(100)), CommError::WrongAnswer);
     const QStringList log = sim.Stop();
     EXPECT_TRUE(log.filter(QStringLiteral("image ")).isEmpty());
     EXPECT_TRUE(Kept(1).isEmpty());
+}
+
+TEST_F(SimulatorTest, AnInvalidImageIsRefusedAndSaysWhy)
+{
+    SimulatorProcess sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--out"), OutDir()});
+    WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n")
+                    .arg(sim.port(QStringLiteral("udp")))
+                    .arg(FreeUdpPort()));
+    const QByteArray valid = ValidScreenDataImage(200);
+    std::vector<quint8> bytes(valid.begin(), valid.end());
+    bytes[38] = 7;   // the area's type code
+    ResealChecksums(bytes);
+    const QByteArray invalid(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+
+    CLanChannel channel;
+    EXPECT_EQ(channel.SendImage(invalid), CommError::WrongAnswer);
+    EXPECT_EQ(channel.SendImage(valid), CommError::None);
+    const QStringList log = sim.Stop();
+    EXPECT_FALSE(log.filter(QStringLiteral("[udp] image 1 invalid: area p1-a1 type code 7 outside 1-6")).isEmpty())
+        << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(log.filter(QStringLiteral("[udp] image 2 valid: 200 bytes")).isEmpty());
+    EXPECT_EQ(Kept(1), invalid);
 }
 
 TEST_F(SimulatorTest, SlowAnswersStillWithinTheWait)
@@ -148,4 +171,28 @@ TEST_F(SimulatorTest, SlowAnswersStillWithinTheWait)
     CLanChannel channel(SettingsOf(CScreenInfo()).lan);
     EXPECT_EQ(channel.RunCommand({CommandKind::PowerOff, MakePowerOffFrame()}).error, CommError::None);
     EXPECT_TRUE(sim.Stop().contains(QStringLiteral("[udp] power off")));
+}
+
+TEST(SimulatorCommandLine, WrongOptionsAreNamedAndHelpIsThere)
+{
+    struct Case { QStringList args; int exitCode; const char *text; bool onStandardOutput; };
+    const Case cases[] = {
+        {{QStringLiteral("--help")}, 0, "--max-seconds <N>", true},
+        {{QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--bogus")}, 2, "Unknown option 'bogus'", false},
+        {{QStringLiteral("--udp")}, 2, "Missing value after '--udp'", false},
+        {{QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--max-seconds"), QStringLiteral("ten")}, 2,
+         "--max-seconds takes a number, not \"ten\"", false},
+        {{QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("stray")}, 2, "unexpected argument \"stray\"", false},
+        {{}, 2, "choose at least one of --serial, --udp, --tcp", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        QProcess process;
+        process.start(QStringLiteral(BRIVANE_BIN_DIR "/brivane-sim"), c.args);
+        ASSERT_TRUE(process.waitForFinished(20000));
+        EXPECT_EQ(process.exitCode(), c.exitCode);
+        const QString text = QString::fromUtf8(c.onStandardOutput ? process.readAllStandardOutput()
+                                                                  : process.readAllStandardError());
+        EXPECT_TRUE(text.contains(QString::fromUtf8(c.text))) << text.toStdString();
+    }
 }
