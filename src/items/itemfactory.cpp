@@ -1,6 +1,8 @@
 #include "items/itemfactory.h"
 
+#include "items/animationinfo.h"
 #include "items/captioninfo.h"
+#include "items/imageinfo.h"
 
 #include "model/nodekind.h"
 
@@ -12,6 +14,11 @@ std::unique_ptr<CInfo> CreateItem(int type)
     switch (type) {
     case KindSubtitle:
         return std::make_unique<CCaptionInfo>();
+    case KindPicture:
+    case KindTable:
+        return std::make_unique<CImageInfo>(type);
+    case KindAnimation:
+        return std::make_unique<CAnimationInfo>();
     default:
         return nullptr;
     }

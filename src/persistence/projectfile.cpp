@@ -3,6 +3,7 @@
 #include "model/projectdocument.h"
 #include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
+#include "persistence/mediafiles.h"
 #include "persistence/textcodec.h"
 
 #include <QDir>
@@ -82,13 +83,6 @@ QString PlayText(const CProgramInfo &program)
     }
 }
 
-QString ResolvedMediaPath(const QString &path)
-{
-    QString cleaned = path;
-    cleaned.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::isAbsolutePath(cleaned) ? cleaned : DataPath(cleaned);
-}
-
 // "a.bmp" → "a_.bmp", repeated while that name exists; the "_" goes into the file
 // name, never into a folder name. Copies the file there (a failed copy is not
 // reported) and returns the new path in the form of `path`.
@@ -101,8 +95,8 @@ QString CopyMediaFile(const QString &path)
     do {
         copy.insert(insertAt, QLatin1Char('_'));
         ++insertAt;
-    } while (QFile::exists(ResolvedMediaPath(copy)));
-    QFile::copy(ResolvedMediaPath(path), ResolvedMediaPath(copy));
+    } while (QFile::exists(MediaFiles::Resolve(copy)));
+    QFile::copy(MediaFiles::Resolve(path), MediaFiles::Resolve(copy));
     return copy;
 }
 
@@ -316,6 +310,9 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
             return ProjectFileError::MissingElement;
         QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
         item->ExchangeProperties(strings, false);
+        // A media file that cannot be read leaves the item without content; the
+        // load goes on.
+        item->LoadMedia();
         item->Render();
     }
     document.SelectNode(areaNode);
