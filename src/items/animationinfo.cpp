@@ -123,14 +123,22 @@ bool CAnimationInfo::Load(const QString &path)
     }
     if (int(frames.size()) != imageCount)
         return false;
-    m_frames = std::move(frames);
-    text = path;
+    CAnimationInfo loaded;
+    loaded.m_frames = std::move(frames);
+    loaded.text = path;
+    TakeFrames(std::move(loaded));
+    return true;
+}
+
+void CAnimationInfo::TakeFrames(CAnimationInfo &&loaded)
+{
+    m_frames = std::move(loaded.m_frames);
+    text = loaded.text;
     m_lastItemSize = QSize(0, 0);
     contentBitmap = QImage();
     frameBitmap = QImage();
     pageCount = frameCount();
     currentPage = 0;
-    return true;
 }
 
 bool CAnimationInfo::LoadMedia()

@@ -30,6 +30,9 @@ public:
     // (and nothing changed) for a missing, corrupt, truncated or empty file, and for
     // one beyond the limits above.
     bool Load(const QString &path);
+    // Takes the frames and the path of `loaded` (an item that has loaded its file),
+    // keeping this item's own settings.
+    void TakeFrames(CAnimationInfo &&loaded);
     // Loads the animation of the item's own path (the project file reader); without
     // a readable file the item has no frames.
     bool LoadMedia() override;
