@@ -4,9 +4,9 @@
 #include "items/picturefile.h"
 #include "model/effectcode.h"
 #include "persistence/mediafiles.h"
+#include "persistence/safefile.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 
@@ -88,11 +88,10 @@ int CAnimationInfo::CorrectResidenceTimeMs(qint64 typedMs)
 
 bool CAnimationInfo::Load(const QString &path)
 {
-    QFile file(MediaFiles::Resolve(path));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+    FileReadResult file = ReadRegularFile(MediaFiles::Resolve(path), FileLimits::MediaBytes);
+    if (!file.ok())
         return false;
-    QByteArray bytes = file.readAll();
-    file.close();
+    QByteArray &bytes = file.bytes;
     const int imageCount = GifImageCount(bytes);
     if (imageCount < 1)
         return false;

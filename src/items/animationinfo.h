@@ -21,7 +21,6 @@ public:
     // and pixels of all frames together.
     static constexpr int MaxFrames = 65535;
     static constexpr qint64 MaxTotalPixels = qint64(64) * 1024 * 1024;
-    static constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
 
     CAnimationInfo();
 

@@ -1,5 +1,7 @@
 #include "items/picturefile.h"
 
+#include "persistence/safefile.h"
+
 #include <QImageReader>
 #include <QPainter>
 
@@ -34,6 +36,9 @@ QImage OnBlack(const QImage &image)
 
 std::optional<QImage> Load(const QString &path)
 {
+    // A device or a FIFO named like a picture is never opened.
+    if (CheckRegularFile(path, FileLimits::MediaBytes) != FileError::None)
+        return std::nullopt;
     QImageReader reader(path);
     reader.setAllocationLimit(AllocationLimitMegabytes);
     reader.setAutoTransform(false);

@@ -14,7 +14,7 @@ constexpr int MaxSideDots = 32767;
 constexpr qint64 MaxPixels = qint64(64) * 1024 * 1024;
 
 // The picture in `path` as Format_RGB32, transparent parts on black. Nothing for a
-// missing, unreadable, truncated or corrupt file, and for a picture larger than
+// missing, unreadable, non-regular, truncated or corrupt file, and for a picture larger than
 // the limits above (checked from the header before anything is decoded).
 std::optional<QImage> Load(const QString &path);
 

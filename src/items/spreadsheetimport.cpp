@@ -1,6 +1,7 @@
 #include "items/spreadsheetimport.h"
 
 #include "items/tablegrid.h"
+#include "persistence/safefile.h"
 
 #include <QFile>
 
@@ -66,7 +67,8 @@ std::optional<std::vector<QStringList>> Read(const QString &path, SpreadsheetErr
     };
     if (error)
         *error = SpreadsheetError::None;
-    if (!QFile::exists(path))
+    // A device or a FIFO is never handed to the library.
+    if (CheckRegularFile(path, FileLimits::MediaBytes) != FileError::None)
         return fail(SpreadsheetError::CannotOpen);
     Workbook workbook(path);
     if (!workbook.handle())

@@ -1,15 +1,11 @@
 #include "items/tablefile.h"
 
-#include <QFile>
-#include <QSaveFile>
-
-#include <cstring>
+#include "persistence/safefile.h"
 
 namespace {
 
 // Smallest cell record: 16 + 1 + 8 + 1 + 4 (empty text) + 4 + 4 (empty face) + 8 + 3 + 4.
 constexpr qint64 MinCellRecordBytes = 53;
-constexpr qint64 MaxFileBytes = qint64(256) * 1024 * 1024;
 constexpr qint32 MaxFontHeight = 1000;
 constexpr qint32 MaxFontWeight = 1000;
 
@@ -250,24 +246,19 @@ std::optional<TableGrid> Parse(const QByteArray &bytes, TableFileError *error)
 
 std::optional<TableGrid> Read(const QString &path, TableFileError *error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes) {
+    const FileReadResult file = ReadRegularFile(path, FileLimits::MediaBytes);
+    if (!file.ok()) {
         if (error)
             *error = TableFileError::CannotRead;
         return std::nullopt;
     }
-    return Parse(file.readAll(), error);
+    return Parse(file.bytes, error);
 }
 
 TableFileError Write(const TableGrid &grid, const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return TableFileError::CannotWrite;
-    const QByteArray bytes = Serialise(grid);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return TableFileError::CannotWrite;
-    return file.commit() ? TableFileError::None : TableFileError::CannotWrite;
+    return WriteFileAtomically(path, Serialise(grid)) == FileError::None ? TableFileError::None
+                                                                         : TableFileError::CannotWrite;
 }
 
 } // namespace TableFile
