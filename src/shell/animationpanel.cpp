@@ -36,6 +36,7 @@ AnimationPanel::AnimationPanel(ProjectDocument *document, Messenger *messenger, 
     : QWidget(parent), m_document(document), m_messenger(messenger), m_chooser(ChooseGifFile)
 {
     Q_ASSERT(document);
+    setObjectName(QStringLiteral("animationPanel"));
     m_position = new AreaPositionFields(document, this);
 
     m_fileBox = new QGroupBox(this);
@@ -94,20 +95,13 @@ AnimationPanel::AnimationPanel(ProjectDocument *document, Messenger *messenger, 
         });
     });
 
-    const auto refresh = [this] {
-        if (!m_reading)
-            Refresh();
-    };
-    connect(m_document, &ProjectDocument::itemChanged, this, refresh);
-    connect(m_document, &ProjectDocument::areaChanged, this, refresh);
-    connect(m_document, &ProjectDocument::itemAdded, this, refresh);
-    connect(m_document, &ProjectDocument::screenChanged, this, refresh);
-    connect(m_document, &ProjectDocument::zoomChanged, this, refresh);
-    connect(m_document, &ProjectDocument::nodeAboutToBeRemoved, this, [this](NodeId id) {
-        if (id == m_areaNode || m_document->ProgramOf(m_areaNode) == id || m_document->ScreenOf(m_areaNode) == id)
-            SetArea(NoNode);
-    });
-    connect(m_document, &ProjectDocument::projectCleared, this, [this] { SetArea(NoNode); });
+    FollowDocument(
+        this, m_document,
+        [this] {
+            if (!m_reading)
+                Refresh();
+        },
+        [this] { return m_areaNode; }, [this] { SetArea(NoNode); });
     if (m_messenger)
         connect(m_messenger, &Messenger::languageChanged, this, &AnimationPanel::Retitle);
     Retitle();
@@ -128,12 +122,7 @@ CAnimationInfo *AnimationPanel::SelectedAnimation() const
 
 RenderContext AnimationPanel::ScreenContext() const
 {
-    RenderContext context;
-    if (const CScreenInfo *record = m_document->screen(m_document->ScreenOf(m_areaNode))) {
-        context.colors = record->Colors;
-        context.pixels = record->Pixels;
-    }
-    return context;
+    return ScreenContextOf(*m_document, m_areaNode);
 }
 
 void AnimationPanel::SetArea(NodeId areaNode)

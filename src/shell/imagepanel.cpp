@@ -51,6 +51,7 @@ ImagePanel::ImagePanel(int kind, ProjectDocument *document, Messenger *messenger
 {
     Q_ASSERT(document);
     const bool table = kind == KindTable;
+    setObjectName(table ? QStringLiteral("tablePanel") : QStringLiteral("picturePanel"));
     m_position = new AreaPositionFields(document, this);
 
     m_fileBox = new QGroupBox(this);
@@ -89,21 +90,13 @@ ImagePanel::ImagePanel(int kind, ProjectDocument *document, Messenger *messenger
         ChangeSelected([on](CImageInfo &item) { item.colorNegate = on ? 1 : 0; });
     });
 
-    const auto refresh = [this] {
-        if (!m_reading)
-            Refresh();
-    };
-    for (auto signal : {&ProjectDocument::itemChanged})
-        connect(m_document, signal, this, refresh);
-    connect(m_document, &ProjectDocument::areaChanged, this, refresh);
-    connect(m_document, &ProjectDocument::itemAdded, this, refresh);
-    connect(m_document, &ProjectDocument::screenChanged, this, refresh);
-    connect(m_document, &ProjectDocument::zoomChanged, this, refresh);
-    connect(m_document, &ProjectDocument::nodeAboutToBeRemoved, this, [this](NodeId id) {
-        if (id == m_areaNode || m_document->ProgramOf(m_areaNode) == id || m_document->ScreenOf(m_areaNode) == id)
-            SetArea(NoNode);
-    });
-    connect(m_document, &ProjectDocument::projectCleared, this, [this] { SetArea(NoNode); });
+    FollowDocument(
+        this, m_document,
+        [this] {
+            if (!m_reading)
+                Refresh();
+        },
+        [this] { return m_areaNode; }, [this] { SetArea(NoNode); });
     if (m_messenger)
         connect(m_messenger, &Messenger::languageChanged, this, &ImagePanel::Retitle);
     Retitle();
@@ -129,12 +122,7 @@ CImageInfo *ImagePanel::SelectedImage() const
 
 RenderContext ImagePanel::ScreenContext() const
 {
-    RenderContext context;
-    if (const CScreenInfo *record = m_document->screen(m_document->ScreenOf(m_areaNode))) {
-        context.colors = record->Colors;
-        context.pixels = record->Pixels;
-    }
-    return context;
+    return ScreenContextOf(*m_document, m_areaNode);
 }
 
 void ImagePanel::SetArea(NodeId areaNode)
