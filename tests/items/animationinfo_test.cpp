@@ -93,9 +93,13 @@ TEST(AnimationLoad, RefusesWhatIsNoWholeGifAndKeepsTheItem)
     QFile fixture(ThreeFrames);
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
     const QByteArray gif = fixture.readAll();
+    // The same frames on a canvas of 32000 x 32000: more than the reader may allocate.
+    QByteArray enormous = gif;
+    enormous.replace(6, 4, QByteArray::fromHex("007D007D"));
     struct Case { const char *name; QByteArray bytes; };
     const Case cases[] = {
         {"empty.gif", QByteArray()},
+        {"enormous-canvas.gif", enormous},
         {"text.gif", QByteArray("GIF89a but nothing else")},
         {"header-only.gif", gif.left(13)},
         {"truncated-in-the-last-frame.gif", gif.left(gif.size() - 12)},
