@@ -70,6 +70,22 @@ struct MediaFixture
     QString ProjectFile(const char *name) const { return data.dir.filePath(QStringLiteral("Project/") + QLatin1String(name)); }
 };
 
+// A 64 x 16 table area, its panel and the table editor opened from it.
+struct TableEditing
+{
+    MediaFixture f;
+    NodeId node = f.Area(KindTable, {0, 0, 64, 16});
+    ImagePanel panel{KindTable, f.document.get(), &f.messenger};
+    TableEditor *editor = nullptr;
+
+    TableEditing()
+    {
+        panel.SetArea(node);
+        panel.OpenTableEditor();
+        editor = panel.tableEditor();
+    }
+};
+
 } // namespace
 
 TEST(PicturePanel, ChoosingCopiesThePictureIntoTheProjectAndRendersIt)
@@ -224,12 +240,9 @@ TEST(TablePanel, EditTableMakesTheItemAndItsDatedFileFirst)
 
 TEST(TableEditor, WritesTheFileItsItemShowsByteForByte)
 {
-    MediaFixture f;
-    const NodeId node = f.Area(KindTable, {0, 0, 64, 16});
-    ImagePanel panel(KindTable, f.document.get(), &f.messenger);
-    panel.SetArea(node);
-    panel.OpenTableEditor();
-    TableEditor *editor = panel.tableEditor();
+    TableEditing t;
+    MediaFixture &f = t.f;
+    TableEditor *editor = t.editor;
     ASSERT_TRUE(editor);
     editor->NewTable(2, 3);
     editor->table()->item(0, 0)->setText(QStringLiteral("车次"));
@@ -246,7 +259,7 @@ TEST(TableEditor, WritesTheFileItsItemShowsByteForByte)
     editor->table()->horizontalHeader()->resizeSection(2, 96);
     ASSERT_TRUE(editor->SaveFile(QString()));
 
-    auto *item = dynamic_cast<CImageInfo *>(f.document->area(node)->Infos.front().get());
+    auto *item = dynamic_cast<CImageInfo *>(f.document->area(t.node)->Infos.front().get());
     QFile written(MediaFiles::Resolve(item->text));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
@@ -260,12 +273,9 @@ TEST(TableEditor, WritesTheFileItsItemShowsByteForByte)
 
 TEST(TableEditor, OpensSpreadsheetsAndRefusesBrokenTables)
 {
-    MediaFixture f;
-    const NodeId node = f.Area(KindTable, {0, 0, 64, 16});
-    ImagePanel panel(KindTable, f.document.get(), &f.messenger);
-    panel.SetArea(node);
-    panel.OpenTableEditor();
-    TableEditor *editor = panel.tableEditor();
+    TableEditing t;
+    MediaFixture &f = t.f;
+    TableEditor *editor = t.editor;
     ASSERT_TRUE(editor);
     ASSERT_TRUE(editor->OpenFile(DataFolder + QStringLiteral("timetable.xls")));
     const TableGrid &grid = editor->grid();
@@ -291,12 +301,8 @@ TEST(TableEditor, OpensSpreadsheetsAndRefusesBrokenTables)
 
 TEST(TableEditor, InsertsAndDeletesRowsAndColumnsAtTheCurrentCell)
 {
-    MediaFixture f;
-    const NodeId node = f.Area(KindTable, {0, 0, 64, 16});
-    ImagePanel panel(KindTable, f.document.get(), &f.messenger);
-    panel.SetArea(node);
-    panel.OpenTableEditor();
-    TableEditor *editor = panel.tableEditor();
+    TableEditing t;
+    TableEditor *editor = t.editor;
     editor->NewTable(2, 2);
     editor->table()->item(0, 0)->setText(QStringLiteral("a"));
     editor->table()->item(1, 1)->setText(QStringLiteral("d"));
