@@ -11,6 +11,7 @@ data_dir="${BRIVANE_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/brivane}"
 
 packages=(build-essential cmake ninja-build pkg-config ccache iproute2
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
+          qt6-image-formats-plugins libfreexl-dev
           libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
           qt6-translations-l10n fonts-wqy-zenhei xvfb xauth)
 

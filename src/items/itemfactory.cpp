@@ -1,8 +1,10 @@
 #include "items/itemfactory.h"
 
+#include "items/animationinfo.h"
 #include "items/captioninfo.h"
 #include "items/dateinfo.h"
 #include "items/dialinfo.h"
+#include "items/imageinfo.h"
 #include "items/lunarinfo.h"
 #include "items/timinginfo.h"
 
@@ -16,6 +18,11 @@ std::unique_ptr<CInfo> CreateItem(int type, const ItemClock &clock)
     switch (type) {
     case KindSubtitle:
         return std::make_unique<CCaptionInfo>();
+    case KindPicture:
+    case KindTable:
+        return std::make_unique<CImageInfo>(type);
+    case KindAnimation:
+        return std::make_unique<CAnimationInfo>();
     case KindDial:
         return std::make_unique<CDialInfo>(clock);
     case KindDate:

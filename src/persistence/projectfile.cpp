@@ -4,6 +4,7 @@
 #include "model/projectdocument.h"
 #include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
+#include "persistence/mediafiles.h"
 #include "persistence/safefile.h"
 #include "persistence/textcodec.h"
 
@@ -83,13 +84,6 @@ QString PlayText(const CProgramInfo &program)
     }
 }
 
-QString ResolvedMediaPath(const QString &path)
-{
-    QString cleaned = path;
-    cleaned.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::isAbsolutePath(cleaned) ? cleaned : DataPath(cleaned);
-}
-
 // "a.bmp" → "a_.bmp", repeated while that name exists; the "_" goes into the file
 // name, never into a folder name. Copies the file there (a failed copy is not
 // reported) and returns the new path in the form of `path`.
@@ -102,8 +96,8 @@ QString CopyMediaFile(const QString &path)
     do {
         copy.insert(insertAt, QLatin1Char('_'));
         ++insertAt;
-    } while (QFile::exists(ResolvedMediaPath(copy)));
-    QFile::copy(ResolvedMediaPath(path), ResolvedMediaPath(copy));
+    } while (QFile::exists(MediaFiles::Resolve(copy)));
+    QFile::copy(MediaFiles::Resolve(path), MediaFiles::Resolve(copy));
     return copy;
 }
 
@@ -318,6 +312,9 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
         }
         QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
         item->ExchangeProperties(strings, false);
+        // A media file that cannot be read leaves the item without content; the
+        // load goes on.
+        item->LoadMedia();
     }
     // The items take their size from the area and, under a program border, are
     // clipped to what the border leaves visible, as editing the area does; then

@@ -11,6 +11,7 @@
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
 #include "persistence/languagefile.h"
+#include "persistence/mediafiles.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/messenger.h"
@@ -183,8 +184,7 @@ void DeleteMediaFile(CInfo &item)
 {
     if (item.text.isEmpty())
         return;
-    const QString path = QDir::isAbsolutePath(item.text) ? item.text : DataPath(item.text);
-    QFile::remove(path);
+    QFile::remove(MediaFiles::Resolve(item.text));
 }
 
 ModelHost MakeModelHost(Messenger *messenger)

@@ -340,15 +340,20 @@ TEST(PropertyPane, ShowsThePanelOfTheSelectedKindAndRegisteredPanels)
     f.window->Trigger(MenuCommand::AddProgram);
     EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("programPanel"));
     f.window->Trigger(MenuCommand::AddPicture);
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("picturePanel"));
+    f.window->Trigger(MenuCommand::AddAnimation);
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("animationPanel"));
+    // A kind without a panel of its own shows the empty page.
+    f.window->Trigger(MenuCommand::AddDial);
     EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("emptyPanel"));
 
     RegisterPropertyPanel(KindTable, [](ProjectDocument *, Messenger *, QWidget *parent) {
         auto *panel = new QLabel(parent);
-        panel->setObjectName(QStringLiteral("tablePanel"));
+        panel->setObjectName(QStringLiteral("registeredTablePanel"));
         return panel;
     });
     f.window->Trigger(MenuCommand::AddTable);
-    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("tablePanel"));
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("registeredTablePanel"));
     RegisterPropertyPanel(KindTable, {});
 }
 
