@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // One page of a laid-out subtitle: its lines, top to bottom. Move effects 15 and 16
@@ -51,6 +52,7 @@ public:
     // The 13 strings: face, height, bold, italic, underline, colour index, character
     // spacing, text, effect, speed, hold time, vertical stretch, vertical offset.
     void ExchangeProperties(QStringList &properties, bool store) override;
+    std::unique_ptr<CInfo> Clone() const override { return std::make_unique<CCaptionInfo>(*this); }
 
     // The pages of the current text for the item's size, font, spacing and effect.
     std::vector<CaptionPage> LayOutPages() const;

@@ -217,12 +217,21 @@ void AreaEditStep::Apply(bool forward)
 
 // --- ItemEditStep ---
 
-ItemEditStep::ItemEditStep(ProjectDocument &document, const CInfo *item, QStringList before, QStringList after)
+ItemEditStep::ItemEditStep(ProjectDocument &document, const CInfo *item, QStringList before, QStringList after,
+                           std::unique_ptr<CInfo> replaced)
     : DocumentStep(document)
     , m_item(item)
     , m_before(std::move(before))
     , m_after(std::move(after))
+    , m_replaced(std::move(replaced))
 {
+}
+
+ItemEditStep::~ItemEditStep()
+{
+    // The replaced file can no longer come back.
+    if (m_replaced && applied())
+        m_document.DeleteMediaFileOf(*m_replaced);
 }
 
 int ItemEditStep::id() const
@@ -242,7 +251,7 @@ std::vector<int> ItemEditStep::ChangedPositions() const
 bool ItemEditStep::mergeWith(const QUndoCommand *other)
 {
     const auto *next = static_cast<const ItemEditStep *>(other);
-    if (next->m_item != m_item || next->ChangedPositions() != ChangedPositions())
+    if (m_replaced || next->m_replaced || next->m_item != m_item || next->ChangedPositions() != ChangedPositions())
         return false;
     m_after = next->m_after;
     return true;
@@ -253,6 +262,8 @@ void ItemEditStep::Apply(bool forward)
     CInfo *item = m_document.MutableItem(m_item);
     if (!item || !item->LoadProperties(forward ? m_after : m_before))
         return;
+    // Without a readable file the item has nothing to draw, as after loading.
+    item->LoadMedia();
     item->Render();
     emit m_document.itemChanged(item);
 }

@@ -31,6 +31,8 @@ public:
 protected:
     // Puts the change in (forward) or takes it out again.
     virtual void Apply(bool forward) = 0;
+    // The change is in (it was made, or redone after an undo).
+    bool applied() const { return m_applied; }
 
     ProjectDocument &m_document;
 
@@ -162,12 +164,17 @@ private:
     AreaFields m_after;
 };
 
-// An item's property strings before and after an EditItem. Consecutive edits of
-// the same properties of one item (typing a text) are one step.
+// An item's property strings before and after an EditItem; the item reads its media
+// file again and draws itself when they are put back. Consecutive edits of the same
+// properties of one item (typing a text) are one step. A change that replaced the
+// item's media file keeps the item as it was, whose file goes when the step goes
+// while its change is in.
 class ItemEditStep : public DocumentStep
 {
 public:
-    ItemEditStep(ProjectDocument &document, const CInfo *item, QStringList before, QStringList after);
+    ItemEditStep(ProjectDocument &document, const CInfo *item, QStringList before, QStringList after,
+                 std::unique_ptr<CInfo> replaced = nullptr);
+    ~ItemEditStep() override;
 
     int id() const override;
     bool mergeWith(const QUndoCommand *other) override;
@@ -182,6 +189,7 @@ private:
     const CInfo *m_item;
     QStringList m_before;
     QStringList m_after;
+    std::unique_ptr<CInfo> m_replaced;
 };
 
 // A node's label (and its record's name) before and after.

@@ -1,6 +1,7 @@
 #include "model/projectdocument.h"
 
 #include "model/documentstep.h"
+#include "model/layoutediting.h"
 
 #include <QUndoStack>
 
@@ -469,11 +470,13 @@ CInfo *ProjectDocument::InsertItem(CArea &target, std::unique_ptr<CInfo> item)
     if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(&target))))
         added->renderContext = {owner->Colors, owner->Pixels};
     target.Infos.push_back(std::move(item));
-    const int z = qMax(1, m_zoom);
-    for (auto &info : target.Infos) {
-        info->SetItemSize(target.rect.width() / z, target.rect.height() / z);
+    // Sized to the area and, under a program border, clipped to what the border
+    // leaves visible, as editing the area does.
+    const NodeId areaNode = nodeOfArea(&target);
+    LayoutEditing::SyncItemRects(target, m_zoom, LayoutEditing::ClientRectOf(*this, areaNode),
+                                 LayoutEditing::BorderBandOf(*this, parentOf(areaNode)));
+    for (auto &info : target.Infos)
         info->selected = 0;
-    }
     added->selected = 1;
     return added;
 }
@@ -503,6 +506,7 @@ const CInfo *ProjectDocument::AppendInfo(const CArea *area, int type, QStringLis
     if (!target || !item)
         return nullptr;
     item->ExchangeProperties(properties, false);
+    item->LoadMedia();
     CInfo *added = InsertItem(*target, std::move(item));
     added->Render();
     emit itemAdded(target, added);
@@ -581,6 +585,8 @@ void ProjectDocument::SelectItem(const CInfo *item)
 
 std::unique_ptr<CInfo> ProjectDocument::CopyItem(const CInfo &item) const
 {
+    if (std::unique_ptr<CInfo> clone = item.Clone())
+        return clone;
     std::unique_ptr<CInfo> copy = m_host.createItem ? m_host.createItem(item.type) : nullptr;
     if (!copy)
         return nullptr;
@@ -741,18 +747,40 @@ void ProjectDocument::SetName(NodeId id, const QString &name)
 
 void ProjectDocument::EditItem(const CInfo *item, const std::function<void(CInfo &)> &edit)
 {
+    if (CInfo *record = MutableItem(item))
+        EditItemRecord(*record, edit, nullptr);
+}
+
+void ProjectDocument::ReplaceItemMedia(const CInfo *item, const std::function<void(CInfo &)> &edit)
+{
     CInfo *record = MutableItem(item);
     if (!record)
         return;
+    const int areaKind = kind(nodeOfItem(record));
+    const bool ownsFiles = areaKind == KindText || areaKind == KindPicture || areaKind == KindTable;
+    // The item as it was: what the host's deleteMediaFiles needs to find the old file.
+    std::unique_ptr<CInfo> before = ownsFiles && !record->text.isEmpty() ? CopyItem(*record) : nullptr;
+    EditItemRecord(*record, edit, std::move(before));
+}
+
+void ProjectDocument::EditItemRecord(CInfo &record, const std::function<void(CInfo &)> &edit,
+                                     std::unique_ptr<CInfo> replaced)
+{
     // Without a history nothing needs the properties from before.
-    const QStringList before = m_history ? record->StoredProperties() : QStringList();
-    edit(*record);
-    emit itemChanged(record);
-    if (!m_history)
+    const QStringList before = m_history ? record.StoredProperties() : QStringList();
+    edit(record);
+    // The old file is compared with what the item names now.
+    if (replaced && replaced->text == record.text)
+        replaced.reset();
+    emit itemChanged(&record);
+    if (!m_history) {
+        if (replaced)
+            DeleteMediaFileOf(*replaced);
         return;
-    QStringList after = record->StoredProperties();
+    }
+    QStringList after = record.StoredProperties();
     if (after != before)
-        Record(std::make_unique<ItemEditStep>(*this, record, before, std::move(after)));
+        Record(std::make_unique<ItemEditStep>(*this, &record, before, std::move(after), std::move(replaced)));
 }
 
 void ProjectDocument::EditArea(const CArea *area, const std::function<void(CArea &)> &edit)
@@ -947,12 +975,24 @@ void ProjectDocument::AttachInto(DetachedNode detached, bool top,
 
 void ProjectDocument::DeleteMediaFiles(const DetachedNode &detached) const
 {
-    if (!m_host.deleteMediaFiles)
-        return;
     if (detached.area
         && (detached.area->Type == KindText || detached.area->Type == KindPicture || detached.area->Type == KindTable))
         for (const auto &info : detached.area->Infos)
-            m_host.deleteMediaFiles(*info);
+            DeleteMediaFileOf(*info);
     for (const DetachedNode &child : detached.children)
         DeleteMediaFiles(child);
+}
+
+void ProjectDocument::DeleteMediaFileOf(const CInfo &item) const
+{
+    if (!m_host.deleteMediaFiles)
+        return;
+    if (!item.text.isEmpty())
+        for (const CItemArea &entry : m_areas)
+            if (const int areaKind = entry.pArea->Type;
+                areaKind == KindText || areaKind == KindPicture || areaKind == KindTable)
+                for (const auto &info : entry.pArea->Infos)
+                    if (info->text == item.text && info.get() != &item)
+                        return;
+    m_host.deleteMediaFiles(item);
 }

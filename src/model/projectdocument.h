@@ -133,23 +133,33 @@ public:
     NodeId AppendScreen(std::unique_ptr<CScreenInfo> screen);
     NodeId AppendProgram(NodeId screenNode, std::unique_ptr<CProgramInfo> program);
     NodeId AppendArea(NodeId programNode, std::unique_ptr<CArea> area);
-    // An item of `type` read from its stored property strings, sized to the area,
-    // made the selected one and rendered; null for a type without class.
+    // An item of `type` read from its stored property strings with the media file
+    // they name (an unreadable file leaves it without content), sized to the area
+    // and clipped to the program border, made the selected one and rendered; null
+    // for a type without class.
     const CInfo *AppendInfo(const CArea *area, int type, QStringList properties);
-    // A ready-made item, sized to the area, drawing for its screen's colours and
-    // made the selected one; null (and the item dropped) for an area not here.
+    // A ready-made item, sized to the area and clipped to the program border,
+    // drawing for its screen's colours and made the selected one; null (and the
+    // item dropped) for an area not here.
     const CInfo *AppendItem(const CArea *area, std::unique_ptr<CInfo> item);
 
-    // A copy of `item` for a window that draws on its own (the preview): a new
-    // item of its type with its properties, size, visible part, screen colours and
-    // pictures as they stand (what its kind keeps beyond those comes back with
-    // Render). Null when the type has no class. The document keeps nothing of it.
+    // A copy of `item` for a window that draws on its own (the preview): the item's
+    // Clone, or, for a kind without one, a new item of its type with its
+    // properties, size, visible part, screen colours and pictures as they stand
+    // (what its kind keeps beyond those comes back with Render). Null when the type
+    // has no class. The document keeps nothing of it.
     std::unique_ptr<CInfo> CopyItem(const CInfo &item) const;
 
     // --- Changes of records through the document, so the views hear of them ---
     // `edit` gets the record to change; nothing happens for a record not here. A
     // change becomes a step of the history when it changed what the record stores.
     void EditItem(const CInfo *item, const std::function<void(CInfo &)> &edit);
+    // EditItem for a change that makes an item of a text, picture or table area name
+    // a new media file in place of its old one: the old file goes (the host's
+    // deleteMediaFiles of the item as it was) once the change can no longer be
+    // undone, at once without a history, and never while an item of the project
+    // still names it. Such a change is a step of its own (never merged).
+    void ReplaceItemMedia(const CInfo *item, const std::function<void(CInfo &)> &edit);
     // Changes the area's own fields (its items change through the item operations).
     void EditArea(const CArea *area, const std::function<void(CArea &)> &edit);
     void EditProgram(NodeId programNode, const std::function<void(CProgramInfo &)> &edit);
@@ -244,6 +254,10 @@ private:
     void Attach(DetachedNode detached);
     // The media files of the items of a detached subtree's text, picture and table areas.
     void DeleteMediaFiles(const DetachedNode &detached) const;
+    // The media file of an item that has left the project, unless an item of the
+    // project still names it (a later copy of the same name).
+    void DeleteMediaFileOf(const CInfo &item) const;
+    void EditItemRecord(CInfo &record, const std::function<void(CInfo &)> &edit, std::unique_ptr<CInfo> replaced);
     CScreenInfo *MutableScreen(NodeId screenNode);
     CProgramInfo *MutableProgram(NodeId programNode);
     CArea *AreaRecord(NodeId areaNode);

@@ -3,6 +3,7 @@
 #include "model/projectdocument.h"
 #include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
+#include "persistence/mediafiles.h"
 #include "persistence/safefile.h"
 #include "persistence/textcodec.h"
 
@@ -82,13 +83,6 @@ QString PlayText(const CProgramInfo &program)
     }
 }
 
-QString ResolvedMediaPath(const QString &path)
-{
-    QString cleaned = path;
-    cleaned.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::isAbsolutePath(cleaned) ? cleaned : DataPath(cleaned);
-}
-
 // "a.bmp" → "a_.bmp", repeated while that name exists; the "_" goes into the file
 // name, never into a folder name. Copies the file there (a failed copy is not
 // reported) and returns the new path in the form of `path`.
@@ -101,8 +95,8 @@ QString CopyMediaFile(const QString &path)
     do {
         copy.insert(insertAt, QLatin1Char('_'));
         ++insertAt;
-    } while (QFile::exists(ResolvedMediaPath(copy)));
-    QFile::copy(ResolvedMediaPath(path), ResolvedMediaPath(copy));
+    } while (QFile::exists(MediaFiles::Resolve(copy)));
+    QFile::copy(MediaFiles::Resolve(path), MediaFiles::Resolve(copy));
     return copy;
 }
 
@@ -306,6 +300,9 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
             return ProjectFileError::BadItemType;
         if (!info.Find("Style"))
             return ProjectFileError::MissingElement;
+        // The document sizes the item to the area, clips it to the program border
+        // and draws it; a media file that cannot be read leaves the item without
+        // content, and the load goes on.
         const QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
         if (!document.AppendInfo(area, type, strings))
             return ProjectFileError::BadItemType;

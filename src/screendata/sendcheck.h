@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/areafit.h"
 #include "model/nodekind.h"
 
 #include <QString>
@@ -18,8 +19,8 @@ using ItemSizeEstimator = std::function<qint64(const CInfo &item, int colors)>;
 using ItemFitTest = std::function<bool(const CInfo &item, const CArea &area, int zoom)>;
 
 // The estimator the editor uses: the item's own DataSize with the screen's colour
-// planes; frame effects count one frame until the effect engine reports its
-// frame sequences.
+// planes; frame effects (25 and above) count every frame of the effect's frame
+// sequence for the item's size and content.
 qint64 DefaultItemSize(const CInfo &item, int colors);
 
 // Bytes the screen data image of `screenNode` will take, estimated from the tree:
@@ -42,7 +43,9 @@ struct SendCheckOptions
     // Storage of the screen's card in megabytes (`ROMSize`).
     std::function<double(quint8 controller)> romSizeMegabytes;
     ItemSizeEstimator itemSize = DefaultItemSize;
-    ItemFitTest exceedsArea;   // none: every item fits
+    // Date, timing and lunar items that need more room than their area; none: every
+    // item fits.
+    ItemFitTest exceedsArea = ItemExceedsArea;
 };
 
 // The pre-send check of a screen: it has programs, every program has areas, every

@@ -1,6 +1,13 @@
 #pragma once
 
+#include "model/info.h"
+#include "model/nodekind.h"
+
+#include <functional>
+
 class AreaPositionFields;
+class ProjectDocument;
+class QWidget;
 
 // What every area panel (kinds 2-10) offers the LED screen window besides being a
 // property panel: its position fields, which the arrow keys go through, and its
@@ -18,3 +25,12 @@ public:
     // content editor keep this default, which does nothing.
     virtual void OpenContentEditor() {}
 };
+
+// Colors and Pixels of the screen of `node`, for drawing the items of its areas.
+RenderContext ScreenContextOf(const ProjectDocument &document, NodeId node);
+
+// Wires an area panel to the document: `refresh` runs on every change of an item, an
+// area, a screen or the zoom; `leave` when the shown area (`areaNode()`), its program
+// or its screen is about to go, and when the project is cleared.
+void FollowDocument(QWidget *panel, ProjectDocument *document, const std::function<void()> &refresh,
+                    const std::function<NodeId()> &areaNode, const std::function<void()> &leave);

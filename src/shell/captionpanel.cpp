@@ -9,6 +9,7 @@
 #include "persistence/messenger.h"
 #include "shell/areapositionfields.h"
 #include "shell/captioneditor.h"
+#include "shell/itemdisplaybox.h"
 #include "shell/modelerrorprompt.h"
 
 #include <QCheckBox>
@@ -30,19 +31,6 @@
 namespace {
 
 const QString CaptionSection = QStringLiteral("MyBottomView/CaptionDlg");
-const QString CommonSection = QStringLiteral("MyBottomView/Common");
-
-// Refills a list with new entries, keeping the selected position.
-void Refill(QComboBox *list, const QStringList &entries)
-{
-    if (entries.isEmpty())
-        return;
-    const QSignalBlocker blocker(list);
-    const int row = list->currentIndex();
-    for (int i = 0; i < entries.size() && i < list->count(); ++i)
-        list->setItemText(i, entries[i]);
-    list->setCurrentIndex(row);
-}
 
 } // namespace
 
@@ -67,35 +55,7 @@ CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWid
     listLayout->addWidget(m_list, 1);
     listLayout->addLayout(buttons);
 
-    m_display = new QGroupBox(QStringLiteral("显示"), this);
-    m_effectLabel = new QLabel(QStringLiteral("显示效果"), m_display);
-    m_effect = new QComboBox(m_display);
-    m_effect->addItems(EffectNames());
-    m_speedLabel = new QLabel(QStringLiteral("运行速度"), m_display);
-    m_speed = new QComboBox(m_display);
-    m_speed->addItems(SpeedNames());
-    m_holdTimeLabel = new QLabel(QStringLiteral("停留时间"), m_display);
-    m_holdTime = new QSpinBox(m_display);
-    m_holdTime->setRange(0, MaxHoldTimeSeconds);
-    m_border = new QCheckBox(QStringLiteral("边框"), m_display);
-    m_borderColourLabel = new QLabel(QStringLiteral("边框颜色"), m_display);
-    m_borderColour = new QComboBox(m_display);
-    m_borderColour->setIconSize(QSize(32, 16));
-    m_borderMoveLabel = new QLabel(QStringLiteral("边框特技"), m_display);
-    m_borderMove = new QComboBox(m_display);
-    m_borderMove->addItems(FrameMoveNames());
-    auto *displayLayout = new QGridLayout(m_display);
-    displayLayout->addWidget(m_effectLabel, 0, 0);
-    displayLayout->addWidget(m_effect, 0, 1);
-    displayLayout->addWidget(m_speedLabel, 1, 0);
-    displayLayout->addWidget(m_speed, 1, 1);
-    displayLayout->addWidget(m_holdTimeLabel, 2, 0);
-    displayLayout->addWidget(m_holdTime, 2, 1);
-    displayLayout->addWidget(m_border, 3, 0, 1, 2);
-    displayLayout->addWidget(m_borderColourLabel, 4, 0);
-    displayLayout->addWidget(m_borderColour, 4, 1);
-    displayLayout->addWidget(m_borderMoveLabel, 5, 0);
-    displayLayout->addWidget(m_borderMove, 5, 1);
+    m_display = new ItemDisplayBox(document, true, this);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_position);
@@ -111,46 +71,14 @@ CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWid
             SelectCaption(row);
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OpenEditor(); });
-    connect(m_effect, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const int code = EffectFromListIndex(index);
-        ChangeSelected([code](CInfo &item) { item.effect = quint8(code); }, true);
-    });
-    connect(m_speed, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const int speed = SpeedFromListIndex(index);
-        ChangeSelected([speed](CInfo &item) { item.speed = quint8(speed); }, false);
-    });
-    connect(m_holdTime, &QSpinBox::valueChanged, this, [this](int seconds) {
-        const int corrected = CorrectHoldTimeSeconds(seconds);
-        ChangeSelected([corrected](CInfo &item) { item.holdTimeSeconds = quint8(corrected); }, false);
-    });
-    connect(m_border, &QCheckBox::toggled, this, [this](bool on) {
-        if (const CArea *a = area(); a && !m_reading)
-            m_document->EditArea(a, [on](CArea &r) { r.Border = on ? 1 : 0; });
-    });
-    connect(m_borderColour, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (const CArea *a = area(); a && !m_reading && index >= 0)
-            m_document->EditArea(a, [index](CArea &r) { r.Color = quint8(index); });
-    });
-    connect(m_borderMove, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (const CArea *a = area(); a && !m_reading && index >= 0)
-            m_document->EditArea(a, [index](CArea &r) { r.MoveWay = quint8(index); });
-    });
-
     // Any change made elsewhere (layout view, property pane, project load) is re-read.
-    const auto refresh = [this] {
-        if (!m_reading)
-            Refresh();
-    };
-    connect(m_document, &ProjectDocument::itemChanged, this, refresh);
-    connect(m_document, &ProjectDocument::areaChanged, this, refresh);
-    connect(m_document, &ProjectDocument::itemAdded, this, refresh);
-    connect(m_document, &ProjectDocument::screenChanged, this, refresh);
-    connect(m_document, &ProjectDocument::zoomChanged, this, refresh);
-    connect(m_document, &ProjectDocument::nodeAboutToBeRemoved, this, [this](NodeId id) {
-        if (id == m_areaNode || m_document->ProgramOf(m_areaNode) == id || m_document->ScreenOf(m_areaNode) == id)
-            SetArea(NoNode);
-    });
-    connect(m_document, &ProjectDocument::projectCleared, this, [this] { SetArea(NoNode); });
+    FollowDocument(
+        this, m_document,
+        [this] {
+            if (!m_reading)
+                Refresh();
+        },
+        [this] { return m_areaNode; }, [this] { SetArea(NoNode); });
     if (m_messenger)
         connect(m_messenger, &Messenger::languageChanged, this, &CaptionPanel::Retitle);
 
@@ -165,13 +93,15 @@ CaptionPanel::~CaptionPanel()
 
 RenderContext CaptionPanel::ScreenContext() const
 {
-    RenderContext context;
-    if (const CScreenInfo *record = m_document->screen(m_document->ScreenOf(m_areaNode))) {
-        context.colors = record->Colors;
-        context.pixels = record->Pixels;
-    }
-    return context;
+    return ScreenContextOf(*m_document, m_areaNode);
 }
+
+QComboBox *CaptionPanel::effectList() const { return m_display->effectList(); }
+QComboBox *CaptionPanel::speedList() const { return m_display->speedList(); }
+QSpinBox *CaptionPanel::holdTimeField() const { return m_display->holdTimeField(); }
+QCheckBox *CaptionPanel::borderBox() const { return m_display->borderBox(); }
+QComboBox *CaptionPanel::borderColourList() const { return m_display->borderColourList(); }
+QComboBox *CaptionPanel::borderMoveList() const { return m_display->borderMoveList(); }
 
 QSpinBox *CaptionPanel::xField() const
 {
@@ -241,27 +171,13 @@ void CaptionPanel::Refresh()
     const int row = SelectedRow();
     m_list->setCurrentRow(row);
 
-    m_borderColour->clear();
-    for (int index = 0; index < ColourIndexCount(context.colors); ++index)
-        m_borderColour->addItem(QIcon(QPixmap::fromImage(ColourSwatch(index))), QString());
-
     const CCaptionInfo *caption = SelectedCaption();
-    if (caption) {
-        m_effect->setCurrentIndex(EffectListIndex(caption->effect));
-        m_speed->setCurrentIndex(SpeedListIndex(caption->speed));
-        m_holdTime->setValue(caption->holdTimeSeconds);
-    }
     m_position->SetArea(a ? m_areaNode : NoNode);
-    if (a) {
-        m_border->setChecked(a->Border != 0);
-        m_borderColour->setCurrentIndex(qBound(0, int(a->Color), m_borderColour->count() - 1));
-        m_borderMove->setCurrentIndex(qBound(0, int(a->MoveWay), m_borderMove->count() - 1));
-    }
+    m_display->SetTarget(a, caption, context);
     const bool hasArea = a != nullptr;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_add, m_list, m_border, m_borderColour,
-                                                       m_borderMove})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_add, m_list})
         w->setEnabled(hasArea);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_delete, m_up, m_down, m_effect, m_speed, m_holdTime})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_delete, m_up, m_down})
         w->setEnabled(caption != nullptr);
     m_reading = false;
 }
@@ -270,38 +186,14 @@ void CaptionPanel::Retitle()
 {
     if (!m_messenger || !m_messenger->document().IsLoaded())
         return;   // without a language file the built-in Chinese texts stay
-    const auto common = [this](const char *key) { return m_messenger->Text(CommonSection, QLatin1String(key)); };
     const auto own = [this](const char *key) { return m_messenger->Text(CaptionSection, QLatin1String(key)); };
     m_position->Retitle(*m_messenger);
-    m_display->setTitle(common("Display"));
-    const LanguageList effects = m_messenger->document().List(CommonSection, QStringLiteral("DisplayMode"));
-    m_effectLabel->setText(effects.label);
-    Refill(m_effect, effects.items);
-    m_speedLabel->setText(common("RunSpeed"));
-    m_holdTimeLabel->setText(common("HoldTime"));
-    m_border->setText(common("Border"));
-    m_borderColourLabel->setText(common("BorderColor"));
-    const LanguageList moves = m_messenger->document().List(CommonSection, QStringLiteral("BorderStunt"));
-    m_borderMoveLabel->setText(moves.label);
-    Refill(m_borderMove, moves.items);
+    m_display->Retitle(*m_messenger);
     m_listBox->setTitle(own("CaptionList"));
     m_add->setText(own("AddCaption"));
     m_delete->setText(own("DelCaption"));
     m_up->setText(own("MoveUp"));
     m_down->setText(own("MoveDown"));
-}
-
-template <typename Edit>
-void CaptionPanel::ChangeSelected(Edit edit, bool render)
-{
-    const CCaptionInfo *caption = SelectedCaption();
-    if (m_reading || !caption)
-        return;
-    m_document->EditItem(caption, [&](CInfo &item) {
-        edit(item);
-        if (render)
-            item.Render();
-    });
 }
 
 void CaptionPanel::AddCaption()

@@ -1,15 +1,17 @@
 #include "shell/mainframe.h"
 
 #include "comm/channelkind.h"
-#include "comm/lanchannel.h"
-#include "comm/sendjob.h"
-#include "comm/serialport.h"
+#include "comm/channelsettings.h"
+#include "comm/failuretext.h"
+#include "comm/frames/commandframes.h"
+#include "comm/sendcontroller.h"
 #include "comm/systemserialportlist.h"
 #include "items/itemfactory.h"
 #include "model/controllersettings.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
 #include "persistence/languagefile.h"
+#include "persistence/mediafiles.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/messenger.h"
@@ -28,13 +30,16 @@
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
 #include "shell/programpanel.h"
-#include "screendata/sendcheck.h"
 #include "shell/setdotfdlg.h"
+#include "shell/sendprogressdialog.h"
 #include "shell/setscreenpdlg.h"
+#include "shell/settingtext.h"
 #include "shell/shellicons.h"
+#include "shell/standardtexts.h"
 #include "shell/tswitchdlg.h"
 #include "shell/usbsetdlg.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -44,10 +49,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -108,7 +114,13 @@ const std::map<int, int> LcidOfCommand = {
     {MenuCommand::LanguageRussian, Lcid::Russian},
     {MenuCommand::LanguageSpanish, Lcid::Spanish},
     {MenuCommand::LanguagePortuguese, Lcid::Portuguese},
+    {MenuCommand::LanguageFrench, Lcid::French},
 };
+
+// How long closing the window waits for a cancelled send or command to end; a
+// channel looks at the cancel request at least every 100 ms, a WiFi presence
+// check after at most 1 s.
+constexpr int CloseWaitMs = 3000;
 
 const std::map<int, int> SkinOfCommand = {
     {MenuCommand::Skin1, 1}, {MenuCommand::Skin2, 2}, {MenuCommand::Skin3, 3},
@@ -174,10 +186,7 @@ QFont UiFont()
 
 void DeleteMediaFile(const CInfo &item)
 {
-    if (item.text.isEmpty())
-        return;
-    const QString path = QDir::isAbsolutePath(item.text) ? item.text : DataPath(item.text);
-    QFile::remove(path);
+    MediaFiles::Remove(item.text);
 }
 
 ModelHost MakeModelHost(Messenger *messenger)
@@ -202,6 +211,8 @@ CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent)
     , m_messenger(new Messenger({}, this))
     , m_document(new ProjectDocument(MakeModelHost(m_messenger), this))
+    , m_sender(new SendController(*m_document, this))
+    , m_standardTexts(std::make_unique<StandardTexts>())
 {
     m_messenger->SetPresenter(MessageBoxPresenter(this));
     // Every change the operator makes can be undone from here on.
@@ -211,27 +222,43 @@ CMainFrame::CMainFrame(QWidget *parent)
     resize(1080, 698);
 
     BuildStatusBar();
-    m_caption = LedConfig().Caption();
-    if (m_caption.isEmpty())
-        m_caption = QStringLiteral("Brivane");
-    UpdateTitle();
     m_statusPanes[0]->setText(VersionText());
     BuildMenus();
     BuildToolBar();
     setFont(UiFont());
-    const QString languagePath = LanguageFile(std::nullopt, false, m_messenger);
-    if (!languagePath.isEmpty())
-        m_messenger->LoadLanguage(languagePath);
+    m_messenger->LoadConfiguredLanguage();
+    m_standardTexts->Apply(LanguageLcid());
+    UpdateTitle();
     BuildPanes();
+    ledScreen()->SetMessenger(m_messenger);
 
-    connect(m_messenger, &Messenger::languageChanged, this, &CMainFrame::Retitle);
+    connect(m_messenger, &Messenger::languageChanged, this, &CMainFrame::ApplyLanguage);
     for (auto signal : {&ProjectDocument::projectCleared})
         connect(m_document, signal, this, &CMainFrame::UpdateCommandStates);
     connect(m_document, &ProjectDocument::selectionChanged, this, [this] { UpdateCommandStates(); });
     connect(m_document, &ProjectDocument::screenChanged, this, &CMainFrame::UpdateCommandStates);
     connect(m_document, &ProjectDocument::modifiedChanged, this, &CMainFrame::UpdateTitle);
+    qApp->installEventFilter(this);
     connect(m_document->history(), &QUndoStack::canUndoChanged, this, &CMainFrame::UpdateCommandStates);
     connect(m_document->history(), &QUndoStack::canRedoChanged, this, &CMainFrame::UpdateCommandStates);
+
+    m_sendProgress = new SendProgressDialog(m_messenger, this);
+    connect(m_sendProgress, &SendProgressDialog::cancelRequested, m_sender, &SendController::Cancel);
+    connect(m_sender, &SendController::progressChanged, m_sendProgress, &SendProgressDialog::ShowPosition);
+    connect(m_sender, &SendController::stepChanged, m_sendProgress, &SendProgressDialog::ShowStep);
+    connect(m_sender, &SendController::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            m_statusPanes[3]->clear();
+            m_sendProgress->Begin(m_sender->running().transfer, m_sender->running().target);
+        } else {
+            m_sendProgress->hide();
+        }
+        UpdateCommandStates();
+    });
+    connect(m_sender, &SendController::finished, this, [this](const ChannelOutcome &outcome) {
+        if (outcome.transfer)
+            ShowSendResult(outcome);
+    });
     UpdateCommandStates();
 }
 
@@ -239,13 +266,19 @@ void CMainFrame::UpdateTitle()
 {
     // The marker of changes not yet saved to the project file.
     const bool modified = m_document->modified();
-    setWindowModified(modified);
-    setWindowTitle(modified ? m_caption + QStringLiteral(" *") : m_caption);
+    const QString caption = CaptionFor(*m_messenger);
+    setWindowTitle(modified ? caption + QStringLiteral(" *") : caption);
 }
 
 CMainFrame::~CMainFrame()
 {
-    m_sendJob.reset();   // waits for a transfer still running
+    qApp->removeEventFilter(this);
+    // The document goes after this window's own parts: what it reports while it
+    // goes (the history's last state) is not for this window any more.
+    m_document->disconnect(this);
+    m_document->history()->disconnect(this);
+    delete m_sender;   // cancels an operation still running and waits for its worker
+    m_sender = nullptr;
     // The views hold the document by pointer: take them down first.
     delete m_outerSplitter;
     m_outerSplitter = nullptr;
@@ -425,9 +458,6 @@ void CMainFrame::BuildPanes()
     setCentralWidget(m_outerSplitter);
 
     m_tree->SetWindowRectProvider([this] { return ledScreen()->clientRect(); });
-    SendCheckOptions options;
-    options.romSizeMegabytes = [](quint8 controller) { return LedConfig().RomSizeMegabytes(controller); };
-    m_tree->SetSendCheckOptions(options);
     connect(m_tree, &CMyTreeView::areaAdded, this, [this](NodeId, int) { ledScreen()->setFocus(); });
     connect(ledScreen(), &CLedScreenDlg::deleteRequested, m_tree, &CMyTreeView::DeleteSelected);
     connect(m_bottomView, &CMyBottomView::panelCreated, this, &CMainFrame::ConnectPanel);
@@ -476,6 +506,27 @@ void CMainFrame::resizeEvent(QResizeEvent *event)
     ApplyPaneSizes();
 }
 
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The fields of the panels store every change in the document at once, so Undo
+    // and Redo there mean the document's steps, not the field's own typing: a line
+    // edit or spin box of this window does not keep the keys for itself. Dialogs
+    // (the subtitle editor) keep their text undo.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *field = qobject_cast<QWidget *>(watched);
+        const bool panelField = field && field->window() == this
+                                && (qobject_cast<QLineEdit *>(field) || qobject_cast<QAbstractSpinBox *>(field));
+        if (panelField) {
+            const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+            if (pressed == action(MenuCommand::Undo)->shortcut() || pressed == action(MenuCommand::Redo)->shortcut()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // --- Start-up, titles, states ----------------------------------------------------
 
 void CMainFrame::StartUpLoad()
@@ -508,8 +559,29 @@ void CMainFrame::StartWanServerIfNeeded()
         return;
 }
 
+int CMainFrame::LanguageLcid() const
+{
+    return m_messenger->loadedLcid().value_or(LedConfig().LanguageLcid());
+}
+
+void CMainFrame::ApplyLanguage()
+{
+    m_standardTexts->Apply(LanguageLcid());
+    Retitle();
+}
+
+QString CMainFrame::CaptionFor(const Messenger &messenger)
+{
+    const QString configured = LedConfig().Caption();
+    if (configured != LedConfig::DefaultCaption())
+        return configured;
+    const QString text = messenger.Text(QStringLiteral("MainFrame"), QStringLiteral("WindowTitle"));
+    return text.isEmpty() ? configured : text;
+}
+
 void CMainFrame::Retitle()
 {
+    UpdateTitle();
     RetitleMenus();
     RetitleToolBar();
     m_tree->Retitle();
@@ -535,7 +607,7 @@ void CMainFrame::RetitleMenus()
 
 void CMainFrame::RetitleToolBar()
 {
-    const int lcid = LedConfig().LanguageLcid();
+    const int lcid = LanguageLcid();
     const bool captions = ToolBarShowsCaptions(lcid);
     m_toolBar->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     size_t button = 0;
@@ -562,22 +634,31 @@ void CMainFrame::UpdateCommandStates()
     const bool usb = screen && screen->CommMode == CommUsb;
     action(MenuCommand::ControllerIp)->setEnabled(wan);
     action(MenuCommand::ServerIp)->setEnabled(wan);
+    // One send or command at a time: while one runs, the others wait.
+    const bool idle = !m_sender || !m_sender->isBusy();
     for (int command : {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::TimedSwitch,
                         MenuCommand::DotFrequency})
-        action(command)->setEnabled(screen && !wan);
+        action(command)->setEnabled(screen && !wan && idle);
     for (int command : {MenuCommand::PowerOn, MenuCommand::PowerOff})
-        action(command)->setEnabled(screen && !wan && !usb);
+        action(command)->setEnabled(screen && !wan && !usb && idle);
+    action(MenuCommand::Send)->setEnabled(idle);
     action(MenuCommand::StopPreview)->setEnabled(false);
     action(MenuCommand::Undo)->setEnabled(!m_previewing && m_document->history()->canUndo());
     action(MenuCommand::Redo)->setEnabled(!m_previewing && m_document->history()->canRedo());
-    const int lcid = LedConfig().LanguageLcid(LedConfig::NoChoice);
-    for (const auto &[command, value] : LcidOfCommand)
-        action(command)->setChecked(lcid == value);
+    // Only languages with a file can be chosen; the check mark is on the language
+    // that is loaded, never on one that failed to load.
+    const std::optional<int> loaded = m_messenger->loadedLcid();
+    for (const auto &[command, value] : LcidOfCommand) {
+        action(command)->setEnabled(!LanguageFile(value, false, nullptr).isEmpty());
+        action(command)->setChecked(loaded == value);
+    }
     // While the preview runs only the preview button answers.
     for (QMenu *menu : m_popups)
         menu->menuAction()->setEnabled(!m_previewing);
-    for (QAction *a : m_toolActions)
-        a->setEnabled(!m_previewing || a->data().toInt() == MenuCommand::Preview);
+    for (QAction *a : m_toolActions) {
+        const int id = a->data().toInt();
+        a->setEnabled((!m_previewing || id == MenuCommand::Preview) && (id != MenuCommand::Send || idle));
+    }
 }
 
 void CMainFrame::ShowLaterNotice(int commandId)
@@ -615,6 +696,8 @@ void CMainFrame::LoadAfterClear(const QString &path)
         m_document->CreateScreen(LedConfig().NewScreenDefaults());
         m_showView->Refresh();
     }
+    // What was read is where the operator's changes start.
+    m_document->ClearHistory();
 }
 
 void CMainFrame::OpenProject()
@@ -681,6 +764,11 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         && IsAccepted(m_messenger->Message(QStringLiteral("IsSaveProject"), QuestionYesNo)))
         SaveProject();
     SaveToWorkingCopy();   // not reported: the working copy is written in any case
+    // A send or command still running is cancelled; its worker ends within a wait slice.
+    if (m_sender->isBusy()) {
+        m_sender->Cancel();
+        m_sender->Wait(CloseWaitMs);
+    }
     event->accept();
 }
 
@@ -742,74 +830,90 @@ void CMainFrame::ChangeSkin(int skinNumber)
         m_messenger->Message(QStringLiteral("TheSkinFileSpecifiedPathIsNotExist"));
 }
 
+std::unique_ptr<QMessageBox> CMainFrame::AboutBox()
+{
+    QString text = m_messenger->Text(QStringLiteral("MainFrame"), QStringLiteral("About"));
+    if (text.isEmpty())
+        text = Utf8("Brivane，%1 版");
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, CaptionFor(*m_messenger), text.arg(ShortVersion()),
+                                             QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(ShellIcons::ApplicationIcon().pixmap(64, 64));
+    return box;
+}
+
 void CMainFrame::ShowAbout()
 {
-    QMessageBox::about(this, windowTitle(), Utf8("Brivane， ") + ShortVersion() + Utf8(" 版"));
+    const std::unique_ptr<QMessageBox> box = AboutBox();
+    m_dialogRunner ? m_dialogRunner(*box) : box->exec();
+}
+
+QString CMainFrame::HelpManualPath() const
+{
+    const int lcid = LanguageLcid();
+    const int id = lcid == Lcid::SystemDefault ? LcidForLocale(QLocale::system()) : lcid;
+    const bool chinese = id == Lcid::SimplifiedChinese || id == Lcid::TraditionalChinese;
+    return DataPath(chinese ? QStringLiteral("Help/zh/index.html") : QStringLiteral("Help/en/index.html"));
 }
 
 void CMainFrame::OpenHelp()
 {
-    const QString path = DataPath(QStringLiteral("Help.html"));
-    if (QFile::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QString path = HelpManualPath();
+    if (!QFileInfo(path).isFile()) {
+        m_messenger->Message(QStringLiteral("TheHelpManualDoesNotExist"));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url))
+        return;
+    const QString text = m_messenger->Text(QStringLiteral("Prompt"), QStringLiteral("NoBrowserToOpenTheHelpManual"));
+    if (!text.isEmpty())
+        m_messenger->MessageText(text.arg(QDir::toNativeSeparators(path)));
 }
 
 // --- Send ------------------------------------------------------------------------
 
+void CMainFrame::SetBuildClock(ScreenDataBuilder::Clock clock)
+{
+    m_sender->SetBuildClock(std::move(clock));
+}
+
 void CMainFrame::Send()
 {
-    if (!m_progressBar) {
-        m_progressBar = new QProgressBar(m_statusPanes[3]);
-        m_progressBar->setRange(0, 50);
-        m_progressBar->setTextVisible(false);
-        m_progressBar->setGeometry(m_statusPanes[3]->rect().adjusted(2, 2, -2, -2));
-        m_progressBar->hide();
-    }
-    if (m_sendJob)
+    if (m_sender->isBusy())
         return;   // one transfer at a time: the port or socket is still in use
     const NodeId screenNode = m_document->CurrentScreen();
-    if (!m_tree->CheckBeforeSend(screenNode, true))
+    if (const SendCheckFailure failure = m_sender->Check(screenNode); failure.failed()) {
+        m_messenger->MessageText(SendCheckFailureText(*m_messenger, failure));
         return;
-    const CScreenInfo *screen = m_document->screen(screenNode);
-    if (screen->CommMode != CommUsb) {
-        m_progressBar->setGeometry(m_statusPanes[3]->rect().adjusted(2, 2, -2, -2));
-        m_progressBar->show();
     }
-    switch (screen->CommMode) {
-    case CommSerial:
-    case CommSerialAlt:
-    case CommNetwork:
-        if (screen->CommMode == CommNetwork && screen->NetworkKind == 1) {
-            // The WAN server is not running (it comes with the network window).
-            m_progressBar->hide();
-            m_messenger->Message(QStringLiteral("PleaseOpenTheNetworkServerFirst"));
-            return;
-        }
-        if (screen->CommMode == CommNetwork && screen->NetworkKind != 0)
-            return;
+    switch (ChannelOf(*m_document->screen(screenNode))) {
+    case ChannelKind::Serial:
+    case ChannelKind::Lan:
         if (const std::optional<QByteArray> image = BuildImageForSend(screenNode))
             StartTransfer(screenNode, *image);
-        else
-            m_progressBar->hide();
         return;
-    case CommUsb:
+    case ChannelKind::Wan:
+        // The WAN server is not running (it comes with the network window).
+        m_messenger->Message(QStringLiteral("PleaseOpenTheNetworkServerFirst"));
+        return;
+    case ChannelKind::UsbDisk:
         RunUsbCommand(UsbCommand::Send);
         return;
-    default:
-        // GPRS and WiFi sending come with their windows.
-        m_progressBar->hide();
+    case ChannelKind::WiFi:
+    case ChannelKind::Gprs:
+        // WiFi and GPRS sending come with their windows.
         ShowLaterNotice(MenuCommand::Send);
+        return;
+    case ChannelKind::None:
         return;
     }
 }
 
 std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
 {
-    // The one place where Send asks for the screen data image (BuildScreenData).
-    ScreenDataBuilder builder(*m_document, m_buildClock);
-    builder.SetBorderAnimator(&ledScreen()->borderAnimator(), ledScreen()->size());
-    std::vector<quint8> image;
-    const ScreenDataResult result = builder.BuildScreenData(image, screenNode);
+    ScreenDataResult result;
+    const QByteArray image = m_sender->BuildImage(screenNode, &result);
     if (!result.ok()) {
         if (!result.text.isEmpty())
             m_messenger->MessageText(result.text);
@@ -817,28 +921,18 @@ std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
             m_messenger->Message(result.promptKey);
         return std::nullopt;
     }
-    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    return image;
 }
 
 void CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
 {
-    const CScreenInfo *screen = m_document->screen(screenNode);
-    if (!screen)
-        return;
-    // The worker owns its copy of the image and of the screen's port settings.
-    m_sendJob = ChannelOf(*screen) == ChannelKind::Serial ? SendJob::Serial(*screen, image) : SendJob::Lan(image);
-    connect(m_sendJob.get(), &SendJob::progress, this, [this](int position) {
-        if (m_progressBar)
-            m_progressBar->setValue(position);
-    });
-    connect(m_sendJob.get(), &SendJob::finished, this, [this, portNumber = screen->PortNumber](bool success) {
-        if (!success)
-            ShowCommError(m_sendJob->error(), portNumber);
-        ShowSendResult(success);
-        // The job is done; let it go once its signal has returned.
-        QTimer::singleShot(0, this, [this] { m_sendJob.reset(); });
-    });
-    m_sendJob->Start();
+    // The worker owns its copy of the image and of the channel's settings.
+    if (const CommError started = m_sender->StartSend(screenNode, image); started != CommError::None) {
+        ChannelOutcome refused;
+        refused.transfer = true;
+        refused.error = started;
+        ShowSendResult(refused);
+    }
 }
 
 bool CMainFrame::OpenScreenParameters()
@@ -850,7 +944,7 @@ bool CMainFrame::OpenScreenParameters()
         m_messenger->MessageText(QStringLiteral("Not found configuration file"));
         return false;
     }
-    const SystemSerialPortList ports;
+    const SystemSerialPortList ports(ConfiguredSerialDevices(LedConfig()));
     // Whatever the dialog changes undoes as one step.
     const ProjectDocument::Change change(*m_document);
     CSetScreenPDlg dialog(m_document, m_messenger, &ports, this);
@@ -880,7 +974,7 @@ void CMainFrame::RunControllerCommand(int commandId)
         return;
     }
     // GPRS screens have these commands in their own window; unknown channels have none.
-    if (channel == ChannelKind::Gprs || channel == ChannelKind::None)
+    if (channel == ChannelKind::Gprs || channel == ChannelKind::None || m_sender->isBusy())
         return;
     if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
         ShowLaterNotice(commandId);   // WiFi and WAN come with their windows
@@ -927,44 +1021,21 @@ void CMainFrame::RunControllerCommand(int commandId)
     }
     default: break;
     }
-    // The dialog may have changed the record; read it again.
-    screen = m_document->screen(screenNode);
-    if (!screen)
-        return;
-
-    const auto send = [commandId, &dialogFrame](auto &link) {
-        switch (commandId) {
-        case MenuCommand::TimeCalibration: return link.SendTimeCalibration();
-        case MenuCommand::PowerOn: return link.SendPowerOn();
-        case MenuCommand::PowerOff: return link.SendPowerOff();
-        case MenuCommand::Brightness: return link.SendBrightness(*dialogFrame);
-        default: return link.SendFrame(*dialogFrame);
-        }
-    };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    CommError error = CommError::None;
-    if (channel == ChannelKind::Serial) {
-        CSerialPort port(*screen);
-        error = send(port);
-    } else {
-        CLanChannel lan;
-        error = send(lan);
-    }
-    QApplication::restoreOverrideCursor();
-    if (error != CommError::None) {
-        ShowCommError(error, screen->PortNumber);
-        return;
-    }
-    QString successKey;
+    ControllerCommand command;
     switch (commandId) {
-    case MenuCommand::TimeCalibration: successKey = QStringLiteral("TimingSuccessfully"); break;
-    case MenuCommand::Brightness: successKey = QStringLiteral("BrightnessAdjustmentSuccessfully"); break;
-    case MenuCommand::PowerOn: successKey = QStringLiteral("TurnOnSuccessfully"); break;
-    case MenuCommand::PowerOff: successKey = QStringLiteral("TurnOffSuccessfully"); break;
-    case MenuCommand::TimedSwitch: successKey = QStringLiteral("SetupHaveBeenSaved"); break;
-    default: successKey = QStringLiteral("SetFrequencySuccessfully"); break;
+    case MenuCommand::TimeCalibration: command = {CommandKind::TimeCalibration, MakeTimeFrame()}; break;
+    case MenuCommand::PowerOn: command = {CommandKind::PowerOn, MakePowerOnFrame()}; break;
+    case MenuCommand::PowerOff: command = {CommandKind::PowerOff, MakePowerOffFrame()}; break;
+    case MenuCommand::Brightness: command = {CommandKind::Brightness, *dialogFrame}; break;
+    case MenuCommand::TimedSwitch: command = {CommandKind::TimedSwitch, *dialogFrame}; break;
+    default: command = {CommandKind::DotFrequency, *dialogFrame}; break;
     }
-    m_messenger->Message(successKey);
+    // The window stays live while the command runs on the sender's worker.
+    const ChannelOutcome outcome = m_sender->RunToEnd([&] { return m_sender->StartCommand(screenNode, command); });
+    if (outcome.ok())
+        m_messenger->Message(CommandSuccessKey(command.kind));
+    else if (outcome.error != CommError::Cancelled)
+        m_messenger->MessageText(FailureText(*m_messenger, outcome), FailureMessageOf(outcome).style);
 }
 
 void CMainFrame::SetRemovableDrives(std::unique_ptr<RemovableDrives> drives)
@@ -1005,33 +1076,22 @@ bool CMainFrame::RunUsbCommand(UsbCommand command)
     return true;
 }
 
-void CMainFrame::ShowCommError(CommError error, int portNumber)
+void CMainFrame::ShowSendResult(const ChannelOutcome &outcome)
 {
-    switch (error) {
-    case CommError::PortUnavailable:
-        m_messenger->MessageText(Utf8("打开串口\"COM%1\"失败").arg(portNumber),
-                                 MessageStyle{MessageButtons::Ok, MessageIcon::Error});
-        break;
-    case CommError::NoController: m_messenger->Message(QStringLiteral("CanNotFindController")); break;
-    case CommError::SocketCreate: m_messenger->Message(QStringLiteral("FailedToCreateSocket")); break;
-    case CommError::SocketBroadcast: m_messenger->Message(QStringLiteral("SetSocketBroadcastTypeError")); break;
-    case CommError::ControllerUnreachable: m_messenger->Message(QStringLiteral("FailedToConnectControlleIP")); break;
-    default: break;
+    if (outcome.error == CommError::Cancelled) {
+        QString text = m_messenger->Text(QStringLiteral("SendProgress"), QStringLiteral("Cancelled"));
+        m_statusPanes[3]->setText(text.isEmpty() ? QStringLiteral("Cancelled.") : text);
+        return;
     }
-}
-
-void CMainFrame::ShowSendResult(bool success)
-{
-    const QString key = success ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
+    const QString key = outcome.ok() ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
     QString text = m_messenger->Text(QStringLiteral("StatusBar"), key);
     if (text.isEmpty())
-        text = success ? Utf8("发送成功") : Utf8("发送失败");
+        text = outcome.ok() ? Utf8("发送成功") : Utf8("发送失败");
+    // The pane keeps the result until the next send or command begins.
     m_statusPanes[3]->setText(text);
-    // Timer 769: the progress bar goes one second after the result.
-    QTimer::singleShot(1000, this, [this] {
-        if (m_progressBar) {
-            m_progressBar->hide();
-            m_progressBar->setValue(0);
-        }
-    });
+    if (outcome.ok())
+        m_messenger->MessageText(text);
+    else
+        m_messenger->MessageText(text + QLatin1Char('\n') + FailureText(*m_messenger, outcome),
+                                 FailureMessageOf(outcome).style);
 }

@@ -1,5 +1,6 @@
 #include "shell/mytreeview.h"
 
+#include "items/areafit.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
 #include "shell/modelerrorprompt.h"
@@ -194,7 +195,15 @@ bool CMyTreeView::AddArea(int kind)
     if (!m_document)
         return false;
     const Rect windowRect = m_windowRect ? m_windowRect() : Rect{};
-    const Result<NodeId, ModelError> added = m_document->AddArea(kind, windowRect);
+    Result<NodeId, ModelError> added;
+    {
+        // The new area and the size it takes undo as one step.
+        const ProjectDocument::Change change(*m_document);
+        added = m_document->AddArea(kind, windowRect);
+        // A new date, timing or lunar area takes the size of its content.
+        if (added.ok())
+            RefitAreaToContent(*m_document, added.value);
+    }
     if (!added.ok()) {
         ShowModelError(m_messenger, added.error);
         return false;
@@ -222,33 +231,6 @@ void CMyTreeView::StartRename()
 {
     if (QTreeWidgetItem *item = currentItem())
         editItem(item, 0);
-}
-
-bool CMyTreeView::CheckBeforeSend(NodeId screenNode, bool testStorage)
-{
-    if (!m_document)
-        return false;
-    SendCheckOptions options = m_sendOptions;
-    options.testStorage = testStorage;
-    const NodeId screen = screenNode != NoNode ? screenNode : m_document->CurrentScreen();
-    const SendCheckFailure failure = CheckScreenBeforeSend(*m_document, screen, options);
-    if (!failure.failed())
-        return true;
-    if (m_messenger) {
-        if (failure.namePrefix.isEmpty())
-            m_messenger->Message(failure.promptKey);
-        else if (const QString text = m_messenger->Text(QStringLiteral("Prompt"), failure.promptKey); !text.isEmpty())
-            m_messenger->MessageText(failure.namePrefix + text);
-    }
-    return false;
-}
-
-qint64 CMyTreeView::EstimatedSize(NodeId screenNode) const
-{
-    if (!m_document)
-        return 0;
-    const NodeId screen = screenNode != NoNode ? screenNode : m_document->CurrentScreen();
-    return ::EstimatedSize(*m_document, screen, m_sendOptions.itemSize);
 }
 
 void CMyTreeView::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #include "shell/mainframe.h"
 
+#include "persistence/languagefile.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/projectfile.h"
@@ -237,11 +238,14 @@ TEST(MainFrame, EnglishRetitlesMenuToolBarAndTree)
 TEST(MainFrame, LanguageWithoutAFileKeepsTheTextsAndWarns)
 {
     ShellFixture f;
-    f.window->Trigger(MenuCommand::LanguageRussian);
-    EXPECT_EQ(LedConfig().LanguageLcid(), 1049);
+    // The fixture's data directory has no Russian file: its command is greyed.
+    EXPECT_FALSE(f.window->action(MenuCommand::LanguageRussian)->isEnabled());
+    f.window->ChangeLanguage(Lcid::Russian);
+    EXPECT_EQ(LedConfig().LanguageLcid(), 2052);
     EXPECT_TRUE(f.Showed("TheDefaultLanguageFileDoesNotExist"));
     EXPECT_EQ(f.window->menuBar()->actions().front()->text(), U("文件(&F)"));
-    EXPECT_TRUE(f.window->action(MenuCommand::LanguageRussian)->isChecked());
+    EXPECT_FALSE(f.window->action(MenuCommand::LanguageRussian)->isChecked());
+    EXPECT_TRUE(f.window->action(MenuCommand::LanguageSimplifiedChinese)->isChecked());
 }
 
 TEST(MainFrame, CommandsFollowTheScreensCommunicationMode)
@@ -341,15 +345,19 @@ TEST(PropertyPane, ShowsThePanelOfTheSelectedKindAndRegisteredPanels)
     f.window->Trigger(MenuCommand::AddProgram);
     EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("programPanel"));
     f.window->Trigger(MenuCommand::AddPicture);
-    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("emptyPanel"));
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("picturePanel"));
+    f.window->Trigger(MenuCommand::AddAnimation);
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("animationPanel"));
+    f.window->Trigger(MenuCommand::AddDial);
+    EXPECT_STREQ(f.window->propertyPane()->currentWidget()->metaObject()->className(), "DialPanel");
 
     RegisterPropertyPanel(KindTable, [](ProjectDocument *, Messenger *, QWidget *parent) {
         auto *panel = new QLabel(parent);
-        panel->setObjectName(QStringLiteral("tablePanel"));
+        panel->setObjectName(QStringLiteral("registeredTablePanel"));
         return panel;
     });
     f.window->Trigger(MenuCommand::AddTable);
-    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("tablePanel"));
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("registeredTablePanel"));
     RegisterPropertyPanel(KindTable, {});
 }
 
