@@ -24,6 +24,9 @@ public:
     // (the subtitle panel: the editor of the selected subtitle). Kinds without a
     // content editor keep this default, which does nothing.
     virtual void OpenContentEditor() {}
+    // Whether OpenContentEditor opens a window of this editor; false where it does
+    // nothing or only asks for a file.
+    virtual bool hasEditorWindow() const { return false; }
 };
 
 // Colors and Pixels of the screen of `node`, for drawing the items of its areas.

@@ -55,6 +55,7 @@ public:
     // AreaPanel: a double click on the area opens the selected subtitle's editor.
     AreaPositionFields *positionFields() const override { return m_position; }
     void OpenContentEditor() override { OpenEditor(); }
+    bool hasEditorWindow() const override { return true; }
 
     // The open editor, or null.
     CaptionEditor *editor() const { return m_editor; }

@@ -62,6 +62,7 @@ public:
     AreaPositionFields *positionFields() const override { return m_position; }
     // A double click on the area: the picture choice, or the table editor.
     void OpenContentEditor() override;
+    bool hasEditorWindow() const override { return m_kind == KindTable; }
 
     QLineEdit *pathField() const { return m_path; }
     QPushButton *fileButton() const { return m_fileButton; }

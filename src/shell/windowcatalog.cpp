@@ -90,7 +90,7 @@ WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
     WindowCatalog::Shown shown;
     const NodeId node = SelectNodeOfKind(frame, kind);
     auto *panel = dynamic_cast<AreaPanel *>(frame.propertyPane()->panel(kind));
-    if (!panel)
+    if (!panel || !panel->hasEditorWindow())
         return shown;
     // An editor edits an item: a new area gets one first.
     if (CArea *area = frame.document()->area(node); area && area->Infos.empty())

@@ -343,9 +343,8 @@ TEST(PropertyPane, ShowsThePanelOfTheSelectedKindAndRegisteredPanels)
     EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("picturePanel"));
     f.window->Trigger(MenuCommand::AddAnimation);
     EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("animationPanel"));
-    // A kind without a panel of its own shows the empty page.
     f.window->Trigger(MenuCommand::AddDial);
-    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("emptyPanel"));
+    EXPECT_STREQ(f.window->propertyPane()->currentWidget()->metaObject()->className(), "DialPanel");
 
     RegisterPropertyPanel(KindTable, [](ProjectDocument *, Messenger *, QWidget *parent) {
         auto *panel = new QLabel(parent);

@@ -151,7 +151,7 @@ TEST_F(SimulatorTest, AnInvalidImageIsRefusedAndSaysWhy)
     ResealChecksums(bytes);
     const QByteArray invalid(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 
-    CLanChannel channel;
+    CLanChannel channel(SettingsOf(CScreenInfo()).lan);
     EXPECT_EQ(channel.SendImage(invalid), CommError::WrongAnswer);
     EXPECT_EQ(channel.SendImage(valid), CommError::None);
     const QStringList log = sim.Stop();
