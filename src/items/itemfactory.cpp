@@ -1,6 +1,7 @@
 #include "items/itemfactory.h"
 
 #include "items/captioninfo.h"
+#include "items/textinfo.h"
 
 #include "model/nodekind.h"
 
@@ -12,6 +13,8 @@ std::unique_ptr<CInfo> CreateItem(int type)
     switch (type) {
     case KindSubtitle:
         return std::make_unique<CCaptionInfo>();
+    case KindText:
+        return std::make_unique<CTextInfo>();
     default:
         return nullptr;
     }
