@@ -70,9 +70,9 @@ int MeasuredHeight(const RichTextLayout &layout, int itemHeightDots)
 
 } // namespace
 
-CTextInfo::CTextInfo(Kind textKind) : CInfo(KindText), kind(textKind)
+CTextInfo::CTextInfo(Kind textKind)
+    : CInfo(KindText), kind(textKind), verticalAlignment(DefaultVerticalAlignment(textKind))
 {
-    verticalAlignment = textKind == Kind::SingleLine ? AlignCentre : AlignTop;
 }
 
 bool CTextInfo::IsTooLong() const

@@ -22,9 +22,10 @@ public:
     enum class Kind { MultiLine, SingleLine };
     enum VerticalAlignment : int { AlignTop = 0, AlignCentre = 1, AlignBottom = 2 };
 
-    // A new text of `kind`: multi-line texts start at the top of their pages,
-    // single-line texts in the middle.
+    // A new text of `kind`, in the vertical alignment of its kind.
     explicit CTextInfo(Kind kind = Kind::MultiLine);
+    // Multi-line texts start at the top of their pages, single-line texts in the middle.
+    static int DefaultVerticalAlignment(Kind kind) { return kind == Kind::SingleLine ? AlignCentre : AlignTop; }
 
     // Reads the RTF file and renders it (RenderDocument). When the file is missing
     // or cannot be read the item keeps its bitmaps and page count, and fileMissing()

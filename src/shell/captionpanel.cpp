@@ -1,47 +1,23 @@
 #include "shell/captionpanel.h"
 
 #include "items/captioninfo.h"
-#include "items/colourtable.h"
-#include "items/displaysettings.h"
-#include "items/effecttable.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "shell/areaitemlist.h"
 #include "shell/areapositionfields.h"
 #include "shell/captioneditor.h"
+#include "shell/itemdisplaybox.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QIcon>
-#include <QLabel>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
 #include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
 const QString CaptionSection = QStringLiteral("MyBottomView/CaptionDlg");
-const QString CommonSection = QStringLiteral("MyBottomView/Common");
-
-// Refills a list with new entries, keeping the selected position.
-void Refill(QComboBox *list, const QStringList &entries)
-{
-    if (entries.isEmpty())
-        return;
-    const QSignalBlocker blocker(list);
-    const int row = list->currentIndex();
-    for (int i = 0; i < entries.size() && i < list->count(); ++i)
-        list->setItemText(i, entries[i]);
-    list->setCurrentIndex(row);
-}
 
 } // namespace
 
@@ -66,35 +42,7 @@ CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWid
     listLayout->addWidget(m_list, 1);
     listLayout->addLayout(buttons);
 
-    m_display = new QGroupBox(QStringLiteral("显示"), this);
-    m_effectLabel = new QLabel(QStringLiteral("显示效果"), m_display);
-    m_effect = new QComboBox(m_display);
-    m_effect->addItems(EffectNames());
-    m_speedLabel = new QLabel(QStringLiteral("运行速度"), m_display);
-    m_speed = new QComboBox(m_display);
-    m_speed->addItems(SpeedNames());
-    m_holdTimeLabel = new QLabel(QStringLiteral("停留时间"), m_display);
-    m_holdTime = new QSpinBox(m_display);
-    m_holdTime->setRange(0, MaxHoldTimeSeconds);
-    m_border = new QCheckBox(QStringLiteral("边框"), m_display);
-    m_borderColourLabel = new QLabel(QStringLiteral("边框颜色"), m_display);
-    m_borderColour = new QComboBox(m_display);
-    m_borderColour->setIconSize(QSize(32, 16));
-    m_borderMoveLabel = new QLabel(QStringLiteral("边框特技"), m_display);
-    m_borderMove = new QComboBox(m_display);
-    m_borderMove->addItems(FrameMoveNames());
-    auto *displayLayout = new QGridLayout(m_display);
-    displayLayout->addWidget(m_effectLabel, 0, 0);
-    displayLayout->addWidget(m_effect, 0, 1);
-    displayLayout->addWidget(m_speedLabel, 1, 0);
-    displayLayout->addWidget(m_speed, 1, 1);
-    displayLayout->addWidget(m_holdTimeLabel, 2, 0);
-    displayLayout->addWidget(m_holdTime, 2, 1);
-    displayLayout->addWidget(m_border, 3, 0, 1, 2);
-    displayLayout->addWidget(m_borderColourLabel, 4, 0);
-    displayLayout->addWidget(m_borderColour, 4, 1);
-    displayLayout->addWidget(m_borderMoveLabel, 5, 0);
-    displayLayout->addWidget(m_borderMove, 5, 1);
+    m_display = new ItemDisplayBox(document, this);
 
     auto *layout = new QHBoxLayout(this);
     layout->addWidget(m_position);
@@ -110,29 +58,14 @@ CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWid
             SelectCaption(row);
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OpenEditor(); });
-    connect(m_effect, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const int code = EffectFromListIndex(index);
+    connect(m_display, &ItemDisplayBox::effectChosen, this, [this](int code) {
         ChangeSelected([code](CInfo &item) { item.effect = quint8(code); }, true);
     });
-    connect(m_speed, &QComboBox::currentIndexChanged, this, [this](int index) {
-        const int speed = SpeedFromListIndex(index);
+    connect(m_display, &ItemDisplayBox::speedChosen, this, [this](int speed) {
         ChangeSelected([speed](CInfo &item) { item.speed = quint8(speed); }, false);
     });
-    connect(m_holdTime, &QSpinBox::valueChanged, this, [this](int seconds) {
-        const int corrected = CorrectHoldTimeSeconds(seconds);
-        ChangeSelected([corrected](CInfo &item) { item.holdTimeSeconds = quint8(corrected); }, false);
-    });
-    connect(m_border, &QCheckBox::toggled, this, [this](bool on) {
-        if (CArea *a = area(); a && !m_reading)
-            m_document->EditArea(a, [on](CArea &r) { r.Border = on ? 1 : 0; });
-    });
-    connect(m_borderColour, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (CArea *a = area(); a && !m_reading && index >= 0)
-            m_document->EditArea(a, [index](CArea &r) { r.Color = quint8(index); });
-    });
-    connect(m_borderMove, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (CArea *a = area(); a && !m_reading && index >= 0)
-            m_document->EditArea(a, [index](CArea &r) { r.MoveWay = quint8(index); });
+    connect(m_display, &ItemDisplayBox::holdTimeChosen, this, [this](int seconds) {
+        ChangeSelected([seconds](CInfo &item) { item.holdTimeSeconds = quint8(seconds); }, false);
     });
 
     // Any change made elsewhere (layout view, property pane, project load) is re-read.
@@ -162,14 +95,34 @@ CaptionPanel::~CaptionPanel()
     CloseEditor();
 }
 
-RenderContext CaptionPanel::ScreenContext() const
+QComboBox *CaptionPanel::effectList() const
 {
-    RenderContext context;
-    if (const CScreenInfo *record = m_document->screen(m_document->ScreenOf(m_areaNode))) {
-        context.colors = record->Colors;
-        context.pixels = record->Pixels;
-    }
-    return context;
+    return m_display->effectList();
+}
+
+QComboBox *CaptionPanel::speedList() const
+{
+    return m_display->speedList();
+}
+
+QSpinBox *CaptionPanel::holdTimeField() const
+{
+    return m_display->holdTimeField();
+}
+
+QCheckBox *CaptionPanel::borderBox() const
+{
+    return m_display->borderBox();
+}
+
+QComboBox *CaptionPanel::borderColourList() const
+{
+    return m_display->borderColourList();
+}
+
+QComboBox *CaptionPanel::borderMoveList() const
+{
+    return m_display->borderMoveList();
 }
 
 QSpinBox *CaptionPanel::xField() const
@@ -198,21 +151,10 @@ CArea *CaptionPanel::area() const
     return (a && a->Type == KindSubtitle) ? a : nullptr;
 }
 
-int CaptionPanel::SelectedRow() const
-{
-    const CArea *a = area();
-    if (!a)
-        return -1;
-    for (size_t i = 0; i < a->Infos.size(); ++i)
-        if (a->Infos[i]->selected)
-            return int(i);
-    return a->Infos.empty() ? -1 : 0;
-}
-
 CCaptionInfo *CaptionPanel::SelectedCaption() const
 {
     const CArea *a = area();
-    const int row = SelectedRow();
+    const int row = AreaItemList::SelectedRow(a);
     return row >= 0 ? dynamic_cast<CCaptionInfo *>(a->Infos[size_t(row)].get()) : nullptr;
 }
 
@@ -228,7 +170,6 @@ void CaptionPanel::Refresh()
 {
     m_reading = true;
     const CArea *a = area();
-    const RenderContext context = ScreenContext();
 
     m_list->clear();
     if (a) {
@@ -237,30 +178,14 @@ void CaptionPanel::Refresh()
             m_list->addItem(caption ? caption->ListEntry() : info->text.left(30));
         }
     }
-    const int row = SelectedRow();
-    m_list->setCurrentRow(row);
-
-    m_borderColour->clear();
-    for (int index = 0; index < ColourIndexCount(context.colors); ++index)
-        m_borderColour->addItem(QIcon(QPixmap::fromImage(ColourSwatch(index))), QString());
+    m_list->setCurrentRow(AreaItemList::SelectedRow(a));
 
     const CCaptionInfo *caption = SelectedCaption();
-    if (caption) {
-        m_effect->setCurrentIndex(EffectListIndex(caption->effect));
-        m_speed->setCurrentIndex(SpeedListIndex(caption->speed));
-        m_holdTime->setValue(caption->holdTimeSeconds);
-    }
+    m_display->Show(a ? m_areaNode : NoNode, caption);
     m_position->SetArea(a ? m_areaNode : NoNode);
-    if (a) {
-        m_border->setChecked(a->Border != 0);
-        m_borderColour->setCurrentIndex(qBound(0, int(a->Color), m_borderColour->count() - 1));
-        m_borderMove->setCurrentIndex(qBound(0, int(a->MoveWay), m_borderMove->count() - 1));
-    }
-    const bool hasArea = a != nullptr;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_add, m_list, m_border, m_borderColour,
-                                                       m_borderMove})
-        w->setEnabled(hasArea);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_delete, m_up, m_down, m_effect, m_speed, m_holdTime})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_add, m_list})
+        w->setEnabled(a != nullptr);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_delete, m_up, m_down})
         w->setEnabled(caption != nullptr);
     m_reading = false;
 }
@@ -269,20 +194,9 @@ void CaptionPanel::Retitle()
 {
     if (!m_messenger || !m_messenger->document().IsLoaded())
         return;   // without a language file the built-in Chinese texts stay
-    const auto common = [this](const char *key) { return m_messenger->Text(CommonSection, QLatin1String(key)); };
     const auto own = [this](const char *key) { return m_messenger->Text(CaptionSection, QLatin1String(key)); };
     m_position->Retitle(*m_messenger);
-    m_display->setTitle(common("Display"));
-    const LanguageList effects = m_messenger->document().List(CommonSection, QStringLiteral("DisplayMode"));
-    m_effectLabel->setText(effects.label);
-    Refill(m_effect, effects.items);
-    m_speedLabel->setText(common("RunSpeed"));
-    m_holdTimeLabel->setText(common("HoldTime"));
-    m_border->setText(common("Border"));
-    m_borderColourLabel->setText(common("BorderColor"));
-    const LanguageList moves = m_messenger->document().List(CommonSection, QStringLiteral("BorderStunt"));
-    m_borderMoveLabel->setText(moves.label);
-    Refill(m_borderMove, moves.items);
+    m_display->Retitle(*m_messenger);
     m_listBox->setTitle(own("CaptionList"));
     m_add->setText(own("AddCaption"));
     m_delete->setText(own("DelCaption"));
@@ -296,7 +210,7 @@ void CaptionPanel::ChangeSelected(Edit edit, bool render)
     CCaptionInfo *caption = SelectedCaption();
     if (m_reading || !caption)
         return;
-    const RenderContext context = ScreenContext();
+    const RenderContext context = AreaItemList::ScreenContextOf(*m_document, m_areaNode);
     m_document->EditItem(caption, [&](CInfo &item) {
         edit(item);
         if (render) {
@@ -323,7 +237,7 @@ void CaptionPanel::AddCaption()
     }
     const QString defaultText =
         m_messenger ? m_messenger->Text(CaptionSection, QStringLiteral("DefaultDisplayText")) : QString();
-    const RenderContext context = ScreenContext();
+    const RenderContext context = AreaItemList::ScreenContextOf(*m_document, m_areaNode);
     m_document->EditItem(caption, [&](CInfo &info) {
         info.text = defaultText;
         info.renderContext = context;
@@ -336,53 +250,32 @@ void CaptionPanel::AddCaption()
 void CaptionPanel::DeleteCaption()
 {
     CArea *a = area();
-    const int row = SelectedRow();
+    const int row = AreaItemList::SelectedRow(a);
     if (!a || row < 0)
         return;
     if (m_editor && m_editor->caption() == a->Infos[size_t(row)].get())
         CloseEditor();
     m_reading = true;
-    m_document->EditArea(a, [row](CArea &r) {
-        r.Infos.erase(r.Infos.begin() + row);
-        for (size_t i = 0; i < r.Infos.size(); ++i)
-            r.Infos[i]->selected = i == 0 ? 1 : 0;
-    });
-    m_reading = false;
-    if (!a->Infos.empty())
-        SelectCaption(0);
-    else
-        Refresh();
-}
-
-void CaptionPanel::MoveCaption(int places)
-{
-    CArea *a = area();
-    const int row = SelectedRow();
-    const int target = row + places;
-    if (!a || row < 0 || target < 0 || target >= int(a->Infos.size()))
-        return;
-    m_reading = true;
-    m_document->EditArea(a, [row, target](CArea &r) { std::swap(r.Infos[size_t(row)], r.Infos[size_t(target)]); });
+    AreaItemList::Remove(*m_document, m_areaNode, row);
     m_reading = false;
     Refresh();
 }
 
+void CaptionPanel::MoveCaption(int places)
+{
+    m_reading = true;
+    const bool moved = AreaItemList::Move(*m_document, m_areaNode, AreaItemList::SelectedRow(area()), places);
+    m_reading = false;
+    if (moved)
+        Refresh();
+}
+
 void CaptionPanel::SelectCaption(int row)
 {
-    CArea *a = area();
-    if (!a || row < 0 || row >= int(a->Infos.size()))
+    if (!area())
         return;
-    const RenderContext context = ScreenContext();
-    CInfo *chosen = a->Infos[size_t(row)].get();
     m_reading = true;
-    m_document->EditArea(a, [row](CArea &r) {
-        for (size_t i = 0; i < r.Infos.size(); ++i)
-            r.Infos[i]->selected = int(i) == row ? 1 : 0;
-    });
-    m_document->EditItem(chosen, [&](CInfo &item) {
-        item.renderContext = context;
-        item.Render();
-    });
+    AreaItemList::Select(*m_document, m_areaNode, row);
     m_reading = false;
     Refresh();
 }
@@ -393,7 +286,8 @@ void CaptionPanel::OpenEditor()
     CCaptionInfo *caption = SelectedCaption();
     if (!caption)
         return;
-    m_editor = new CaptionEditor(m_document, m_messenger, caption, ScreenContext(), this);
+    m_editor = new CaptionEditor(m_document, m_messenger, caption,
+                                 AreaItemList::ScreenContextOf(*m_document, m_areaNode), this);
     m_editor->setAttribute(Qt::WA_DeleteOnClose);
     // Closing the editor refreshes the subtitle's entry.
     connect(m_editor, &QDialog::finished, this, [this] { Refresh(); });

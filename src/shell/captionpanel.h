@@ -11,12 +11,12 @@ class CCaptionInfo;
 class AreaPositionFields;
 class CInfo;
 class CaptionEditor;
+class ItemDisplayBox;
 class Messenger;
 class ProjectDocument;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
@@ -58,12 +58,12 @@ public:
     // The open editor, or null.
     CaptionEditor *editor() const { return m_editor; }
     QListWidget *captionList() const { return m_list; }
-    QComboBox *effectList() const { return m_effect; }
-    QComboBox *speedList() const { return m_speed; }
-    QSpinBox *holdTimeField() const { return m_holdTime; }
-    QCheckBox *borderBox() const { return m_border; }
-    QComboBox *borderColourList() const { return m_borderColour; }
-    QComboBox *borderMoveList() const { return m_borderMove; }
+    QComboBox *effectList() const;
+    QComboBox *speedList() const;
+    QSpinBox *holdTimeField() const;
+    QCheckBox *borderBox() const;
+    QComboBox *borderColourList() const;
+    QComboBox *borderMoveList() const;
     QSpinBox *xField() const;
     QSpinBox *yField() const;
     QSpinBox *widthField() const;
@@ -71,10 +71,7 @@ public:
 
 private:
     CArea *area() const;
-    // Colors and Pixels of the area's screen, for drawing its subtitles.
-    RenderContext ScreenContext() const;
     CCaptionInfo *SelectedCaption() const;
-    int SelectedRow() const;
     void CloseEditor();
     // Applies `edit` to the selected subtitle through the document; with `render`
     // the subtitle is rendered again.
@@ -94,16 +91,5 @@ private:
     QPushButton *m_delete = nullptr;
     QPushButton *m_up = nullptr;
     QPushButton *m_down = nullptr;
-    QGroupBox *m_display = nullptr;
-    QLabel *m_effectLabel = nullptr;
-    QComboBox *m_effect = nullptr;
-    QLabel *m_speedLabel = nullptr;
-    QComboBox *m_speed = nullptr;
-    QLabel *m_holdTimeLabel = nullptr;
-    QSpinBox *m_holdTime = nullptr;
-    QCheckBox *m_border = nullptr;
-    QLabel *m_borderColourLabel = nullptr;
-    QComboBox *m_borderColour = nullptr;
-    QLabel *m_borderMoveLabel = nullptr;
-    QComboBox *m_borderMove = nullptr;
+    ItemDisplayBox *m_display = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "shell/captionpanel.h"
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
+#include "shell/textpanel.h"
 
 #include <map>
 
@@ -17,12 +18,13 @@ std::map<int, PropertyPanelFactory> &Registered()
     return factories;
 }
 
-// The subtitle panel shows whichever subtitle area is selected.
-QWidget *MakeCaptionPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
+// An area panel shows whichever area of its kind is selected.
+template <typename Panel, int Kind>
+QWidget *MakeAreaPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
 {
-    auto *panel = new CaptionPanel(document, messenger, parent);
+    auto *panel = new Panel(document, messenger, parent);
     const auto follow = [panel, document] {
-        if (document->kind(document->selectedNode()) == KindSubtitle)
+        if (document->kind(document->selectedNode()) == Kind)
             panel->SetArea(document->selectedNode());
     };
     QObject::connect(document, &ProjectDocument::selectionChanged, panel, follow);
@@ -36,7 +38,8 @@ PropertyPanelFactory BuiltInPanelFactory(int kind)
     switch (kind) {
     case KindScreen: return MakePanel<ScreenInfoPanel>;
     case KindProgram: return MakePanel<ProgramPanel>;
-    case KindSubtitle: return MakeCaptionPanel;
+    case KindSubtitle: return MakeAreaPanel<CaptionPanel, KindSubtitle>;
+    case KindText: return MakeAreaPanel<TextPanel, KindText>;
     default: return {};
     }
 }
