@@ -1,18 +1,16 @@
 #include "shell/itemdisplaybox.h"
 
-#include "items/colourtable.h"
 #include "items/displaysettings.h"
 #include "items/effecttable.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "shell/formatcontrols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -49,7 +47,6 @@ ItemDisplayBox::ItemDisplayBox(ProjectDocument *document, QWidget *parent)
     m_border = new QCheckBox(QStringLiteral("边框"), this);
     m_borderColourLabel = new QLabel(QStringLiteral("边框颜色"), this);
     m_borderColour = new QComboBox(this);
-    m_borderColour->setIconSize(QSize(32, 16));
     m_borderMoveLabel = new QLabel(QStringLiteral("边框特技"), this);
     m_borderMove = new QComboBox(this);
     m_borderMove->addItems(FrameMoveNames());
@@ -101,9 +98,7 @@ void ItemDisplayBox::Show(NodeId areaNode, const CInfo *item)
     m_areaNode = areaNode;
     const CArea *area = m_document && areaNode != NoNode ? m_document->area(areaNode) : nullptr;
     const CScreenInfo *screen = area ? m_document->screen(m_document->ScreenOf(areaNode)) : nullptr;
-    m_borderColour->clear();
-    for (int index = 0; index < ColourIndexCount(screen ? screen->Colors : 0); ++index)
-        m_borderColour->addItem(QIcon(QPixmap::fromImage(ColourSwatch(index))), QString());
+    FormatControls::FillColourList(m_borderColour, screen ? screen->Colors : 0);
     if (item) {
         m_effect->setCurrentIndex(EffectListIndex(item->effect));
         m_speed->setCurrentIndex(SpeedListIndex(item->speed));

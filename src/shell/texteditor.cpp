@@ -8,6 +8,7 @@
 #include "items/textinfo.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "shell/formatcontrols.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -16,9 +17,7 @@
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QTextBlock>
@@ -36,10 +35,8 @@ const QString CommonSection = QStringLiteral("MyBottomView/Common");
 
 QToolButton *MakeToggle(const QString &text, const QString &tip, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
-    button->setText(text);
+    QToolButton *button = FormatControls::MakeToggle(text, parent);
     button->setToolTip(tip);
-    button->setCheckable(true);
     return button;
 }
 
@@ -70,13 +67,9 @@ TextEditor::TextEditor(ProjectDocument *document, Messenger *messenger, CTextInf
     if (!faces.contains(RichText::DefaultFace()))
         faces.prepend(RichText::DefaultFace());
     m_face->addItems(faces);
-    m_size = new QComboBox(this);
-    for (int size = MinFontSize; size <= MaxFontSize; ++size)
-        m_size->addItem(QString::number(size));
+    m_size = FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this);
     m_colour = new QComboBox(this);
-    m_colour->setIconSize(QSize(32, 16));
-    for (int index = 0; index < ColourIndexCount(context.colors); ++index)
-        m_colour->addItem(QIcon(QPixmap::fromImage(ColourSwatch(index))), QString());
+    FormatControls::FillColourList(m_colour, context.colors);
     m_bold = MakeToggle(QStringLiteral("B"), QStringLiteral("粗体"), this);
     m_italic = MakeToggle(QStringLiteral("I"), QStringLiteral("斜体"), this);
     m_underline = MakeToggle(QStringLiteral("U"), QStringLiteral("下划线"), this);

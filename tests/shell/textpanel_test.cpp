@@ -16,6 +16,7 @@
 #include "shell/mycontrolview.h"
 #include "shell/texteditor.h"
 
+#include "areapanelfixture.h"
 #include "items/richtextdescription.h"
 #include "shellfixture.h"
 
@@ -37,67 +38,28 @@ namespace {
 
 QString Q(const char *text) { return QString::fromUtf8(text); }
 
-// A one-colour 128 x 32 screen with one program holding one 64 x 32 text area at
-// zoom 1, a data directory of its own, the shipped Chinese language file and
-// recorded messages.
-struct TextFixture
+// A 64 x 32 text area (AreaPanelFixture) with a data directory of its own and the
+// panel showing it.
+struct TextFixture : AreaPanelFixture
 {
     TempDataDir data;
-    QStringList documentMessages;   // keys shown through the document
-    QStringList shownTexts;         // texts shown through the messenger
-    std::unique_ptr<ProjectDocument> document;
-    Messenger messenger;
-    NodeId areaNode = NoNode;
     std::unique_ptr<TextPanel> panel;
 
-    TextFixture()
+    TextFixture() : AreaPanelFixture(KindText, Rect{0, 0, 64, 32})
     {
         SetDataDirectory(data.path());
-        ModelHost host;
-        host.message = [this](const QString &key, MessageStyle) {
-            documentMessages << key;
-            return MessageAnswer::Ok;
-        };
-        host.createItem = [](int type) { return CreateItem(type); };
-        document = std::make_unique<ProjectDocument>(std::move(host));
-        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
-            shownTexts << text;
-            return MessageAnswer::Ok;
-        });
-        messenger.LoadLanguage(QStringLiteral(BRIVANE_SOURCE_DIR "/data/Language/Chinese.xml"));
-
-        auto screen = std::make_unique<CScreenInfo>();
-        screen->Width = 128;
-        screen->Height = 32;
-        const NodeId screenNode = document->AppendScreen(std::move(screen));
-        const NodeId programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
-        auto record = std::make_unique<CArea>(KindText);
-        record->rect = Rect{0, 0, 64, 32};
-        areaNode = document->AppendArea(programNode, std::move(record));
         panel = std::make_unique<TextPanel>(document.get(), &messenger);
         panel->SetArea(areaNode);
     }
     ~TextFixture() { panel.reset(); }
 
-    CArea *area() const { return document->area(areaNode); }
     CTextInfo *text(int row) const { return dynamic_cast<CTextInfo *>(area()->Infos[size_t(row)].get()); }
-    QStringList Paths() const
-    {
-        QStringList paths;
-        for (const auto &info : area()->Infos)
-            paths << info->text;
-        return paths;
-    }
     QStringList ListPaths() const
     {
         QStringList paths;
         for (int i = 0; i < panel->textList()->topLevelItemCount(); ++i)
             paths << panel->textList()->topLevelItem(i)->text(1);
         return paths;
-    }
-    bool Shown(const char *promptKey) const
-    {
-        return shownTexts.contains(messenger.Text(QStringLiteral("Prompt"), QString::fromLatin1(promptKey)));
     }
     // What the text's file holds, as paragraphs.
     std::vector<std::string> FileParagraphs(const CTextInfo *item) const
@@ -163,7 +125,7 @@ TEST(TextPanel, TwoNewTextsWithinAnHourGetNumberedNames)
     TextFixture f;
     f.panel->NewText(CTextInfo::Kind::MultiLine);
     f.panel->NewText(CTextInfo::Kind::SingleLine);
-    const QStringList paths = f.Paths();
+    const QStringList paths = f.ItemTexts();
     ASSERT_EQ(paths.size(), 2);
     // Unless the hour turned between the two.
     if (QFileInfo(paths[0]).completeBaseName().size() + 3 == QFileInfo(paths[1]).completeBaseName().size())
@@ -195,10 +157,10 @@ TEST(TextPanel, DeletingATextDeletesItsFile)
     TextFixture f;
     f.panel->NewText(CTextInfo::Kind::MultiLine);
     f.panel->NewText(CTextInfo::Kind::MultiLine);
-    const QStringList paths = f.Paths();
+    const QStringList paths = f.ItemTexts();
     ASSERT_EQ(paths.size(), 2);
     f.panel->DeleteText();   // the second, selected one
-    EXPECT_EQ(f.Paths(), QStringList{paths[0]});
+    EXPECT_EQ(f.ItemTexts(), QStringList{paths[0]});
     EXPECT_FALSE(QFile::exists(f.data.filePath(paths[1])));
     EXPECT_TRUE(QFile::exists(f.data.filePath(paths[0])));
     EXPECT_EQ(f.text(0)->selected, 1);
@@ -223,13 +185,13 @@ TEST(TextPanel, MovesTextsUpAndDown)
     }
     f.panel->SelectText(0);
     f.panel->MoveText(+1);
-    EXPECT_EQ(f.Paths(), (QStringList{Q("b.rtf"), Q("a.rtf"), Q("c.rtf")}));
-    EXPECT_EQ(f.ListPaths(), f.Paths());
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("b.rtf"), Q("a.rtf"), Q("c.rtf")}));
+    EXPECT_EQ(f.ListPaths(), f.ItemTexts());
     f.panel->MoveText(+1);
     f.panel->MoveText(+1);   // already last
-    EXPECT_EQ(f.Paths(), (QStringList{Q("b.rtf"), Q("c.rtf"), Q("a.rtf")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("b.rtf"), Q("c.rtf"), Q("a.rtf")}));
     f.panel->MoveText(-1);
-    EXPECT_EQ(f.Paths(), (QStringList{Q("b.rtf"), Q("a.rtf"), Q("c.rtf")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("b.rtf"), Q("a.rtf"), Q("c.rtf")}));
     EXPECT_EQ(f.text(1)->selected, 1);
 }
 
