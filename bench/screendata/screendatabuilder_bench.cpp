@@ -10,7 +10,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include "floor.h"
+
 #include <memory>
 
 namespace {
@@ -86,18 +87,25 @@ struct LargeScreen
     }
 };
 
-size_t ImageBytes()
+// The floor of a build: one read of every source bitmap the items hold, which
+// no builder can avoid (every dot decides a bit).
+quint64 ReadSourceBitmaps(const ProjectDocument &document)
 {
-    static const size_t bytes = [] {
-        LargeScreen sample;
-        std::vector<quint8> image;
-        ScreenDataBuilder(*sample.document).BuildScreenData(image, sample.screen);
-        return image.size();
-    }();
-    return bytes;
+    quint64 sum = 0;
+    for (const CItemArea &entry : document.areaList())
+        for (const auto &item : entry.pArea->Infos) {
+            const QImage &bitmap = item->contentBitmap;
+            for (int y = 0; y < bitmap.height(); ++y) {
+                const QRgb *row = reinterpret_cast<const QRgb *>(bitmap.constScanLine(y));
+                for (int x = 0; x < bitmap.width(); ++x)
+                    sum += row[x];
+            }
+        }
+    return sum;
 }
 
-// Builds the whole image of the large screen; bytes per second of image.
+// Builds the whole image of the large screen, beside the floor of one read of its
+// source bitmaps; bytes per second of image.
 void BM_BuildLargeScreen(benchmark::State &state)
 {
     LargeScreen sample;
@@ -115,24 +123,17 @@ void BM_BuildLargeScreen(benchmark::State &state)
     }
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
     state.counters["image_bytes"] = double(bytes);
+    const double build = FastestSeconds([&] {
+        std::vector<quint8> image;
+        builder.BuildScreenData(image, sample.screen);
+        benchmark::DoNotOptimize(image.data());
+    }, 5);
+    const double floor = FastestSeconds([&] { benchmark::DoNotOptimize(ReadSourceBitmaps(*sample.document)); });
+    ReportAgainstFloor(state, floor, build);
 }
 BENCHMARK(BM_BuildLargeScreen)->Unit(benchmark::kMillisecond);
 
-// The floor: a plain copy of as many bytes as the image holds.
-void BM_CopySameBytes(benchmark::State &state)
-{
-    const size_t bytes = ImageBytes();
-    std::vector<quint8> source(bytes, 0x5A), target(bytes);
-    for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), bytes);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
-}
-BENCHMARK(BM_CopySameBytes)->Unit(benchmark::kMillisecond);
-
-// Packing one full-colour 128 x 512 two-page content bitmap.
+// Packing one full-colour 128 x 512 two-page content bitmap, beside one read of it.
 void BM_PackPlanesPage(benchmark::State &state)
 {
     BenchItem item(128, 256, 1, 2);
@@ -142,6 +143,17 @@ void BM_PackPlanesPage(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(PackPlanes(item.contentBitmap, out, true, packing));
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(out.size()));
+    const double pack = FastestSeconds([&] { benchmark::DoNotOptimize(PackPlanes(item.contentBitmap, out, true, packing)); }, 200);
+    const double floor = FastestSeconds([&] {
+        quint64 sum = 0;
+        for (int y = 0; y < item.contentBitmap.height(); ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(item.contentBitmap.constScanLine(y));
+            for (int x = 0; x < item.contentBitmap.width(); ++x)
+                sum += row[x];
+        }
+        benchmark::DoNotOptimize(sum);
+    }, 200);
+    ReportAgainstFloor(state, floor, pack);
 }
 BENCHMARK(BM_PackPlanesPage);
 

@@ -2,6 +2,7 @@
 
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "model/screeninfo.h"
 #include "persistence/languagefile.h"
 #include "persistence/projectfile.h"
@@ -22,6 +23,7 @@ const char *ProjectFileErrorName(ProjectFileError error)
     switch (error) {
     case ProjectFileError::None: return "none";
     case ProjectFileError::FileNotFound: return "no such file";
+    case ProjectFileError::Unreadable: return "not a readable regular file of a sane size";
     case ProjectFileError::NotXml: return "not a project file";
     case ProjectFileError::MissingElement: return "a required element is missing";
     case ProjectFileError::BadItemType: return "an item of a kind this build does not know";
@@ -80,6 +82,10 @@ bool CliContext::LoadScreen(const QString &projectPath, const QString &screenNam
     const ProjectFileError loaded = ProjectFile::LoadProject(*m_document, projectPath);
     if (loaded != ProjectFileError::None) {
         Remark(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, QString::fromLatin1(ProjectFileErrorName(loaded))));
+        return false;
+    }
+    if (const auto problem = FindProjectProblem(*m_document)) {
+        Remark(QStringLiteral("cannot use \"%1\": %2").arg(projectPath, DescribeProjectProblem(*m_document, *problem)));
         return false;
     }
     const std::vector<NodeId> &screens = m_document->screenNodes();

@@ -3,13 +3,14 @@
 #include "cli/commandfailure.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "persistence/languagefile.h"
 #include "persistence/messenger.h"
 #include "persistence/projectfile.h"
+#include "persistence/safefile.h"
 #include "screendata/screendatabuilder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
@@ -34,6 +35,7 @@ QString ProjectLoadErrorText(ProjectFileError error)
 {
     switch (error) {
     case ProjectFileError::FileNotFound: return QStringLiteral("no such file");
+    case ProjectFileError::Unreadable: return QStringLiteral("not a readable regular file of a sane size");
     case ProjectFileError::NotXml: return QStringLiteral("not a project file");
     case ProjectFileError::MissingElement: return QStringLiteral("a required element is missing");
     case ProjectFileError::BadItemType: return QStringLiteral("an item of an unknown or unsupported type");
@@ -122,11 +124,9 @@ int RunImageCommand(const QStringList &args)
     if (const ScreenDataResult result = builder.BuildScreenData(image, screen); !result.ok())
         return Fail(ScreenDataFailureText(result), 1);
 
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char *>(image.data()), qint64(image.size())) != qint64(image.size())
-        || !file.commit())
-        return Fail(QStringLiteral("cannot write \"%1\"").arg(outPath), 1);
+    const QByteArray bytes(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    if (const FileError error = WriteFileAtomically(outPath, bytes); error != FileError::None)
+        return Fail(QStringLiteral("cannot write \"%1\" (%2)").arg(outPath, QString::fromLatin1(FileErrorName(error))), 1);
     return 0;
 }
 
@@ -140,6 +140,10 @@ std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const st
     auto document = std::make_unique<ProjectDocument>(std::move(host));
     if (const ProjectFileError error = ProjectFile::LoadProject(*document, projectPath); error != ProjectFileError::None) {
         *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error));
+        return nullptr;
+    }
+    if (const auto problem = FindProjectProblem(*document)) {
+        *failure = QStringLiteral("cannot use \"%1\": %2").arg(projectPath, DescribeProjectProblem(*document, *problem));
         return nullptr;
     }
     if (screenName) {

@@ -1,5 +1,7 @@
 #include "persistence/languagedocument.h"
 
+#include "persistence/safefile.h"
+
 #include <QFile>
 
 #include <pugixml.hpp>
@@ -63,17 +65,9 @@ LanguageDocument::~LanguageDocument() = default;
 
 bool LanguageDocument::Load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.size() > MaxFileSizeBytes)
-        return false;
-    // Read one byte more than allowed so that a file growing under us, or a
-    // device without a size, is still refused instead of read without end.
-    const QByteArray data = file.read(MaxFileSizeBytes + 1);
-    if (data.size() > MaxFileSizeBytes)
-        return false;
-    return LoadFromData(data);
+    // Only a regular file of sane size: a device or a FIFO would read without end.
+    const FileReadResult file = ReadRegularFile(path, MaxFileSizeBytes);
+    return file.ok() && LoadFromData(file.bytes);
 }
 
 bool LanguageDocument::LoadFromData(const QByteArray &xml)

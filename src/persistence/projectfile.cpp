@@ -3,12 +3,12 @@
 #include "model/projectdocument.h"
 #include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
+#include "persistence/safefile.h"
 #include "persistence/textcodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -193,13 +193,9 @@ bool AddScreen(pugi::xml_node main, const ProjectDocument &document, NodeId scre
 
 ProjectFileError WriteFile(const QString &path, const QByteArray &text)
 {
-    // Written beside the target and renamed over it, so a crash or a full disk
-    // never leaves a truncated project behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ProjectFileError::WriteFailed;
-    file.write(text);
-    return file.commit() ? ProjectFileError::None : ProjectFileError::WriteFailed;
+    // A crash or a full disk never leaves a truncated project behind.
+    return WriteFileAtomically(path, text) == FileError::None ? ProjectFileError::None
+                                                               : ProjectFileError::WriteFailed;
 }
 
 // --- Reading ---
@@ -447,12 +443,12 @@ ProjectFileError SaveScreen(const ProjectDocument &document, const QString &path
 
 ProjectFileError LoadProject(ProjectDocument &document, const QString &path)
 {
-    QFile file(PathOrWorkingCopy(path));
-    if (!file.exists())
+    const FileReadResult file = ReadRegularFile(PathOrWorkingCopy(path), FileLimits::ProjectBytes);
+    if (file.error == FileError::NotFound)
         return ProjectFileError::FileNotFound;
-    if (!file.open(QIODevice::ReadOnly))
-        return ProjectFileError::FileNotFound;
-    return LoadProjectText(document, file.readAll());
+    if (!file.ok())
+        return ProjectFileError::Unreadable;
+    return LoadProjectText(document, file.bytes);
 }
 
 ProjectFileError LoadProjectText(ProjectDocument &document, const QByteArray &bytes)

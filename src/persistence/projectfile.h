@@ -9,6 +9,7 @@ class ProjectDocument;
 enum class ProjectFileError {
     None,
     FileNotFound,       // loading: no such file
+    Unreadable,         // loading: not a regular file, too large, or it cannot be read
     NotXml,             // loading: not a well-formed XML document with a Main element
     MissingElement,     // loading: a required element is absent
     BadItemType,        // loading: an Info whose Type names no item kind

@@ -3,6 +3,7 @@
 #include "screendata/screendatabuilder.h"
 #include "screendata/screendatafixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -131,4 +132,61 @@ TEST(ImageCommand, DefaultProjectIsTheWorkingCopyOfTheDataDirectory)
     EXPECT_EQ(run.exitCode, 1);
     // Loaded, and built as far as the area without items.
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("an area has no items"))) << run.standardError.toStdString();
+}
+
+TEST(ImageCommand, AProjectBeyondTheEditorsLimitsIsRefusedNamingTheNode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SampleProject project;
+    const NodeId screen = project.AddScreen(128, 16);
+    const NodeId program = project.AddProgram(screen);
+    for (int i = 0; i < 9; ++i)
+        project.AddItem(project.AddArea(program, KindSubtitle, {i * 8, 0, i * 8 + 8, 16}), 8, 16);
+    const QString path = dir.filePath(QStringLiteral("nine.qzled"));
+    ASSERT_EQ(ProjectFile::SaveProject(*project.document, path, false), ProjectFileError::None);
+    const QString out = dir.filePath(QStringLiteral("out.bin"));
+    const CliRun run = RunCli({QStringLiteral("image"), path, QStringLiteral("-o"), out});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("program \"节目1\" of screen \"屏\": more than 8 areas")))
+        << run.standardError.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+// A full disk must neither destroy the old image nor pass for success. The tmpfs
+// lives in a private mount namespace of the child that runs the tool.
+TEST(ImageCommand, AFullDiskKeepsTheOldImageAndFails)
+{
+    if (QProcess::execute(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+        GTEST_SKIP() << "needs root and mount namespaces for a private tmpfs";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString project = dir.filePath(QStringLiteral("p.qzled"));
+    {
+        SampleProject sample;
+        const NodeId screen = sample.AddScreen(512, 256);
+        sample.AddItem(sample.AddArea(sample.AddProgram(screen), KindSubtitle, {0, 0, 512, 256}), 512, 256);
+        ASSERT_EQ(ProjectFile::SaveProject(*sample.document, project, false), ProjectFileError::None);
+    }
+    const QString mount = dir.filePath(QStringLiteral("disk"));
+    ASSERT_TRUE(QDir().mkpath(mount));
+    // 32 KiB hold the old image and a little more, never the new 16 KiB image
+    // once the filler took the rest.
+    const QString script = QStringLiteral(
+        "mount -t tmpfs -o size=32k tmpfs \"$1\" || exit 97\n"
+        "printf 'old image' > \"$1/out.bin\"\n"
+        "dd if=/dev/zero of=\"$1/filler\" bs=1k count=64 2>/dev/null\n"
+        "\"$2\" image \"$3\" -o \"$1/out.bin\"; status=$?\n"
+        "[ \"$(cat \"$1/out.bin\")\" = 'old image' ] || exit 98\n"
+        "exit $status\n");
+    QProcess process;
+    process.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("--propagation"), QStringLiteral("private"),
+                                              QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"), mount,
+                                              QStringLiteral(BRIVANE_BIN_DIR "/brivane-cli"), project});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    if (process.exitCode() == 97)
+        GTEST_SKIP() << "tmpfs cannot be mounted here: " << errors.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << errors.toStdString();
+    EXPECT_TRUE(errors.contains(QStringLiteral("cannot write"))) << errors.toStdString();
 }
