@@ -7,8 +7,8 @@
 #include "items/verticaladjust.h"
 #include "model/effectcode.h"
 #include "model/nodekind.h"
+#include "persistence/safefile.h"
 
-#include <QFile>
 #include <QTextDocument>
 
 #include <vector>
@@ -84,12 +84,11 @@ bool CTextInfo::LoadDocument(QTextDocument &document) const
 {
     if (text.isEmpty())
         return false;
-    QFile file(TextFilePath(text));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+    const FileReadResult file = ReadRegularFile(TextFilePath(text), FileLimits::MediaBytes);
+    if (!file.ok())
         return false;
-    const QByteArray bytes = file.readAll();
-    if (ReadRtf(bytes, document) == RtfReadError::NotRtf)
-        document.setPlainText(QString::fromUtf8(bytes));
+    if (ReadRtf(file.bytes, document) == RtfReadError::NotRtf)
+        document.setPlainText(QString::fromUtf8(file.bytes));
     return true;
 }
 

@@ -16,8 +16,6 @@ class CTextInfo : public CInfo
 {
 public:
     static constexpr int PropertyCount = 6;
-    // RTF files larger than this are not read.
-    static constexpr qint64 MaxFileBytes = 64 * 1024 * 1024;
 
     enum class Kind { MultiLine, SingleLine };
     enum VerticalAlignment : int { AlignTop = 0, AlignCentre = 1, AlignBottom = 2 };
@@ -38,8 +36,8 @@ public:
     void ExchangeProperties(QStringList &properties, bool store) override;
 
     // The file read into `document`: RTF, or a file without the RTF header as plain
-    // UTF-8 text. False (document unchanged) when there is no such file or it
-    // cannot be read.
+    // UTF-8 text. False (document unchanged) when there is no such file, or it is no
+    // regular file within the media size limit, or it cannot be read.
     bool LoadDocument(QTextDocument &document) const;
     // Lays `document` out for the item's size and effect, draws the pages in the
     // colours of renderContext, applies vertical stretch and offset, shows the first

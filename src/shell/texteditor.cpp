@@ -8,18 +8,17 @@
 #include "items/textinfo.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "persistence/safefile.h"
 #include "shell/formatcontrols.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -329,13 +328,8 @@ void TextEditor::TextChanged()
 
 bool TextEditor::WriteFile()
 {
-    QSaveFile file(TextFilePath(m_item->text));
-    bool written = file.open(QIODevice::WriteOnly);
-    if (written) {
-        const QByteArray rtf = WriteRtf(*m_text->document());
-        written = file.write(rtf) == rtf.size() && file.flush() && file.error() == QFileDevice::NoError;
-        written = written && file.commit();
-    }
+    const QByteArray rtf = WriteRtf(*m_text->document());
+    const bool written = WriteFileAtomically(TextFilePath(m_item->text), rtf) == FileError::None;
     if (!written && !m_saveFailed)
         m_document->Message(QStringLiteral("FailedToSaveTheTextFile"));
     m_saveFailed = !written;
@@ -375,12 +369,12 @@ bool TextEditor::OpenDocument()
                                                                      QStringLiteral("Rtf Files(*.rtf)"));
     if (path.isEmpty())
         return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > CTextInfo::MaxFileBytes) {
+    const FileReadResult file = ReadRegularFile(path, FileLimits::MediaBytes);
+    if (!file.ok()) {
         m_document->Message(QStringLiteral("FileNotExist"));
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    const QByteArray &bytes = file.bytes;
     m_reading = true;
     if (ReadRtf(bytes, *m_text->document()) == RtfReadError::NotRtf)
         m_text->setPlainText(QString::fromUtf8(bytes));

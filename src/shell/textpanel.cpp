@@ -4,6 +4,7 @@
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "persistence/safefile.h"
 #include "shell/texteditor.h"
 
 #include <QDateTime>
@@ -156,7 +157,7 @@ void TextPanel::OpenEditor()
     CTextInfo *text = SelectedText();
     if (!text)
         return;
-    if (text->text.isEmpty() || !QFile::exists(TextFilePath(text->text))) {
+    if (text->text.isEmpty() || CheckRegularFile(TextFilePath(text->text), FileLimits::MediaBytes) != FileError::None) {
         m_document->Message(QStringLiteral("FileNotExist"));
         return;
     }

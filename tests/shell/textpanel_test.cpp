@@ -244,6 +244,28 @@ TEST(TextEditor, EveryChangeIsSavedAndRendered)
     EXPECT_EQ(f.text(0)->verticalAlignment, CTextInfo::AlignBottom);
 }
 
+TEST(TextEditor, AFileThatCannotBeWrittenIsReportedOnce)
+{
+    TextFixture f;
+    f.panel->NewText(CTextInfo::Kind::MultiLine);
+    ASSERT_NE(f.panel->editor(), nullptr);
+    // The file's folder is a plain file: nothing can be written below it.
+    f.data.WriteFile(Q("Project/blocker"), QByteArray("x"));
+    f.document->EditItem(f.text(0), [](CInfo &item) { item.text = Q("Project/blocker/t.rtf"); });
+    f.Type(Q("一"));
+    f.Type(Q("二"));
+    EXPECT_EQ(f.documentMessages, QStringList{Q("FailedToSaveTheTextFile")});
+    EXPECT_FALSE(f.panel->editor()->Save());
+    EXPECT_EQ(f.documentMessages.size(), 1);
+    // Once the file can be written again, a later failure is reported again.
+    f.document->EditItem(f.text(0), [](CInfo &item) { item.text = Q("Project/t.rtf"); });
+    EXPECT_TRUE(f.panel->editor()->Save());
+    EXPECT_EQ(f.FileParagraphs(f.text(0)), (std::vector<std::string>{"left | 一二:宋体/16/#ff0000"}));
+    f.document->EditItem(f.text(0), [](CInfo &item) { item.text = Q("Project/blocker/t.rtf"); });
+    f.Type(Q("三"));
+    EXPECT_EQ(f.documentMessages.size(), 2);
+}
+
 TEST(TextEditor, TheSingleLineEditorRemovesLineBreaksAtOnce)
 {
     TextFixture f;

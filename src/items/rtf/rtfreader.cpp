@@ -4,7 +4,6 @@
 #include "items/rtf/rtfcodepage.h"
 
 #include <QColor>
-#include <QHash>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -12,6 +11,7 @@
 
 #include <array>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
