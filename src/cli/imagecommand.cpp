@@ -22,7 +22,8 @@ const char *const ImageUsage =
     "Builds the screen data image of screen NAME (default: the first screen) of\n"
     "PROJECT (default: the working copy LEDProject.qzled in the data directory)\n"
     "and writes it to FILE. TIME (yyyy-MM-ddTHH:mm:ss[.zzz], local) is the build\n"
-    "time the image records; default: now.\n";
+    "time the image records and the time the clocks, dates and timers are drawn\n"
+    "for; default: now.\n";
 
 int Fail(const QString &message, int exitCode)
 {
@@ -105,16 +106,19 @@ int RunImageCommand(const QStringList &args)
     if (outPath.isEmpty())
         return Fail(QStringLiteral("-o FILE is missing"), 2);
     ScreenDataBuilder::Clock clock;
+    ItemClock itemClock = SystemClock();
     if (!nowText.isEmpty()) {
         const QDateTime now = QDateTime::fromString(nowText, Qt::ISODateWithMs);
         if (!now.isValid())
             return Fail(QStringLiteral("\"%1\" is not a time of the form yyyy-MM-ddTHH:mm:ss").arg(nowText), 2);
         clock = [now] { return now; };
+        itemClock = clock;
     }
     NodeId screen = NoNode;
     QString failure;
     const std::unique_ptr<ProjectDocument> loaded =
-        LoadProjectScreen(projectPath, screenGiven ? std::optional<QString>(screenName) : std::nullopt, &screen, &failure);
+        LoadProjectScreen(projectPath, screenGiven ? std::optional<QString>(screenName) : std::nullopt, &screen, &failure,
+                          itemClock);
     if (!loaded)
         return Fail(failure, 1);
     ProjectDocument &document = *loaded;
@@ -131,12 +135,12 @@ int RunImageCommand(const QStringList &args)
 }
 
 std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const std::optional<QString> &screenName,
-                                                   NodeId *screen, QString *failure)
+                                                   NodeId *screen, QString *failure, const ItemClock &itemClock)
 {
     if (projectPath.isEmpty())
         projectPath = ProjectFile::WorkingCopyPath();
     ModelHost host;
-    host.createItem = [](int type) { return CreateItem(type); };
+    host.createItem = [itemClock](int type) { return CreateItem(type, itemClock); };
     auto document = std::make_unique<ProjectDocument>(std::move(host));
     if (const ProjectFileError error = ProjectFile::LoadProject(*document, projectPath); error != ProjectFileError::None) {
         *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error));

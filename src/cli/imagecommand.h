@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/itemclock.h"
 #include "model/nodekind.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ QString ScreenDataFailureText(const ScreenDataResult &result);
 
 // Loads `projectPath` (the working copy of the data directory when empty) and finds
 // the screen named `screenName` (the first screen when not given). Null, with the
-// reason in `failure`, when the file cannot be loaded or the screen is missing.
+// reason in `failure`, when the file cannot be loaded or the screen is missing. The
+// clock-like items tell the time of `itemClock`.
 std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const std::optional<QString> &screenName,
-                                                   NodeId *screen, QString *failure);
+                                                   NodeId *screen, QString *failure,
+                                                   const ItemClock &itemClock = SystemClock());

@@ -20,7 +20,8 @@ const char *const UsbUsage =
     "LedRom, the screen data image, and ConRom, the settings record made from the\n"
     "screen's remembered time calibration, power switch, brightness and scan\n"
     "frequency. TIME (yyyy-MM-ddTHH:mm:ss[.zzz], local) is taken as the current time:\n"
-    "the image's build time and the fixed calibration time; default: now.\n";
+    "the image's build time, the fixed calibration time and the time the clocks,\n"
+    "dates and timers are drawn for; default: now.\n";
 
 int Fail(const QString &message, int exitCode)
 {
@@ -66,7 +67,8 @@ int RunUsbCommand(const QStringList &args)
     NodeId screen = NoNode;
     QString failure;
     const std::unique_ptr<ProjectDocument> loaded =
-        LoadProjectScreen(projectPath, screenGiven ? std::optional<QString>(screenName) : std::nullopt, &screen, &failure);
+        LoadProjectScreen(projectPath, screenGiven ? std::optional<QString>(screenName) : std::nullopt, &screen, &failure,
+                          now.isValid() ? ItemClock([now] { return now; }) : SystemClock());
     if (!loaded)
         return Fail(failure, 1);
     ProjectDocument &document = *loaded;

@@ -1,11 +1,15 @@
 #include "items/itemfactory.h"
 
 #include "items/captioninfo.h"
+#include "items/dateinfo.h"
+#include "items/dialinfo.h"
+#include "items/lunarinfo.h"
 #include "items/textinfo.h"
+#include "items/timinginfo.h"
 
 #include "model/nodekind.h"
 
-std::unique_ptr<CInfo> CreateItem(int type)
+std::unique_ptr<CInfo> CreateItem(int type, const ItemClock &clock)
 {
     if (!IsAreaKind(type))
         return nullptr;
@@ -15,6 +19,14 @@ std::unique_ptr<CInfo> CreateItem(int type)
         return std::make_unique<CCaptionInfo>();
     case KindText:
         return std::make_unique<CTextInfo>();
+    case KindDial:
+        return std::make_unique<CDialInfo>(clock);
+    case KindDate:
+        return std::make_unique<CDateInfo>(clock);
+    case KindTiming:
+        return std::make_unique<CTimingInfo>(clock);
+    case KindLunar:
+        return std::make_unique<CLunarInfo>(clock);
     default:
         return nullptr;
     }

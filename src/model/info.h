@@ -110,8 +110,9 @@ public:
     // Estimated size in bytes of the item's data block, with the colour count of
     // renderContext: for frame effects (above 24) item height x item width / 8 x
     // colour count x frameCount (the effect's frame sequence), otherwise colour count
-    // x (content height x content width / 8); -1 without a content bitmap.
-    qint64 DataSize(int frameCount) const;
+    // x (content height x content width / 8); -1 without a content bitmap. Kinds
+    // whose data block is no packed content (the clock-like items) count their own.
+    virtual qint64 DataSize(int frameCount) const;
 
     quint8 type = 255;
     int selected = 0;

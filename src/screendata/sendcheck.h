@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/areafit.h"
 #include "model/nodekind.h"
 
 #include <QString>
@@ -42,7 +43,9 @@ struct SendCheckOptions
     // Storage of the screen's card in megabytes (`ROMSize`).
     std::function<double(quint8 controller)> romSizeMegabytes;
     ItemSizeEstimator itemSize = DefaultItemSize;
-    ItemFitTest exceedsArea;   // none: every item fits
+    // Date, timing and lunar items that need more room than their area; none: every
+    // item fits.
+    ItemFitTest exceedsArea = ItemExceedsArea;
 };
 
 // The pre-send check of a screen: it has programs, every program has areas, every

@@ -3,6 +3,7 @@
 #include "items/captioninfo.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "shell/areaborderbox.h"
 #include "shell/formatcontrols.h"
 
 #include <QComboBox>
@@ -32,7 +33,7 @@ CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, CC
     m_face->addItems(QFontDatabase::families());
     m_size = FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this);
     m_colour = new QComboBox(this);
-    FormatControls::FillColourList(m_colour, context.colors);
+    FillColourList(m_colour, context.colors, 0);
     m_bold = FormatControls::MakeToggle(QStringLiteral("B"), this);
     m_italic = FormatControls::MakeToggle(QStringLiteral("I"), this);
     m_underline = FormatControls::MakeToggle(QStringLiteral("U"), this);

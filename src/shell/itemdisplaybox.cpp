@@ -5,7 +5,7 @@
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
-#include "shell/formatcontrols.h"
+#include "shell/areaborderbox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -98,7 +98,7 @@ void ItemDisplayBox::Show(NodeId areaNode, const CInfo *item)
     m_areaNode = areaNode;
     const CArea *area = m_document && areaNode != NoNode ? m_document->area(areaNode) : nullptr;
     const CScreenInfo *screen = area ? m_document->screen(m_document->ScreenOf(areaNode)) : nullptr;
-    FormatControls::FillColourList(m_borderColour, screen ? screen->Colors : 0);
+    FillColourList(m_borderColour, screen ? screen->Colors : 0, area ? area->Color : 0);
     if (item) {
         m_effect->setCurrentIndex(EffectListIndex(item->effect));
         m_speed->setCurrentIndex(SpeedListIndex(item->speed));
@@ -106,7 +106,6 @@ void ItemDisplayBox::Show(NodeId areaNode, const CInfo *item)
     }
     if (area) {
         m_border->setChecked(area->Border != 0);
-        m_borderColour->setCurrentIndex(qBound(0, int(area->Color), m_borderColour->count() - 1));
         m_borderMove->setCurrentIndex(qBound(0, int(area->MoveWay), m_borderMove->count() - 1));
     }
     for (QWidget *w : std::initializer_list<QWidget *>{m_border, m_borderColour, m_borderMove})

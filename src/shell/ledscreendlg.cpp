@@ -1,5 +1,6 @@
 #include "shell/ledscreendlg.h"
 
+#include "items/areafit.h"
 #include "model/projectdocument.h"
 #include "shell/ledscreenpainter.h"
 
@@ -430,6 +431,8 @@ void CLedScreenDlg::AfterDrag(CArea *area, const Rect &before, const Rect &after
                           || area->Type == KindTiming || area->Type == KindLunar;
     // The area's panel follows through areaChanged.
     LayoutEditing::ApplyAreaRect(*m_document, node, after, rerender);
+    // Date, timing and lunar areas keep the size of their content.
+    RefitAreaToContent(*m_document, node);
 }
 
 void CLedScreenDlg::mouseDoubleClickEvent(QMouseEvent *event)

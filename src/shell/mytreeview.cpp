@@ -1,5 +1,6 @@
 #include "shell/mytreeview.h"
 
+#include "items/areafit.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
 #include "shell/shellicons.h"
@@ -186,6 +187,8 @@ bool CMyTreeView::AddArea(int kind)
     const NodeId added = m_document->AddArea(kind, windowRect);
     if (added == NoNode)
         return false;
+    // A new date, timing or lunar area takes the size of its content.
+    RefitAreaToContent(*m_document, added);
     emit areaAdded(added, kind);
     return true;
 }

@@ -4,9 +4,13 @@
 #include "model/projectdocument.h"
 #include "shell/captioneditor.h"
 #include "shell/captionpanel.h"
+#include "shell/datepanel.h"
+#include "shell/dialpanel.h"
+#include "shell/lunarpanel.h"
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
 #include "shell/textpanel.h"
+#include "shell/timingpanel.h"
 
 #include <map>
 
@@ -40,6 +44,10 @@ PropertyPanelFactory BuiltInPanelFactory(int kind)
     case KindProgram: return MakePanel<ProgramPanel>;
     case KindSubtitle: return MakeAreaPanel<CaptionPanel, KindSubtitle>;
     case KindText: return MakeAreaPanel<TextPanel, KindText>;
+    case KindDial: return MakePanel<DialPanel>;
+    case KindDate: return MakePanel<DatePanel>;
+    case KindTiming: return MakePanel<TimingPanel>;
+    case KindLunar: return MakePanel<LunarPanel>;
     default: return {};
     }
 }

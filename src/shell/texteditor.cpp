@@ -9,6 +9,7 @@
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
 #include "persistence/safefile.h"
+#include "shell/areaborderbox.h"
 #include "shell/formatcontrols.h"
 
 #include <QButtonGroup>
@@ -68,7 +69,7 @@ TextEditor::TextEditor(ProjectDocument *document, Messenger *messenger, CTextInf
     m_face->addItems(faces);
     m_size = FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this);
     m_colour = new QComboBox(this);
-    FormatControls::FillColourList(m_colour, context.colors);
+    FillColourList(m_colour, context.colors, 0);
     m_bold = MakeToggle(QStringLiteral("B"), QStringLiteral("粗体"), this);
     m_italic = MakeToggle(QStringLiteral("I"), QStringLiteral("斜体"), this);
     m_underline = MakeToggle(QStringLiteral("U"), QStringLiteral("下划线"), this);

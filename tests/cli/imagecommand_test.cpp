@@ -1,3 +1,4 @@
+#include "items/timinginfo.h"
 #include "model/projectdocument.h"
 #include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include "clirun.h"
+#include "hex.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +191,32 @@ TEST(ImageCommand, AFullDiskKeepsTheOldImageAndFails)
         GTEST_SKIP() << "tmpfs cannot be mounted here: " << errors.toStdString();
     EXPECT_EQ(process.exitCode(), 1) << errors.toStdString();
     EXPECT_TRUE(errors.contains(QStringLiteral("cannot write"))) << errors.toStdString();
+}
+
+TEST(ImageCommand, ClocksAndTimersAreDrawnForTheGivenTime)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SampleProject project;
+    const NodeId screen = project.AddScreen(128, 16);
+    const NodeId area = project.AddArea(project.AddProgram(screen), KindTiming, {0, 0, 128, 16});
+    auto timing = std::make_unique<CTimingInfo>();
+    timing->SetItemSize(128, 16);
+    timing->target = QDateTime(QDate(2030, 1, 1), QTime(0, 0));
+    project.area(area).Infos.push_back(std::move(timing));
+    const QString path = dir.filePath(QStringLiteral("timing.qzled"));
+    ASSERT_EQ(ProjectFile::SaveProject(*project.document, path, false), ProjectFileError::None);
+
+    const QString out = dir.filePath(QStringLiteral("out.bin"));
+    const CliRun run = RunCli({QStringLiteral("image"), path, QStringLiteral("-o"), out, QStringLiteral("--now"),
+                               QStringLiteral("2024-03-10T08:30:15")});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray image = file.readAll();
+    ASSERT_GT(image.size(), 68 + 36);
+    // The target lies more than 999 days after the given time: it is moved to exactly
+    // 999 days after it, Friday 4 December 2026 08:30:15 (second, minute, hour, day,
+    // month, weekday with Sunday 1, year - 2000).
+    EXPECT_EQ(ToHex(image.mid(68 + 29, 7)), "0F 1E 08 04 0C 06 1A");
 }
