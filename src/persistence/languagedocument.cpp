@@ -101,9 +101,17 @@ QStringList LanguageDocument::SplitSectionPath(const QString &sectionPath)
     return normalized.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+void LanguageDocument::Observe(const QStringList &sectionPath, const QString &key, bool found) const
+{
+    if (m_lookupObserver)
+        m_lookupObserver(sectionPath, key, found);
+}
+
 QString LanguageDocument::Text(const QStringList &sectionPath, const QString &key) const
 {
-    return FromUtf8(FindKey(m_document.get(), sectionPath, key).child_value());
+    const pugi::xml_node node = FindKey(m_document.get(), sectionPath, key);
+    Observe(sectionPath, key, bool(node));
+    return FromUtf8(node.child_value());
 }
 
 QString LanguageDocument::Text(const QString &sectionPath, const QString &key) const
@@ -115,9 +123,10 @@ QStringList LanguageDocument::Texts(const QStringList &sectionPath, const QStrin
 {
     QStringList texts;
     const pugi::xml_node section = FindSection(m_document.get(), sectionPath);
+    const QByteArray name = key.toUtf8();
+    Observe(sectionPath, key, section && !key.isEmpty() && section.child(name.constData()));
     if (!section || key.isEmpty())
         return texts;
-    const QByteArray name = key.toUtf8();
     for (pugi::xml_node node = section.child(name.constData()); node;
          node = node.next_sibling(name.constData()))
         texts.append(FromUtf8(node.child_value()));
@@ -133,6 +142,7 @@ LanguageList LanguageDocument::List(const QStringList &sectionPath, const QStrin
 {
     LanguageList list;
     const pugi::xml_node node = FindKey(m_document.get(), sectionPath, key);
+    Observe(sectionPath, key, bool(node));
     if (!node)
         return list;
     list.label = FromUtf8(node.attribute(TextAttribute).value());
@@ -155,6 +165,7 @@ LanguageMenu LanguageDocument::Menu(const QStringList &sectionPath, const QStrin
 {
     LanguageMenu menu;
     const pugi::xml_node node = FindKey(m_document.get(), sectionPath, key);
+    Observe(sectionPath, key, bool(node));
     if (!node)
         return menu;
     menu.title = FromUtf8(node.attribute(TextAttribute).value());

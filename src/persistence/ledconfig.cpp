@@ -153,7 +153,12 @@ bool LedConfig::WriteZoom(int zoom) const
 
 QString LedConfig::Caption() const
 {
-    return ReadString("CUSTOMDEF", "CAPTION", u"澜川LED显示屏控制系统"_s, CaptionMaxChars);
+    return ReadString("CUSTOMDEF", "CAPTION", DefaultCaption(), CaptionMaxChars);
+}
+
+QString LedConfig::DefaultCaption()
+{
+    return u"澜川LED显示屏控制系统"_s;
 }
 
 quint32 LedConfig::SerialBaudRate() const

@@ -63,6 +63,7 @@ public:
     bool WriteZoom(int zoom) const;
 
     QString Caption() const;                      // main window caption, at most 255 characters
+    static QString DefaultCaption();              // the caption when the file names none
 
     // Baud rate for new screens; a value <= 0 reads as 9600.
     quint32 SerialBaudRate() const;

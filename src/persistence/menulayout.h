@@ -47,6 +47,7 @@ inline constexpr int LanguageArabic = 32847;
 inline constexpr int LanguageRussian = 32855;
 inline constexpr int LanguageSpanish = 32873;
 inline constexpr int LanguagePortuguese = 32874;
+inline constexpr int LanguageFrench = 32875;
 inline constexpr int Skin1 = 32819;
 inline constexpr int Skin2 = 32820;
 inline constexpr int Skin3 = 32821;
@@ -136,6 +137,7 @@ inline constexpr MenuLayoutEntry MainMenuLayout[] = {
     {5, 6, MenuCommand::LanguageRussian, "俄语"},
     {5, 7, MenuCommand::LanguageSpanish, "西班牙语"},
     {5, 8, MenuCommand::LanguagePortuguese, "葡萄牙语"},
+    {5, 9, MenuCommand::LanguageFrench, "法语"},
 
     {6, 0, MenuCommand::Skin1, "皮肤1(默认)"},
     {6, 1, MenuCommand::Skin2, "皮肤2"},

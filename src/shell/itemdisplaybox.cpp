@@ -6,6 +6,7 @@
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
 #include "shell/areaborderbox.h"
+#include "shell/settingtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -123,6 +124,8 @@ void ItemDisplayBox::Retitle(const Messenger &messenger)
     m_effectLabel->setText(effects.label);
     Refill(m_effect, effects.items);
     m_speedLabel->setText(common("RunSpeed"));
+    for (int index = 0; index < m_speed->count(); ++index)
+        m_speed->setItemText(index, SpeedListText(&messenger, index));
     m_holdTimeLabel->setText(common("HoldTime"));
     m_border->setText(common("Border"));
     m_borderColourLabel->setText(common("BorderColor"));

@@ -3,6 +3,7 @@
 #include "items/areafit.h"
 #include "model/projectdocument.h"
 #include "shell/ledscreenpainter.h"
+#include "shell/settingtext.h"
 
 #include "model/programinfo.h"
 
@@ -453,28 +454,29 @@ void CLedScreenDlg::mouseDoubleClickEvent(QMouseEvent *event)
         panel->OpenContentEditor();
 }
 
-bool CLedScreenDlg::FillExpansionMenu(QMenu &menu, int kind)
+bool CLedScreenDlg::FillExpansionMenu(QMenu &menu, int kind, const Messenger *messenger)
 {
     menu.clear();
     if (kind == KindTiming || kind == KindLunar || !IsAreaKind(kind))
         return false;
-    menu.setTitle(QString::fromUtf8("扩大复制"));
-    const auto add = [&](int id, const char *text) {
-        QAction *entry = menu.addAction(QString::fromUtf8(text));
+    const QString section = QStringLiteral("LedScreenDlg");
+    menu.setTitle(LanguageTextOr(messenger, section, "Expand", "扩大复制"));
+    const auto add = [&](int id, const char *key, const char *builtInText) {
+        QAction *entry = menu.addAction(LanguageTextOr(messenger, section, key, builtInText));
         entry->setData(id);
         // A date and time area keeps its width.
         const bool sideways =
             id == ExpandLeft || id == ExpandRight || id == ExpandLeftRight || id == ExpandAllSides;
         entry->setEnabled(!(kind == KindDate && sideways));
     };
-    add(ExpandUp, "上扩大");
-    add(ExpandDown, "下扩大");
-    add(ExpandLeft, "左扩大");
-    add(ExpandRight, "右扩大");
+    add(ExpandUp, "ExpandUp", "上扩大");
+    add(ExpandDown, "ExpandDown", "下扩大");
+    add(ExpandLeft, "ExpandLeft", "左扩大");
+    add(ExpandRight, "ExpandRight", "右扩大");
     menu.addSeparator();
-    add(ExpandUpDown, "上下扩大");
-    add(ExpandLeftRight, "左右扩大");
-    add(ExpandAllSides, "四周扩大");
+    add(ExpandUpDown, "ExpandUpDown", "上下扩大");
+    add(ExpandLeftRight, "ExpandLeftRight", "左右扩大");
+    add(ExpandAllSides, "ExpandAllSides", "四周扩大");
     return true;
 }
 
@@ -484,7 +486,7 @@ void CLedScreenDlg::ShowContextMenu(QPoint point, QPoint globalPos)
     if (winner == NoNode)
         return;
     QMenu menu(this);
-    if (!FillExpansionMenu(menu, m_document->kind(winner)))
+    if (!FillExpansionMenu(menu, m_document->kind(winner), m_messenger))
         return;
     QAction *chosen = m_menuRunner ? m_menuRunner(menu, globalPos) : menu.exec(globalPos);
     if (chosen && chosen->isEnabled())

@@ -18,6 +18,7 @@
 struct CArea;
 struct CProgramInfo;
 class AreaPanel;
+class Messenger;
 class ProjectDocument;
 class QMenu;
 
@@ -82,6 +83,8 @@ public:
     // arrow keys and the double click go through it.
     using AreaPanelLookup = std::function<AreaPanel *(int kind)>;
     void SetAreaPanelLookup(AreaPanelLookup lookup) { m_panelLookup = std::move(lookup); }
+    // The texts of the context menu come from `messenger`'s language; not owned.
+    void SetMessenger(const Messenger *messenger) { m_messenger = messenger; }
     // Shows a context menu at a global position and returns the chosen entry (null:
     // none). Tests replace it to look at the menu and choose.
     using MenuRunner = std::function<QAction *(QMenu &menu, QPoint globalPos)>;
@@ -97,9 +100,10 @@ public:
         ExpandLeftRight = 32808,
         ExpandAllSides = 32809,
     };
-    // The "扩大复制" menu for an area of `kind`; false (and an empty menu) for kinds
-    // without one (timing, lunar calendar). Each entry's data is its command id.
-    static bool FillExpansionMenu(QMenu &menu, int kind);
+    // The "扩大复制" menu for an area of `kind`, in the language of `messenger`
+    // (built-in Chinese without one); false (and an empty menu) for kinds without
+    // one (timing, lunar calendar). Each entry's data is its command id.
+    static bool FillExpansionMenu(QMenu &menu, int kind, const Messenger *messenger = nullptr);
     // Runs an expansion command on the area of the tree's selected node.
     void Expand(int commandId);
 
@@ -143,5 +147,6 @@ private:
     CArea *m_trackedArea = nullptr;         // the area being dragged
     Rect m_rectBeforeDrag;
     AreaPanelLookup m_panelLookup;
+    const Messenger *m_messenger = nullptr;
     MenuRunner m_menuRunner;
 };

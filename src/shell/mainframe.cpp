@@ -31,7 +31,9 @@
 #include "screendata/sendcheck.h"
 #include "shell/setdotfdlg.h"
 #include "shell/setscreenpdlg.h"
+#include "shell/settingtext.h"
 #include "shell/shellicons.h"
+#include "shell/standardtexts.h"
 #include "shell/tswitchdlg.h"
 #include "shell/usbsetdlg.h"
 
@@ -107,6 +109,7 @@ const std::map<int, int> LcidOfCommand = {
     {MenuCommand::LanguageRussian, Lcid::Russian},
     {MenuCommand::LanguageSpanish, Lcid::Spanish},
     {MenuCommand::LanguagePortuguese, Lcid::Portuguese},
+    {MenuCommand::LanguageFrench, Lcid::French},
 };
 
 const std::map<int, int> SkinOfCommand = {
@@ -202,6 +205,7 @@ CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent)
     , m_messenger(new Messenger({}, this))
     , m_document(new ProjectDocument(MakeModelHost(m_messenger), this))
+    , m_standardTexts(std::make_unique<StandardTexts>())
 {
     m_messenger->SetPresenter(MessageBoxPresenter(this));
     setObjectName(QStringLiteral("mainFrame"));
@@ -210,19 +214,17 @@ CMainFrame::CMainFrame(QWidget *parent)
     resize(1080, 698);
 
     BuildStatusBar();
-    const QString caption = LedConfig().Caption();
-    if (!caption.isEmpty())
-        setWindowTitle(caption);
     m_statusPanes[0]->setText(VersionText());
     BuildMenus();
     BuildToolBar();
     setFont(UiFont());
-    const QString languagePath = LanguageFile(std::nullopt, false, m_messenger);
-    if (!languagePath.isEmpty())
-        m_messenger->LoadLanguage(languagePath);
+    m_messenger->LoadConfiguredLanguage();
+    m_standardTexts->Apply(LanguageLcid());
+    setWindowTitle(CaptionFor(*m_messenger));
     BuildPanes();
+    ledScreen()->SetMessenger(m_messenger);
 
-    connect(m_messenger, &Messenger::languageChanged, this, &CMainFrame::Retitle);
+    connect(m_messenger, &Messenger::languageChanged, this, &CMainFrame::ApplyLanguage);
     for (auto signal : {&ProjectDocument::projectCleared})
         connect(m_document, signal, this, &CMainFrame::UpdateCommandStates);
     connect(m_document, &ProjectDocument::selectionChanged, this, [this] { UpdateCommandStates(); });
@@ -488,8 +490,29 @@ void CMainFrame::StartWanServerIfNeeded()
         return;
 }
 
+int CMainFrame::LanguageLcid() const
+{
+    return m_messenger->loadedLcid().value_or(LedConfig().LanguageLcid());
+}
+
+void CMainFrame::ApplyLanguage()
+{
+    m_standardTexts->Apply(LanguageLcid());
+    Retitle();
+}
+
+QString CMainFrame::CaptionFor(const Messenger &messenger)
+{
+    const QString configured = LedConfig().Caption();
+    if (configured != LedConfig::DefaultCaption())
+        return configured;
+    const QString text = messenger.Text(QStringLiteral("MainFrame"), QStringLiteral("WindowTitle"));
+    return text.isEmpty() ? configured : text;
+}
+
 void CMainFrame::Retitle()
 {
+    setWindowTitle(CaptionFor(*m_messenger));
     RetitleMenus();
     RetitleToolBar();
     m_tree->Retitle();
@@ -515,7 +538,7 @@ void CMainFrame::RetitleMenus()
 
 void CMainFrame::RetitleToolBar()
 {
-    const int lcid = LedConfig().LanguageLcid();
+    const int lcid = LanguageLcid();
     const bool captions = ToolBarShowsCaptions(lcid);
     m_toolBar->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     size_t button = 0;
@@ -548,9 +571,13 @@ void CMainFrame::UpdateCommandStates()
     for (int command : {MenuCommand::PowerOn, MenuCommand::PowerOff})
         action(command)->setEnabled(screen && !wan && !usb);
     action(MenuCommand::StopPreview)->setEnabled(false);
-    const int lcid = LedConfig().LanguageLcid(LedConfig::NoChoice);
-    for (const auto &[command, value] : LcidOfCommand)
-        action(command)->setChecked(lcid == value);
+    // Only languages with a file can be chosen; the check mark is on the language
+    // that is loaded, never on one that failed to load.
+    const std::optional<int> loaded = m_messenger->loadedLcid();
+    for (const auto &[command, value] : LcidOfCommand) {
+        action(command)->setEnabled(!LanguageFile(value, false, nullptr).isEmpty());
+        action(command)->setChecked(loaded == value);
+    }
     // While the preview runs only the preview button answers.
     for (QMenu *menu : m_popups)
         menu->menuAction()->setEnabled(!m_previewing);
@@ -711,16 +738,45 @@ void CMainFrame::ChangeSkin(int skinNumber)
         m_messenger->Message(QStringLiteral("TheSkinFileSpecifiedPathIsNotExist"));
 }
 
+std::unique_ptr<QMessageBox> CMainFrame::AboutBox()
+{
+    QString text = m_messenger->Text(QStringLiteral("MainFrame"), QStringLiteral("About"));
+    if (text.isEmpty())
+        text = Utf8("Brivane，%1 版");
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, windowTitle(), text.arg(ShortVersion()),
+                                             QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(ShellIcons::ApplicationIcon().pixmap(64, 64));
+    return box;
+}
+
 void CMainFrame::ShowAbout()
 {
-    QMessageBox::about(this, windowTitle(), Utf8("Brivane， ") + ShortVersion() + Utf8(" 版"));
+    const std::unique_ptr<QMessageBox> box = AboutBox();
+    m_dialogRunner ? m_dialogRunner(*box) : box->exec();
+}
+
+QString CMainFrame::HelpManualPath() const
+{
+    const int lcid = LanguageLcid();
+    const int id = lcid == Lcid::SystemDefault ? LcidForLocale(QLocale::system()) : lcid;
+    const bool chinese = id == Lcid::SimplifiedChinese || id == Lcid::TraditionalChinese;
+    return DataPath(chinese ? QStringLiteral("Help/zh/index.html") : QStringLiteral("Help/en/index.html"));
 }
 
 void CMainFrame::OpenHelp()
 {
-    const QString path = DataPath(QStringLiteral("Help.html"));
-    if (QFile::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QString path = HelpManualPath();
+    if (!QFileInfo(path).isFile()) {
+        m_messenger->Message(QStringLiteral("TheHelpManualDoesNotExist"));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url))
+        return;
+    const QString text = m_messenger->Text(QStringLiteral("Prompt"), QStringLiteral("NoBrowserToOpenTheHelpManual"));
+    if (!text.isEmpty())
+        m_messenger->MessageText(text.arg(QDir::toNativeSeparators(path)));
 }
 
 // --- Send ------------------------------------------------------------------------
@@ -976,7 +1032,9 @@ void CMainFrame::ShowCommError(CommError error, int portNumber)
 {
     switch (error) {
     case CommError::PortUnavailable:
-        m_messenger->MessageText(Utf8("打开串口\"COM%1\"失败").arg(portNumber),
+        m_messenger->MessageText(LanguageTextOr(m_messenger, QStringLiteral("Prompt"), "FailedToOpenTheSerialPort",
+                                                "打开串口\"%1\"失败")
+                                     .arg(QStringLiteral("COM%1").arg(portNumber)),
                                  MessageStyle{MessageButtons::Ok, MessageIcon::Error});
         break;
     case CommError::NoController: m_messenger->Message(QStringLiteral("CanNotFindController")); break;

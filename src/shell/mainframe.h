@@ -25,6 +25,9 @@ class Messenger;
 class ProjectDocument;
 class QDialog;
 class QLabel;
+class QMessageBox;
+class QUrl;
+class StandardTexts;
 class QProgressBar;
 class QSplitter;
 class QToolBar;
@@ -47,6 +50,9 @@ public:
     // The folder browser of the USB disk commands, titled `title`; empty when
     // cancelled. Tests replace it.
     using FolderChooser = std::function<QString(const QString &title)>;
+    // Opens a file in the desktop's browser; false when nothing could open it.
+    // Tests replace it.
+    using UrlOpener = std::function<bool(const QUrl &url)>;
 
     explicit CMainFrame(QWidget *parent = nullptr);
     ~CMainFrame() override;
@@ -72,6 +78,8 @@ public:
     void SetFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void SetDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
     void SetFolderChooser(FolderChooser chooser) { m_folderChooser = std::move(chooser); }
+    void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    const StandardTexts &standardTexts() const { return *m_standardTexts; }
     // Which folders lie on a removable drive (the system's unless replaced).
     void SetRemovableDrives(std::unique_ptr<RemovableDrives> drives);
     // The local time the screen data images record as their build time (the
@@ -99,6 +107,15 @@ public:
     void ChangeSkin(int skinNumber);
     void ShowAbout();
     void OpenHelp();
+    // The About box (title and text in the loaded language); ShowAbout runs it.
+    std::unique_ptr<QMessageBox> AboutBox();
+    // The help manual of the loaded language: "Help/<language>/index.html" of the
+    // data directory, Chinese for both Chinese languages, English for the others.
+    QString HelpManualPath() const;
+
+    // The window title: the configured caption when the configuration names its
+    // own, else the language's title (the built-in caption without one).
+    static QString CaptionFor(const Messenger &messenger);
 
     // The skin file of a skin number, "Skin/skin%d.she" of the data directory.
     static QString SkinPath(int skinNumber);
@@ -119,6 +136,9 @@ private:
     void ApplyPaneSizes();
     void ConnectPanel(int kind, QWidget *panel);
     void OnBorderSettingsChanged(NodeId programNode, bool shown);
+    // The locale id of the loaded language (the configured one before any loaded).
+    int LanguageLcid() const;
+    void ApplyLanguage();
     void RetitleMenus();
     void RetitleToolBar();
     void SetPreviewing(bool previewing);
@@ -172,4 +192,6 @@ private:
     std::unique_ptr<RemovableDrives> m_removableDrives;
     UsbFolder m_usbFolder;   // the USB disk folder, remembered until the program ends
     ScreenDataBuilder::Clock m_buildClock;
+    std::unique_ptr<StandardTexts> m_standardTexts;
+    UrlOpener m_urlOpener;
 };

@@ -1,5 +1,6 @@
 #include "shell/mainframe.h"
 
+#include "persistence/languagefile.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/projectfile.h"
@@ -232,11 +233,14 @@ TEST(MainFrame, EnglishRetitlesMenuToolBarAndTree)
 TEST(MainFrame, LanguageWithoutAFileKeepsTheTextsAndWarns)
 {
     ShellFixture f;
-    f.window->Trigger(MenuCommand::LanguageRussian);
-    EXPECT_EQ(LedConfig().LanguageLcid(), 1049);
+    // The fixture's data directory has no Russian file: its command is greyed.
+    EXPECT_FALSE(f.window->action(MenuCommand::LanguageRussian)->isEnabled());
+    f.window->ChangeLanguage(Lcid::Russian);
+    EXPECT_EQ(LedConfig().LanguageLcid(), 2052);
     EXPECT_TRUE(f.Showed("TheDefaultLanguageFileDoesNotExist"));
     EXPECT_EQ(f.window->menuBar()->actions().front()->text(), U("文件(&F)"));
-    EXPECT_TRUE(f.window->action(MenuCommand::LanguageRussian)->isChecked());
+    EXPECT_FALSE(f.window->action(MenuCommand::LanguageRussian)->isChecked());
+    EXPECT_TRUE(f.window->action(MenuCommand::LanguageSimplifiedChinese)->isChecked());
 }
 
 TEST(MainFrame, CommandsFollowTheScreensCommunicationMode)
