@@ -17,6 +17,7 @@
 #include "shell/passworddlg.h"
 #include "shell/setdotfdlg.h"
 #include "shell/setscreenpdlg.h"
+#include "shell/textpanel.h"
 #include "shell/tswitchdlg.h"
 #include "shell/usbsetdlg.h"
 
@@ -89,9 +90,13 @@ WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
     auto *panel = dynamic_cast<AreaPanel *>(frame.propertyPane()->panel(kind));
     if (!panel)
         return shown;
-    // An editor edits an item: a new area gets one first.
-    if (CArea *area = frame.document()->area(node); area && area->Infos.empty())
-        frame.document()->AddItem(area);
+    // An editor edits an item: a new area gets one first (a text with its own file).
+    if (CArea *area = frame.document()->area(node); area && area->Infos.empty()) {
+        if (auto *texts = dynamic_cast<TextPanel *>(panel))
+            texts->NewText(CTextInfo::Kind::MultiLine);
+        else
+            frame.document()->AddItem(area);
+    }
     const QWidgetList before = QApplication::topLevelWidgets();
     const QSet<QWidget *> existing(before.begin(), before.end());
     panel->OpenContentEditor();
