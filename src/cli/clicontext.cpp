@@ -1,5 +1,6 @@
 #include "cli/clicontext.h"
 
+#include "comm/failuretext.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
 #include "model/projectvalidation.h"
@@ -102,10 +103,10 @@ bool CliContext::LoadScreen(const QString &projectPath, const QString &screenNam
 
 bool CliContext::CheckChannel(ChannelKind channel) const
 {
-    if (channel == ChannelKind::Serial || channel == ChannelKind::Lan)
+    if (channel == ChannelKind::Serial || channel == ChannelKind::Lan || channel == ChannelKind::WiFi)
         return true;
     Remark(QStringLiteral("screen \"%1\" is reached by %2, which needs the editor; "
-                          "the command-line tool sends over the serial port and the LAN only")
+                          "the command-line tool sends over the serial port, the LAN and WiFi only")
                .arg(screen().Name, ChannelKindName(channel)));
     return false;
 }
@@ -129,34 +130,13 @@ void CliContext::PromptText(const QString &text, MessageStyle style)
     m_messenger.MessageText(text, style);
 }
 
-void CliContext::ReportFailure(CommError error, int portNumber, const QString &systemError)
+void CliContext::ReportFailure(const ChannelOutcome &outcome)
 {
-    constexpr MessageStyle ErrorBox{MessageButtons::Ok, MessageIcon::Error};
-    switch (error) {
-    case CommError::None:
+    if (outcome.ok())
         return;
-    case CommError::PortUnavailable:
-        PromptText(QString::fromUtf8("打开串口\"COM%1\"失败").arg(portNumber), ErrorBox);
-        return;
-    case CommError::LineSettings:
-        PromptText(systemError.isEmpty() ? QString::fromLatin1(CommErrorName(error)) : systemError, ErrorBox);
-        return;
-    case CommError::NoController:
-        Prompt(QStringLiteral("CanNotFindController"));
-        return;
-    case CommError::SocketCreate:
-        Prompt(QStringLiteral("FailedToCreateSocket"), ErrorBox);
-        return;
-    case CommError::SocketBroadcast:
-        Prompt(QStringLiteral("SetSocketBroadcastTypeError"), ErrorBox);
-        return;
-    case CommError::ControllerUnreachable:
-        PromptText(Text(QStringLiteral("Prompt"), QStringLiteral("FailedToConnectControlleIP"),
-                        QStringLiteral("FailedToConnectControlleIP")));
-        return;
-    default:
-        // The system shows nothing of its own for these; the tool names the reason.
-        Remark(QStringLiteral("failed: %1").arg(QString::fromLatin1(CommErrorName(error))));
-        return;
-    }
+    const FailureMessage message = FailureMessageOf(outcome);
+    PromptText(FailureText(m_messenger, outcome), message.style);
+    // The system shows nothing of its own for these; the tool names the reason too.
+    if (!message.exists())
+        Remark(QStringLiteral("failed: %1").arg(QString::fromLatin1(CommErrorName(outcome.error))));
 }

@@ -3,12 +3,15 @@
 #include "items/itemclock.h"
 #include "model/nodekind.h"
 
+#include <QCommandLineOption>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
 #include <optional>
 
+class CommandLine;
 class ProjectDocument;
 
 enum class ProjectFileError;
@@ -35,3 +38,30 @@ QString ScreenDataFailureText(const ScreenDataResult &result);
 std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const std::optional<QString> &screenName,
                                                    NodeId *screen, QString *failure,
                                                    const ItemClock &itemClock = SystemClock());
+
+// The project, the screen and the time of `image` and `usb`: the argument
+// [PROJECT.qzled] and the options --screen NAME and --now TIME of their command
+// line. Lives as long as the command line it was added to.
+class ScreenChoice
+{
+public:
+    // Adds the argument and the options to `line`.
+    explicit ScreenChoice(CommandLine &line);
+
+    // Takes the values from the parsed command line; the problem in words, or
+    // nothing when they are good.
+    QString Read();
+    // LoadProjectScreen of the project and the screen read, with the clock-like
+    // items telling the time given with --now (else the system's).
+    std::unique_ptr<ProjectDocument> Load(NodeId *screen, QString *failure) const;
+    // The time given with --now; invalid when none was given.
+    const QDateTime &now() const { return m_now; }
+
+private:
+    CommandLine &m_line;
+    QCommandLineOption m_screenOption;
+    QCommandLineOption m_nowOption;
+    QString m_projectPath;
+    std::optional<QString> m_screenName;
+    QDateTime m_now;
+};

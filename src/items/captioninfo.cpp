@@ -1,6 +1,6 @@
 #include "items/captioninfo.h"
 
-#include "items/bitmapencoding.h"
+#include "items/bitmapitemdata.h"
 #include "items/colourtable.h"
 #include "items/textrasteriser.h"
 #include "items/verticaladjust.h"

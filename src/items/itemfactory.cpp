@@ -1,8 +1,10 @@
 #include "items/itemfactory.h"
 
+#include "items/animationinfo.h"
 #include "items/captioninfo.h"
 #include "items/dateinfo.h"
 #include "items/dialinfo.h"
+#include "items/imageinfo.h"
 #include "items/lunarinfo.h"
 #include "items/textinfo.h"
 #include "items/timinginfo.h"
@@ -19,6 +21,11 @@ std::unique_ptr<CInfo> CreateItem(int type, const ItemClock &clock)
         return std::make_unique<CCaptionInfo>();
     case KindText:
         return std::make_unique<CTextInfo>();
+    case KindPicture:
+    case KindTable:
+        return std::make_unique<CImageInfo>(type);
+    case KindAnimation:
+        return std::make_unique<CAnimationInfo>();
     case KindDial:
         return std::make_unique<CDialInfo>(clock);
     case KindDate:

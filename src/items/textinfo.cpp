@@ -1,12 +1,12 @@
 #include "items/textinfo.h"
 
-#include "items/bitmapencoding.h"
+#include "items/bitmapitemdata.h"
 #include "items/richtextlayout.h"
 #include "items/rtf/rtfreader.h"
-#include "items/textfile.h"
 #include "items/verticaladjust.h"
 #include "model/effectcode.h"
 #include "model/nodekind.h"
+#include "persistence/mediafiles.h"
 #include "persistence/safefile.h"
 
 #include <QTextDocument>
@@ -84,7 +84,7 @@ bool CTextInfo::LoadDocument(QTextDocument &document) const
 {
     if (text.isEmpty())
         return false;
-    const FileReadResult file = ReadRegularFile(TextFilePath(text), FileLimits::MediaBytes);
+    const FileReadResult file = ReadRegularFile(MediaFiles::Resolve(text), FileLimits::MediaBytes);
     if (!file.ok())
         return false;
     if (ReadRtf(file.bytes, document) == RtfReadError::NotRtf)

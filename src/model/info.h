@@ -76,6 +76,11 @@ public:
     // text per string in the kind's own order; false reads them back, but only when
     // the list holds exactly as many strings as the kind expects.
     virtual void ExchangeProperties(QStringList &properties, bool store) = 0;
+    // Reads the media file the item's properties name (a picture, a table file, an
+    // animation) into the item, after the properties were read back and before the
+    // next Render. False when the file cannot be read; the item then keeps its
+    // properties and has nothing to draw. Kinds without a media file do nothing.
+    virtual bool LoadMedia() { return true; }
     // Animations: how long each frame stays, in milliseconds (the residence time);
     // the item header carries it divided by 4. 0 for every other kind.
     virtual int frameIntervalMs() const { return 0; }
@@ -103,7 +108,8 @@ public:
     // Copies page n of the content into the frame bitmap, cleared to black first, and
     // makes it the current page. Pages are item-sized and laid out row by row; n is
     // clamped to the pages there are. Does nothing without content or item size.
-    void ShowPage(int page);
+    // Animations draw frame n instead.
+    virtual void ShowPage(int page);
     // Number of item-sized pages the content bitmap holds (columns x rows, each
     // rounded up); 0 without content or item size.
     int PageSlots() const;

@@ -96,6 +96,11 @@ QString IniFile::ReadString(const QString &section, const QString &key,
     return value->left(qMax(0, maxChars));
 }
 
+bool IniFile::HasKey(const QString &section, const QString &key) const
+{
+    return FindValue(ReadLines(m_path), section, key).has_value();
+}
+
 int IniFile::ReadInt(const QString &section, const QString &key, int defaultValue) const
 {
     const std::optional<QString> value = FindValue(ReadLines(m_path), section, key);

@@ -75,6 +75,18 @@ public:
     int WiFiPacketBytes() const;
     int WanPacketBytes() const;
 
+    // Where the channels go. The device of serial port number n (key COM<n> of
+    // section SerialPort, e.g. COM7=/dev/pts/5; empty when absent). The LAN's
+    // broadcast address and port and its local port (section Lan: Broadcast,
+    // Port, LocalPort), the controller's access point (section WiFiLink: Address,
+    // Port). Addresses are text as stored; a port outside 1-65535 reads as its default.
+    QString SerialPortDevice(int portNumber) const;
+    QString LanBroadcast() const;                 // "255.255.255.255"
+    quint16 LanPort() const;                      // 8004
+    quint16 LanLocalPort() const;                 // 10001
+    QString WiFiLinkAddress() const;              // "192.168.47.1"
+    quint16 WiFiLinkPort() const;                 // 25622
+
     QString WanAddress() const;                   // as entered, at most 63 characters
     quint16 WanPort() const;                      // 1-65535; anything else reads as 10002
     bool WriteWanServer(const QString &address, quint16 port) const;

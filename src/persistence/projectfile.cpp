@@ -1,8 +1,10 @@
 #include "persistence/projectfile.h"
 
+#include "model/layoutediting.h"
 #include "model/projectdocument.h"
 #include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
+#include "persistence/mediafiles.h"
 #include "persistence/safefile.h"
 #include "persistence/textcodec.h"
 
@@ -82,13 +84,6 @@ QString PlayText(const CProgramInfo &program)
     }
 }
 
-QString ResolvedMediaPath(const QString &path)
-{
-    QString cleaned = path;
-    cleaned.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::isAbsolutePath(cleaned) ? cleaned : DataPath(cleaned);
-}
-
 // "a.bmp" → "a_.bmp", repeated while that name exists; the "_" goes into the file
 // name, never into a folder name. Copies the file there (a failed copy is not
 // reported) and returns the new path in the form of `path`.
@@ -101,8 +96,8 @@ QString CopyMediaFile(const QString &path)
     do {
         copy.insert(insertAt, QLatin1Char('_'));
         ++insertAt;
-    } while (QFile::exists(ResolvedMediaPath(copy)));
-    QFile::copy(ResolvedMediaPath(path), ResolvedMediaPath(copy));
+    } while (QFile::exists(MediaFiles::Resolve(copy)));
+    QFile::copy(MediaFiles::Resolve(path), MediaFiles::Resolve(copy));
     return copy;
 }
 
@@ -298,22 +293,38 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
     const NodeId areaNode = document.AppendArea(programNode, std::move(record));
     document.SelectNode(areaNode);
 
+    ProjectFileError result = ProjectFileError::None;
     while (areaCursor.Find("Info")) {
         SiblingCursor info(areaCursor.current());
-        if (!info.Find("Type"))
-            return ProjectFileError::MissingElement;
+        if (!info.Find("Type")) {
+            result = ProjectFileError::MissingElement;
+            break;
+        }
         const int type = int(LeadingNumber(QString::fromUtf8(info.current().child_value())));
-        if (!IsAreaKind(type))
-            return ProjectFileError::BadItemType;
-        CInfo *item = document.AddInfo(area, type);
-        if (!item)
-            return ProjectFileError::BadItemType;
-        if (!info.Find("Style"))
-            return ProjectFileError::MissingElement;
+        CInfo *item = IsAreaKind(type) ? document.AddInfo(area, type) : nullptr;
+        if (!item) {
+            result = ProjectFileError::BadItemType;
+            break;
+        }
+        if (!info.Find("Style")) {
+            result = ProjectFileError::MissingElement;
+            break;
+        }
         QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
         item->ExchangeProperties(strings, false);
-        item->Render();
+        // A media file that cannot be read leaves the item without content; the
+        // load goes on.
+        item->LoadMedia();
     }
+    // The items take their size from the area and, under a program border, are
+    // clipped to what the border leaves visible, as editing the area does; then
+    // each is drawn once.
+    if (const int band = LayoutEditing::BorderBandOf(document, programNode); band > 0)
+        LayoutEditing::SyncItemRects(*area, document.zoom(), LayoutEditing::ClientRectOf(document, areaNode), band);
+    for (const auto &item : area->Infos)
+        item->Render();
+    if (result != ProjectFileError::None)
+        return result;
     document.SelectNode(areaNode);
     return ProjectFileError::None;
 }

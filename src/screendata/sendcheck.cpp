@@ -1,5 +1,6 @@
 #include "screendata/sendcheck.h"
 
+#include "effects/effectengine.h"
 #include "model/info.h"
 #include "model/projectdocument.h"
 
@@ -37,8 +38,15 @@ bool IsFitCheckedKind(int kind)
 
 qint64 DefaultItemSize(const CInfo &item, int)
 {
-    // The item knows its screen's colour planes (renderContext).
-    return item.DataSize(1);
+    // The item knows its screen's colour planes (renderContext). A bitmap item
+    // (subtitle, text, picture, table) with a frame effect stores every frame of
+    // the effect's sequence, as its encoder draws them.
+    const bool bitmapKind = item.type >= KindSubtitle && item.type <= KindTable;
+    if (!bitmapKind || item.effect < StretchEffect || item.contentBitmap.isNull())
+        return item.DataSize(1);
+    const std::vector<int> frames = EffectEngine::FrameSequenceOf(item.effect, item.widthDots(), item.heightDots(),
+                                                                  item.contentBitmap.width(), item.contentBitmap.height());
+    return item.DataSize(int(frames.size()));
 }
 
 qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const ItemSizeEstimator &itemSize)

@@ -19,8 +19,8 @@ using ItemSizeEstimator = std::function<qint64(const CInfo &item, int colors)>;
 using ItemFitTest = std::function<bool(const CInfo &item, const CArea &area, int zoom)>;
 
 // The estimator the editor uses: the item's own DataSize with the screen's colour
-// planes; frame effects count one frame until the effect engine reports its
-// frame sequences.
+// planes; frame effects (25 and above) count every frame of the effect's frame
+// sequence for the item's size and content.
 qint64 DefaultItemSize(const CInfo &item, int colors);
 
 // Bytes the screen data image of `screenNode` will take, estimated from the tree:

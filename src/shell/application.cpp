@@ -168,6 +168,13 @@ int RunBrivane(int argc, char **argv)
     parser.addOptions({dataDirOption, noSplashOption, screenshotOption, windowOption, languageOption});
     parser.process(app);
 
+    // A data directory that is not there is a typing error: starting in an empty
+    // one would show the default screen and save the working copy somewhere new.
+    if (parser.isSet(dataDirOption) && !QFileInfo(parser.value(dataDirOption)).isDir()) {
+        QTextStream(stderr) << "brivane: the data directory \"" << parser.value(dataDirOption)
+                            << "\" does not exist\n";
+        return 2;
+    }
     SetDataDirectory(ChooseDataDirectory(parser.value(dataDirOption)));
     InstallFontSubstitutions();
 

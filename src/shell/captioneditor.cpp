@@ -3,7 +3,6 @@
 #include "items/captioninfo.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
-#include "shell/areaborderbox.h"
 #include "shell/formatcontrols.h"
 
 #include <QComboBox>

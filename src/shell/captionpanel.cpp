@@ -120,12 +120,9 @@ void CaptionPanel::Refresh()
     m_reading = false;
 }
 
-void CaptionPanel::Retitle()
+void CaptionPanel::RetitleControls(const Messenger &messenger)
 {
-    if (!m_messenger || !m_messenger->document().IsLoaded())
-        return;   // without a language file the built-in Chinese texts stay
-    const auto own = [this](const char *key) { return m_messenger->Text(CaptionSection, QLatin1String(key)); };
-    RetitleCommon();
+    const auto own = [&messenger](const char *key) { return messenger.Text(CaptionSection, QLatin1String(key)); };
     m_listBox->setTitle(own("CaptionList"));
     m_add->setText(own("AddCaption"));
     m_delete->setText(own("DelCaption"));

@@ -24,8 +24,6 @@ public:
 
     // Re-reads the area and its subtitles.
     void Refresh() override;
-    // Labels and lists from the language file (MyBottomView/CaptionDlg and Common).
-    void Retitle() override;
 
     // The operations of the buttons.
     void AddCaption();
@@ -51,6 +49,10 @@ public:
     QSpinBox *yField() const;
     QSpinBox *widthField() const;
     QSpinBox *heightField() const;
+
+protected:
+    // Labels from section MyBottomView/CaptionDlg of the language file.
+    void RetitleControls(const Messenger &messenger) override;
 
 private:
     CCaptionInfo *SelectedCaption() const;

@@ -1,6 +1,11 @@
 #include "shell/formatcontrols.h"
 
+#include "items/colourtable.h"
+
 #include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QSignalBlocker>
 #include <QToolButton>
 
 namespace FormatControls {
@@ -22,3 +27,13 @@ QComboBox *MakeSizeList(int minSize, int maxSize, QWidget *parent)
 }
 
 } // namespace FormatControls
+
+void FillColourList(QComboBox *list, int colors, int index)
+{
+    const QSignalBlocker blocker(list);
+    list->setIconSize(QSize(32, 16));
+    list->clear();
+    for (int i = 0; i < ColourIndexCount(colors); ++i)
+        list->addItem(QIcon(QPixmap::fromImage(ColourSwatch(i))), QString());
+    list->setCurrentIndex(qBound(0, index, list->count() - 1));
+}

@@ -6,8 +6,7 @@ class QComboBox;
 class QToolButton;
 class QWidget;
 
-// Controls the item panels and editors share (the colour lists: FillColourList of
-// shell/areaborderbox.h).
+// Controls the area panels and the item editors share.
 namespace FormatControls {
 
 // A checkable tool button showing `text` (bold, italic, alignment, ...).
@@ -16,3 +15,7 @@ QToolButton *MakeToggle(const QString &text, QWidget *parent);
 QComboBox *MakeSizeList(int minSize, int maxSize, QWidget *parent);
 
 } // namespace FormatControls
+
+// Refills `list` with the colour swatches the screen's `colors` offers (Colors 0: red
+// only; 1: red, green, yellow; 2: all seven) and selects `index` (clamped).
+void FillColourList(QComboBox *list, int colors, int index);

@@ -5,7 +5,7 @@
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
-#include "shell/areaborderbox.h"
+#include "shell/formatcontrols.h"
 #include "shell/settingtext.h"
 
 #include <QCheckBox>
@@ -33,7 +33,7 @@ void Refill(QComboBox *list, const QStringList &entries)
 
 } // namespace
 
-ItemDisplayBox::ItemDisplayBox(ProjectDocument *document, QWidget *parent)
+ItemDisplayBox::ItemDisplayBox(ProjectDocument *document, bool withEffect, QWidget *parent)
     : QGroupBox(QStringLiteral("显示"), parent), m_document(document)
 {
     m_effectLabel = new QLabel(QStringLiteral("显示效果"), this);
@@ -51,55 +51,58 @@ ItemDisplayBox::ItemDisplayBox(ProjectDocument *document, QWidget *parent)
     m_borderMoveLabel = new QLabel(QStringLiteral("边框特技"), this);
     m_borderMove = new QComboBox(this);
     m_borderMove->addItems(FrameMoveNames());
+
     auto *layout = new QGridLayout(this);
-    layout->addWidget(m_effectLabel, 0, 0);
-    layout->addWidget(m_effect, 0, 1);
-    layout->addWidget(m_speedLabel, 1, 0);
-    layout->addWidget(m_speed, 1, 1);
-    layout->addWidget(m_holdTimeLabel, 2, 0);
-    layout->addWidget(m_holdTime, 2, 1);
-    layout->addWidget(m_border, 3, 0, 1, 2);
-    layout->addWidget(m_borderColourLabel, 4, 0);
-    layout->addWidget(m_borderColour, 4, 1);
-    layout->addWidget(m_borderMoveLabel, 5, 0);
-    layout->addWidget(m_borderMove, 5, 1);
+    int row = 0;
+    if (withEffect) {
+        layout->addWidget(m_effectLabel, row, 0);
+        layout->addWidget(m_effect, row++, 1);
+        layout->addWidget(m_speedLabel, row, 0);
+        layout->addWidget(m_speed, row++, 1);
+        layout->addWidget(m_holdTimeLabel, row, 0);
+        layout->addWidget(m_holdTime, row++, 1);
+    } else {
+        for (QWidget *w : std::initializer_list<QWidget *>{m_effectLabel, m_effect, m_speedLabel, m_speed,
+                                                           m_holdTimeLabel, m_holdTime})
+            w->hide();
+    }
+    layout->addWidget(m_border, row++, 0, 1, 2);
+    layout->addWidget(m_borderColourLabel, row, 0);
+    layout->addWidget(m_borderColour, row++, 1);
+    layout->addWidget(m_borderMoveLabel, row, 0);
+    layout->addWidget(m_borderMove, row++, 1);
 
     connect(m_effect, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_reading)
-            emit effectChosen(EffectFromListIndex(index));
+        const int code = EffectFromListIndex(index);
+        ChangeItem([code](CInfo &item) { item.effect = quint8(code); }, true);
     });
     connect(m_speed, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (!m_reading)
-            emit speedChosen(SpeedFromListIndex(index));
+        const int speed = SpeedFromListIndex(index);
+        ChangeItem([speed](CInfo &item) { item.speed = quint8(speed); }, false);
     });
     connect(m_holdTime, &QSpinBox::valueChanged, this, [this](int seconds) {
-        if (!m_reading)
-            emit holdTimeChosen(CorrectHoldTimeSeconds(seconds));
+        const int corrected = CorrectHoldTimeSeconds(seconds);
+        ChangeItem([corrected](CInfo &item) { item.holdTimeSeconds = quint8(corrected); }, false);
     });
-    const auto editArea = [this](auto edit) {
-        CArea *area = m_document && m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
-        if (area && !m_reading)
-            m_document->EditArea(area, edit);
-    };
-    connect(m_border, &QCheckBox::toggled, this,
-            [editArea](bool on) { editArea([on](CArea &r) { r.Border = on ? 1 : 0; }); });
-    connect(m_borderColour, &QComboBox::currentIndexChanged, this, [editArea](int index) {
+    connect(m_border, &QCheckBox::toggled, this, [this](bool on) { ChangeArea([on](CArea &r) { r.Border = on ? 1 : 0; }); });
+    connect(m_borderColour, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            editArea([index](CArea &r) { r.Color = quint8(index); });
+            ChangeArea([index](CArea &r) { r.Color = quint8(index); });
     });
-    connect(m_borderMove, &QComboBox::currentIndexChanged, this, [editArea](int index) {
+    connect(m_borderMove, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            editArea([index](CArea &r) { r.MoveWay = quint8(index); });
+            ChangeArea([index](CArea &r) { r.MoveWay = quint8(index); });
     });
+    SetTarget(nullptr, nullptr, RenderContext{});
 }
 
-void ItemDisplayBox::Show(NodeId areaNode, const CInfo *item)
+void ItemDisplayBox::SetTarget(CArea *area, CInfo *item, const RenderContext &context)
 {
     m_reading = true;
-    m_areaNode = areaNode;
-    const CArea *area = m_document && areaNode != NoNode ? m_document->area(areaNode) : nullptr;
-    const CScreenInfo *screen = area ? m_document->screen(m_document->ScreenOf(areaNode)) : nullptr;
-    FillColourList(m_borderColour, screen ? screen->Colors : 0, area ? area->Color : 0);
+    m_area = area;
+    m_item = item;
+    m_context = context;
+    FillColourList(m_borderColour, context.colors, area ? area->Color : 0);
     if (item) {
         m_effect->setCurrentIndex(EffectListIndex(item->effect));
         m_speed->setCurrentIndex(SpeedListIndex(item->speed));
@@ -109,16 +112,18 @@ void ItemDisplayBox::Show(NodeId areaNode, const CInfo *item)
         m_border->setChecked(area->Border != 0);
         m_borderMove->setCurrentIndex(qBound(0, int(area->MoveWay), m_borderMove->count() - 1));
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{m_border, m_borderColour, m_borderMove})
-        w->setEnabled(area != nullptr);
     for (QWidget *w : std::initializer_list<QWidget *>{m_effect, m_speed, m_holdTime})
         w->setEnabled(item != nullptr);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_border, m_borderColour, m_borderMove})
+        w->setEnabled(area != nullptr);
     m_reading = false;
 }
 
 void ItemDisplayBox::Retitle(const Messenger &messenger)
 {
-    const auto common = [&messenger](const char *key) { return messenger.Text(CommonSection, QLatin1String(key)); };
+    if (!messenger.document().IsLoaded())
+        return;   // without a language file the built-in Chinese texts stay
+    const auto common = [&](const char *key) { return messenger.Text(CommonSection, QLatin1String(key)); };
     setTitle(common("Display"));
     const LanguageList effects = messenger.document().List(CommonSection, QStringLiteral("DisplayMode"));
     m_effectLabel->setText(effects.label);
@@ -132,4 +137,27 @@ void ItemDisplayBox::Retitle(const Messenger &messenger)
     const LanguageList moves = messenger.document().List(CommonSection, QStringLiteral("BorderStunt"));
     m_borderMoveLabel->setText(moves.label);
     Refill(m_borderMove, moves.items);
+}
+
+template <typename Edit>
+void ItemDisplayBox::ChangeItem(Edit edit, bool render)
+{
+    if (m_reading || !m_item || !m_document)
+        return;
+    const RenderContext context = m_context;
+    m_document->EditItem(m_item, [&](CInfo &item) {
+        edit(item);
+        if (render) {
+            item.renderContext = context;
+            item.Render();
+        }
+    });
+}
+
+template <typename Edit>
+void ItemDisplayBox::ChangeArea(Edit edit)
+{
+    if (m_reading || !m_area || !m_document)
+        return;
+    m_document->EditArea(m_area, edit);
 }

@@ -1,34 +1,34 @@
 #pragma once
 
-#include "model/nodekind.h"
+#include "model/info.h"
 
 #include <QGroupBox>
 #include <QPointer>
 
-class CInfo;
 class Messenger;
 class ProjectDocument;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
+struct CArea;
 
-// The "显示" group of the item panels: the selected item's display effect, speed and
-// hold time, and the area's border, border colour and border movement. The border
-// settings are written through the document (EditArea); a chosen effect, speed or
-// hold time is signalled to the panel, which writes it to its selected item. Owned
-// by its panel; does not own the document.
+// The "显示" group of an area panel: the selected item's effect, speed and hold time
+// (only where the kind has them) and the area's border, border colour (the indexes
+// the screen's colour count offers) and border movement. Shows what SetTarget hands
+// it; every change goes through the document (EditItem, with a new effect rendering
+// the item again; EditArea). Owned by its panel; does not own the document.
 class ItemDisplayBox : public QGroupBox
 {
     Q_OBJECT
 public:
-    explicit ItemDisplayBox(ProjectDocument *document, QWidget *parent = nullptr);
+    // withEffect: the effect, speed and hold time rows are shown.
+    ItemDisplayBox(ProjectDocument *document, bool withEffect, QWidget *parent = nullptr);
 
-    // Shows the border settings of the area of `areaNode` (NoNode: none) with the
-    // colours its screen offers, and the display settings of `item` (null: the
-    // item's fields are disabled).
-    void Show(NodeId areaNode, const CInfo *item);
-    // Labels and lists from the language file (section MyBottomView/Common).
+    // Shows `item` of `area` (either may be null: the rows are then disabled); a new
+    // effect renders the item for `context`.
+    void SetTarget(CArea *area, CInfo *item, const RenderContext &context);
+    // Labels and lists from section MyBottomView/Common of the language file.
     void Retitle(const Messenger &messenger);
 
     QComboBox *effectList() const { return m_effect; }
@@ -38,15 +38,16 @@ public:
     QComboBox *borderColourList() const { return m_borderColour; }
     QComboBox *borderMoveList() const { return m_borderMove; }
 
-signals:
-    void effectChosen(int effectCode);
-    void speedChosen(int speed);
-    // Already corrected to 0-255.
-    void holdTimeChosen(int seconds);
-
 private:
+    template <typename Edit>
+    void ChangeItem(Edit edit, bool render);
+    template <typename Edit>
+    void ChangeArea(Edit edit);
+
     QPointer<ProjectDocument> m_document;
-    NodeId m_areaNode = NoNode;
+    CArea *m_area = nullptr;
+    CInfo *m_item = nullptr;
+    RenderContext m_context;
     bool m_reading = false;
 
     QLabel *m_effectLabel = nullptr;

@@ -2,9 +2,6 @@
 
 #include "model/area.h"
 #include "model/projectdocument.h"
-#include "persistence/messenger.h"
-#include "shell/areapositionfields.h"
-#include "shell/itemdisplaybox.h"
 
 #include <QDialog>
 #include <QGroupBox>
@@ -15,39 +12,8 @@
 #include <utility>
 
 ItemListPanel::ItemListPanel(int areaKind, ProjectDocument *document, Messenger *messenger, QWidget *parent)
-    : QWidget(parent), m_document(document), m_messenger(messenger), m_areaKind(areaKind)
+    : AreaPanel(areaKind, document, messenger, true, parent)
 {
-    Q_ASSERT(document);
-    m_position = new AreaPositionFields(document, this);
-    m_display = new ItemDisplayBox(document, this);
-
-    connect(m_display, &ItemDisplayBox::effectChosen, this, [this](int code) {
-        ChangeSelected([code](CInfo &item) { item.effect = quint8(code); }, true);
-    });
-    connect(m_display, &ItemDisplayBox::speedChosen, this, [this](int speed) {
-        ChangeSelected([speed](CInfo &item) { item.speed = quint8(speed); }, false);
-    });
-    connect(m_display, &ItemDisplayBox::holdTimeChosen, this, [this](int seconds) {
-        ChangeSelected([seconds](CInfo &item) { item.holdTimeSeconds = quint8(seconds); }, false);
-    });
-
-    // Any change made elsewhere (layout view, editor, project load) is re-read.
-    const auto refresh = [this] {
-        if (!m_reading)
-            Refresh();
-    };
-    connect(m_document, &ProjectDocument::itemChanged, this, refresh);
-    connect(m_document, &ProjectDocument::areaChanged, this, refresh);
-    connect(m_document, &ProjectDocument::itemAdded, this, refresh);
-    connect(m_document, &ProjectDocument::screenChanged, this, refresh);
-    connect(m_document, &ProjectDocument::zoomChanged, this, refresh);
-    connect(m_document, &ProjectDocument::nodeAboutToBeRemoved, this, [this](NodeId id) {
-        if (id == m_areaNode || m_document->ProgramOf(m_areaNode) == id || m_document->ScreenOf(m_areaNode) == id)
-            SetArea(NoNode);
-    });
-    connect(m_document, &ProjectDocument::projectCleared, this, [this] { SetArea(NoNode); });
-    if (m_messenger)
-        connect(m_messenger, &Messenger::languageChanged, this, [this] { Retitle(); });
 }
 
 ItemListPanel::~ItemListPanel()
@@ -70,19 +36,14 @@ void ItemListPanel::SetUpLayout(QGroupBox *listBox, QWidget *list, std::initiali
     auto *listLayout = new QHBoxLayout(listBox);
     listLayout->addWidget(list, 1);
     listLayout->addLayout(buttons);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_position);
-    layout->addWidget(listBox, 1);
-    layout->addWidget(m_display);
+    AreaPanel::SetUpLayout(listBox);
 }
 
 void ItemListPanel::ShowAreaAndSelection()
 {
     const CArea *a = area();
-    const CInfo *item = SelectedItem();
-    m_display->Show(a ? m_areaNode : NoNode, item);
-    m_position->SetArea(a ? m_areaNode : NoNode);
+    CInfo *item = SelectedItem();
+    ShowArea(item);
     if (m_list)
         m_list->setEnabled(a != nullptr);
     for (QPushButton *button : m_areaButtons)
@@ -91,66 +52,16 @@ void ItemListPanel::ShowAreaAndSelection()
         button->setEnabled(item != nullptr);
 }
 
-void ItemListPanel::RetitleCommon()
-{
-    m_position->Retitle(*m_messenger);
-    m_display->Retitle(*m_messenger);
-}
-
-CArea *ItemListPanel::area() const
-{
-    CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
-    return (a && a->Type == m_areaKind) ? a : nullptr;
-}
-
 int ItemListPanel::SelectedRow() const
 {
     const CArea *a = area();
-    if (!a)
+    const CInfo *item = SelectedItem();
+    if (!a || !item)
         return -1;
     for (size_t i = 0; i < a->Infos.size(); ++i)
-        if (a->Infos[i]->selected)
+        if (a->Infos[i].get() == item)
             return int(i);
-    return a->Infos.empty() ? -1 : 0;
-}
-
-CInfo *ItemListPanel::SelectedItem() const
-{
-    const int row = SelectedRow();
-    return row >= 0 ? area()->Infos[size_t(row)].get() : nullptr;
-}
-
-RenderContext ItemListPanel::ScreenContext() const
-{
-    RenderContext context;
-    if (const CScreenInfo *record = m_document->screen(m_document->ScreenOf(m_areaNode))) {
-        context.colors = record->Colors;
-        context.pixels = record->Pixels;
-    }
-    return context;
-}
-
-void ItemListPanel::ChangeSelected(const std::function<void(CInfo &)> &edit, bool render)
-{
-    CInfo *item = SelectedItem();
-    if (m_reading || !item)
-        return;
-    const RenderContext context = ScreenContext();
-    m_document->EditItem(item, [&](CInfo &changed) {
-        edit(changed);
-        if (render) {
-            changed.renderContext = context;
-            changed.Render();
-        }
-    });
-}
-
-void ItemListPanel::SetArea(NodeId areaNode)
-{
-    if (areaNode != m_areaNode)
-        CloseEditor();
-    m_areaNode = areaNode;
-    Refresh();
+    return -1;
 }
 
 void ItemListPanel::SelectItem(int row)

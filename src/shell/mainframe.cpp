@@ -1,15 +1,17 @@
 #include "shell/mainframe.h"
 
 #include "comm/channelkind.h"
-#include "comm/lanchannel.h"
-#include "comm/sendjob.h"
-#include "comm/serialport.h"
+#include "comm/channelsettings.h"
+#include "comm/failuretext.h"
+#include "comm/frames/commandframes.h"
+#include "comm/sendcontroller.h"
 #include "comm/systemserialportlist.h"
 #include "items/itemfactory.h"
 #include "model/controllersettings.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
 #include "persistence/languagefile.h"
+#include "persistence/mediafiles.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/messenger.h"
@@ -28,8 +30,8 @@
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
 #include "shell/programpanel.h"
-#include "screendata/sendcheck.h"
 #include "shell/setdotfdlg.h"
+#include "shell/sendprogressdialog.h"
 #include "shell/setscreenpdlg.h"
 #include "shell/settingtext.h"
 #include "shell/shellicons.h"
@@ -49,7 +51,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
@@ -111,6 +112,11 @@ const std::map<int, int> LcidOfCommand = {
     {MenuCommand::LanguagePortuguese, Lcid::Portuguese},
     {MenuCommand::LanguageFrench, Lcid::French},
 };
+
+// How long closing the window waits for a cancelled send or command to end; a
+// channel looks at the cancel request at least every 100 ms, a WiFi presence
+// check after at most 1 s.
+constexpr int CloseWaitMs = 3000;
 
 const std::map<int, int> SkinOfCommand = {
     {MenuCommand::Skin1, 1}, {MenuCommand::Skin2, 2}, {MenuCommand::Skin3, 3},
@@ -178,8 +184,7 @@ void DeleteMediaFile(CInfo &item)
 {
     if (item.text.isEmpty())
         return;
-    const QString path = QDir::isAbsolutePath(item.text) ? item.text : DataPath(item.text);
-    QFile::remove(path);
+    QFile::remove(MediaFiles::Resolve(item.text));
 }
 
 ModelHost MakeModelHost(Messenger *messenger)
@@ -205,6 +210,7 @@ CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent)
     , m_messenger(new Messenger({}, this))
     , m_document(new ProjectDocument(MakeModelHost(m_messenger), this))
+    , m_sender(new SendController(*m_document, this))
     , m_standardTexts(std::make_unique<StandardTexts>())
 {
     m_messenger->SetPresenter(MessageBoxPresenter(this));
@@ -229,12 +235,31 @@ CMainFrame::CMainFrame(QWidget *parent)
         connect(m_document, signal, this, &CMainFrame::UpdateCommandStates);
     connect(m_document, &ProjectDocument::selectionChanged, this, [this] { UpdateCommandStates(); });
     connect(m_document, &ProjectDocument::screenChanged, this, &CMainFrame::UpdateCommandStates);
+
+    m_sendProgress = new SendProgressDialog(m_messenger, this);
+    connect(m_sendProgress, &SendProgressDialog::cancelRequested, m_sender, &SendController::Cancel);
+    connect(m_sender, &SendController::progressChanged, m_sendProgress, &SendProgressDialog::ShowPosition);
+    connect(m_sender, &SendController::stepChanged, m_sendProgress, &SendProgressDialog::ShowStep);
+    connect(m_sender, &SendController::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            m_statusPanes[3]->clear();
+            m_sendProgress->Begin(m_sender->running().transfer, m_sender->running().target);
+        } else {
+            m_sendProgress->hide();
+        }
+        UpdateCommandStates();
+    });
+    connect(m_sender, &SendController::finished, this, [this](const ChannelOutcome &outcome) {
+        if (outcome.transfer)
+            ShowSendResult(outcome);
+    });
     UpdateCommandStates();
 }
 
 CMainFrame::~CMainFrame()
 {
-    m_sendJob.reset();   // waits for a transfer still running
+    delete m_sender;   // cancels an operation still running and waits for its worker
+    m_sender = nullptr;
     // The views hold the document by pointer: take them down first.
     delete m_outerSplitter;
     m_outerSplitter = nullptr;
@@ -410,9 +435,6 @@ void CMainFrame::BuildPanes()
     setCentralWidget(m_outerSplitter);
 
     m_tree->SetWindowRectProvider([this] { return ledScreen()->clientRect(); });
-    SendCheckOptions options;
-    options.romSizeMegabytes = [](quint8 controller) { return LedConfig().RomSizeMegabytes(controller); };
-    m_tree->SetSendCheckOptions(options);
     connect(m_tree, &CMyTreeView::areaAdded, this, [this](NodeId, int) { ledScreen()->setFocus(); });
     connect(m_bottomView, &CMyBottomView::panelCreated, this, &CMainFrame::ConnectPanel);
     // The LED screen window reaches the selected area's panel for the arrow keys
@@ -565,11 +587,14 @@ void CMainFrame::UpdateCommandStates()
     const bool usb = screen && screen->CommMode == CommUsb;
     action(MenuCommand::ControllerIp)->setEnabled(wan);
     action(MenuCommand::ServerIp)->setEnabled(wan);
+    // One send or command at a time: while one runs, the others wait.
+    const bool idle = !m_sender || !m_sender->isBusy();
     for (int command : {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::TimedSwitch,
                         MenuCommand::DotFrequency})
-        action(command)->setEnabled(screen && !wan);
+        action(command)->setEnabled(screen && !wan && idle);
     for (int command : {MenuCommand::PowerOn, MenuCommand::PowerOff})
-        action(command)->setEnabled(screen && !wan && !usb);
+        action(command)->setEnabled(screen && !wan && !usb && idle);
+    action(MenuCommand::Send)->setEnabled(idle);
     action(MenuCommand::StopPreview)->setEnabled(false);
     // Only languages with a file can be chosen; the check mark is on the language
     // that is loaded, never on one that failed to load.
@@ -581,8 +606,10 @@ void CMainFrame::UpdateCommandStates()
     // While the preview runs only the preview button answers.
     for (QMenu *menu : m_popups)
         menu->menuAction()->setEnabled(!m_previewing);
-    for (QAction *a : m_toolActions)
-        a->setEnabled(!m_previewing || a->data().toInt() == MenuCommand::Preview);
+    for (QAction *a : m_toolActions) {
+        const int id = a->data().toInt();
+        a->setEnabled((!m_previewing || id == MenuCommand::Preview) && (id != MenuCommand::Send || idle));
+    }
 }
 
 void CMainFrame::ShowLaterNotice(int commandId)
@@ -677,6 +704,11 @@ void CMainFrame::closeEvent(QCloseEvent *event)
         return;
     }
     SaveToWorkingCopy();   // not reported: the working copy is written in any case
+    // A send or command still running is cancelled; its worker ends within a wait slice.
+    if (m_sender->isBusy()) {
+        m_sender->Cancel();
+        m_sender->Wait(CloseWaitMs);
+    }
     event->accept();
 }
 
@@ -781,60 +813,47 @@ void CMainFrame::OpenHelp()
 
 // --- Send ------------------------------------------------------------------------
 
+void CMainFrame::SetBuildClock(ScreenDataBuilder::Clock clock)
+{
+    m_sender->SetBuildClock(std::move(clock));
+}
+
 void CMainFrame::Send()
 {
-    if (!m_progressBar) {
-        m_progressBar = new QProgressBar(m_statusPanes[3]);
-        m_progressBar->setRange(0, 50);
-        m_progressBar->setTextVisible(false);
-        m_progressBar->setGeometry(m_statusPanes[3]->rect().adjusted(2, 2, -2, -2));
-        m_progressBar->hide();
-    }
-    if (m_sendJob)
+    if (m_sender->isBusy())
         return;   // one transfer at a time: the port or socket is still in use
     const NodeId screenNode = m_document->CurrentScreen();
-    if (!m_tree->CheckBeforeSend(screenNode, true))
+    if (const SendCheckFailure failure = m_sender->Check(screenNode); failure.failed()) {
+        m_messenger->MessageText(SendCheckFailureText(*m_messenger, failure));
         return;
-    const CScreenInfo *screen = m_document->screen(screenNode);
-    if (screen->CommMode != CommUsb) {
-        m_progressBar->setGeometry(m_statusPanes[3]->rect().adjusted(2, 2, -2, -2));
-        m_progressBar->show();
     }
-    switch (screen->CommMode) {
-    case CommSerial:
-    case CommSerialAlt:
-    case CommNetwork:
-        if (screen->CommMode == CommNetwork && screen->NetworkKind == 1) {
-            // The WAN server is not running (it comes with the network window).
-            m_progressBar->hide();
-            m_messenger->Message(QStringLiteral("PleaseOpenTheNetworkServerFirst"));
-            return;
-        }
-        if (screen->CommMode == CommNetwork && screen->NetworkKind != 0)
-            return;
+    switch (ChannelOf(*m_document->screen(screenNode))) {
+    case ChannelKind::Serial:
+    case ChannelKind::Lan:
         if (const std::optional<QByteArray> image = BuildImageForSend(screenNode))
             StartTransfer(screenNode, *image);
-        else
-            m_progressBar->hide();
         return;
-    case CommUsb:
+    case ChannelKind::Wan:
+        // The WAN server is not running (it comes with the network window).
+        m_messenger->Message(QStringLiteral("PleaseOpenTheNetworkServerFirst"));
+        return;
+    case ChannelKind::UsbDisk:
         RunUsbCommand(UsbCommand::Send);
         return;
-    default:
-        // GPRS and WiFi sending come with their windows.
-        m_progressBar->hide();
+    case ChannelKind::WiFi:
+    case ChannelKind::Gprs:
+        // WiFi and GPRS sending come with their windows.
         ShowLaterNotice(MenuCommand::Send);
+        return;
+    case ChannelKind::None:
         return;
     }
 }
 
 std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
 {
-    // The one place where Send asks for the screen data image (BuildScreenData).
-    ScreenDataBuilder builder(*m_document, m_buildClock);
-    builder.SetBorderAnimator(&ledScreen()->borderAnimator(), ledScreen()->size());
-    std::vector<quint8> image;
-    const ScreenDataResult result = builder.BuildScreenData(image, screenNode);
+    ScreenDataResult result;
+    const QByteArray image = m_sender->BuildImage(screenNode, &result);
     if (!result.ok()) {
         if (!result.text.isEmpty())
             m_messenger->MessageText(result.text);
@@ -842,28 +861,18 @@ std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
             m_messenger->Message(result.promptKey);
         return std::nullopt;
     }
-    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    return image;
 }
 
 void CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
 {
-    const CScreenInfo *screen = m_document->screen(screenNode);
-    if (!screen)
-        return;
-    // The worker owns its copy of the image and of the screen's port settings.
-    m_sendJob = ChannelOf(*screen) == ChannelKind::Serial ? SendJob::Serial(*screen, image) : SendJob::Lan(image);
-    connect(m_sendJob.get(), &SendJob::progress, this, [this](int position) {
-        if (m_progressBar)
-            m_progressBar->setValue(position);
-    });
-    connect(m_sendJob.get(), &SendJob::finished, this, [this, portNumber = screen->PortNumber](bool success) {
-        if (!success)
-            ShowCommError(m_sendJob->error(), portNumber);
-        ShowSendResult(success);
-        // The job is done; let it go once its signal has returned.
-        QTimer::singleShot(0, this, [this] { m_sendJob.reset(); });
-    });
-    m_sendJob->Start();
+    // The worker owns its copy of the image and of the channel's settings.
+    if (const CommError started = m_sender->StartSend(screenNode, image); started != CommError::None) {
+        ChannelOutcome refused;
+        refused.transfer = true;
+        refused.error = started;
+        ShowSendResult(refused);
+    }
 }
 
 bool CMainFrame::OpenScreenParameters()
@@ -875,7 +884,7 @@ bool CMainFrame::OpenScreenParameters()
         m_messenger->MessageText(QStringLiteral("Not found configuration file"));
         return false;
     }
-    const SystemSerialPortList ports;
+    const SystemSerialPortList ports(ConfiguredSerialDevices(LedConfig()));
     CSetScreenPDlg dialog(m_document, m_messenger, &ports, this);
     dialog.SetDialogRunner(m_dialogRunner);
     // The address dialogs of WAN screens come with the network windows.
@@ -903,7 +912,7 @@ void CMainFrame::RunControllerCommand(int commandId)
         return;
     }
     // GPRS screens have these commands in their own window; unknown channels have none.
-    if (channel == ChannelKind::Gprs || channel == ChannelKind::None)
+    if (channel == ChannelKind::Gprs || channel == ChannelKind::None || m_sender->isBusy())
         return;
     if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
         ShowLaterNotice(commandId);   // WiFi and WAN come with their windows
@@ -950,44 +959,21 @@ void CMainFrame::RunControllerCommand(int commandId)
     }
     default: break;
     }
-    // The dialog may have changed the record; read it again.
-    screen = m_document->screen(screenNode);
-    if (!screen)
-        return;
-
-    const auto send = [commandId, &dialogFrame](auto &link) {
-        switch (commandId) {
-        case MenuCommand::TimeCalibration: return link.SendTimeCalibration();
-        case MenuCommand::PowerOn: return link.SendPowerOn();
-        case MenuCommand::PowerOff: return link.SendPowerOff();
-        case MenuCommand::Brightness: return link.SendBrightness(*dialogFrame);
-        default: return link.SendFrame(*dialogFrame);
-        }
-    };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    CommError error = CommError::None;
-    if (channel == ChannelKind::Serial) {
-        CSerialPort port(*screen);
-        error = send(port);
-    } else {
-        CLanChannel lan;
-        error = send(lan);
-    }
-    QApplication::restoreOverrideCursor();
-    if (error != CommError::None) {
-        ShowCommError(error, screen->PortNumber);
-        return;
-    }
-    QString successKey;
+    ControllerCommand command;
     switch (commandId) {
-    case MenuCommand::TimeCalibration: successKey = QStringLiteral("TimingSuccessfully"); break;
-    case MenuCommand::Brightness: successKey = QStringLiteral("BrightnessAdjustmentSuccessfully"); break;
-    case MenuCommand::PowerOn: successKey = QStringLiteral("TurnOnSuccessfully"); break;
-    case MenuCommand::PowerOff: successKey = QStringLiteral("TurnOffSuccessfully"); break;
-    case MenuCommand::TimedSwitch: successKey = QStringLiteral("SetupHaveBeenSaved"); break;
-    default: successKey = QStringLiteral("SetFrequencySuccessfully"); break;
+    case MenuCommand::TimeCalibration: command = {CommandKind::TimeCalibration, MakeTimeFrame()}; break;
+    case MenuCommand::PowerOn: command = {CommandKind::PowerOn, MakePowerOnFrame()}; break;
+    case MenuCommand::PowerOff: command = {CommandKind::PowerOff, MakePowerOffFrame()}; break;
+    case MenuCommand::Brightness: command = {CommandKind::Brightness, *dialogFrame}; break;
+    case MenuCommand::TimedSwitch: command = {CommandKind::TimedSwitch, *dialogFrame}; break;
+    default: command = {CommandKind::DotFrequency, *dialogFrame}; break;
     }
-    m_messenger->Message(successKey);
+    // The window stays live while the command runs on the sender's worker.
+    const ChannelOutcome outcome = m_sender->RunToEnd([&] { return m_sender->StartCommand(screenNode, command); });
+    if (outcome.ok())
+        m_messenger->Message(CommandSuccessKey(command.kind));
+    else if (outcome.error != CommError::Cancelled)
+        m_messenger->MessageText(FailureText(*m_messenger, outcome), FailureMessageOf(outcome).style);
 }
 
 void CMainFrame::SetRemovableDrives(std::unique_ptr<RemovableDrives> drives)
@@ -1028,35 +1014,22 @@ bool CMainFrame::RunUsbCommand(UsbCommand command)
     return true;
 }
 
-void CMainFrame::ShowCommError(CommError error, int portNumber)
+void CMainFrame::ShowSendResult(const ChannelOutcome &outcome)
 {
-    switch (error) {
-    case CommError::PortUnavailable:
-        m_messenger->MessageText(LanguageTextOr(m_messenger, QStringLiteral("Prompt"), "FailedToOpenTheSerialPort",
-                                                "打开串口\"%1\"失败")
-                                     .arg(QStringLiteral("COM%1").arg(portNumber)),
-                                 MessageStyle{MessageButtons::Ok, MessageIcon::Error});
-        break;
-    case CommError::NoController: m_messenger->Message(QStringLiteral("CanNotFindController")); break;
-    case CommError::SocketCreate: m_messenger->Message(QStringLiteral("FailedToCreateSocket")); break;
-    case CommError::SocketBroadcast: m_messenger->Message(QStringLiteral("SetSocketBroadcastTypeError")); break;
-    case CommError::ControllerUnreachable: m_messenger->Message(QStringLiteral("FailedToConnectControlleIP")); break;
-    default: break;
+    if (outcome.error == CommError::Cancelled) {
+        QString text = m_messenger->Text(QStringLiteral("SendProgress"), QStringLiteral("Cancelled"));
+        m_statusPanes[3]->setText(text.isEmpty() ? QStringLiteral("Cancelled.") : text);
+        return;
     }
-}
-
-void CMainFrame::ShowSendResult(bool success)
-{
-    const QString key = success ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
+    const QString key = outcome.ok() ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
     QString text = m_messenger->Text(QStringLiteral("StatusBar"), key);
     if (text.isEmpty())
-        text = success ? Utf8("发送成功") : Utf8("发送失败");
+        text = outcome.ok() ? Utf8("发送成功") : Utf8("发送失败");
+    // The pane keeps the result until the next send or command begins.
     m_statusPanes[3]->setText(text);
-    // Timer 769: the progress bar goes one second after the result.
-    QTimer::singleShot(1000, this, [this] {
-        if (m_progressBar) {
-            m_progressBar->hide();
-            m_progressBar->setValue(0);
-        }
-    });
+    if (outcome.ok())
+        m_messenger->MessageText(text);
+    else
+        m_messenger->MessageText(text + QLatin1Char('\n') + FailureText(*m_messenger, outcome),
+                                 FailureMessageOf(outcome).style);
 }

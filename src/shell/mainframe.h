@@ -1,7 +1,6 @@
 #pragma once
 
-#include "comm/commerror.h"
-
+#include "comm/channeloutcome.h"
 #include "model/nodekind.h"
 #include "screendata/screendatabuilder.h"
 #include "screendata/usbexport.h"
@@ -28,11 +27,11 @@ class QLabel;
 class QMessageBox;
 class QUrl;
 class StandardTexts;
-class QProgressBar;
 class QSplitter;
 class QToolBar;
 class RemovableDrives;
-class SendJob;
+class SendController;
+class SendProgressDialog;
 
 // The main window: owns the project document and the messenger, carries the menu,
 // tool bar and status bar, hosts the project tree, the preview pane with the LED
@@ -84,7 +83,10 @@ public:
     void SetRemovableDrives(std::unique_ptr<RemovableDrives> drives);
     // The local time the screen data images record as their build time (the
     // current time unless replaced; tests fix it).
-    void SetBuildClock(ScreenDataBuilder::Clock clock) { m_buildClock = std::move(clock); }
+    void SetBuildClock(ScreenDataBuilder::Clock clock);
+    // What runs sends and controller commands, and the dialog that shows them.
+    SendController *sender() const { return m_sender; }
+    SendProgressDialog *sendProgress() const { return m_sendProgress; }
     const UsbFolder &usbFolder() const { return m_usbFolder; }
 
     // The start-up load: the working copy (or a default screen), the zoom, the
@@ -142,9 +144,9 @@ private:
     void RetitleMenus();
     void RetitleToolBar();
     void SetPreviewing(bool previewing);
-    void ShowSendResult(bool success);
-    // Puts why a channel failed into words (silent for most reasons).
-    void ShowCommError(CommError error, int portNumber);
+    // The end of a transfer: the result in status pane 3 and in a message, with the
+    // reason and where it was tried when it failed (nothing more when cancelled).
+    void ShowSendResult(const ChannelOutcome &outcome);
     void ShowLaterNotice(int commandId);
     bool SaveToWorkingCopy();
     void LoadAfterClear(const QString &path);
@@ -154,10 +156,12 @@ private:
     void StartTransfer(NodeId screenNode, const QByteArray &image);
 public:
     // The controller commands (time calibration, brightness, power on, power off,
-    // timed switch, dot frequency) of the current screen over its serial or LAN
-    // channel, on this thread: the command dialog first where there is one (its
-    // choice is remembered in the screen at OK; Cancel sends nothing), then the
-    // frame, and the success text when the channel reported success.
+    // timed switch, dot frequency) of the current screen over its serial, LAN or
+    // WiFi channel: the command dialog first where there is one (its choice is
+    // remembered in the screen at OK; Cancel sends nothing), then the frame on the
+    // sender's worker with the progress dialog (this returns when it has ended), and
+    // the success text, or the reason and where it was tried. Nothing while a send
+    // or another command runs.
     void RunControllerCommand(int commandId);
     // A command on a USB disk screen: choose the folder (the remembered one while it
     // is on a removable drive), open the USB settings dialog on the command's page
@@ -182,16 +186,15 @@ private:
     std::vector<QMenu *> m_popups;
     std::vector<QAction *> m_toolActions;   // the tool bar buttons in order, without the separator
     std::vector<QLabel *> m_statusPanes;
-    QProgressBar *m_progressBar = nullptr;
     QString m_projectPath;
     bool m_previewing = false;
     FileChooser m_fileChooser;
     DialogRunner m_dialogRunner;
-    std::unique_ptr<SendJob> m_sendJob;   // the transfer running now, if any
+    SendController *m_sender = nullptr;             // sends and commands, one at a time
+    SendProgressDialog *m_sendProgress = nullptr;
     FolderChooser m_folderChooser;
     std::unique_ptr<RemovableDrives> m_removableDrives;
     UsbFolder m_usbFolder;   // the USB disk folder, remembered until the program ends
-    ScreenDataBuilder::Clock m_buildClock;
     std::unique_ptr<StandardTexts> m_standardTexts;
     UrlOpener m_urlOpener;
 };

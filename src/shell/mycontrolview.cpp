@@ -24,9 +24,16 @@ QLabel *MakeLabel(const QString &text, const QString &name, int widthPixels, QWi
     return label;
 }
 
+// Kinds whose text the stretch and offset buttons adjust.
 bool HasPages(int kind)
 {
     return kind >= KindSubtitle && kind <= KindTable;
+}
+
+// Kinds the page buttons step through: pages, or an animation's frames.
+bool HasPagesOrFrames(int kind)
+{
+    return HasPages(kind) || kind == KindAnimation;
 }
 
 } // namespace
@@ -207,10 +214,11 @@ void CMyControlView::Align(LayoutEditing::Alignment alignment)
 
 void CMyControlView::StepPage(int delta)
 {
-    CInfo *item = SelectedTextItem();
+    const CArea *area = SelectedArea();
+    CInfo *item = area && HasPagesOrFrames(area->Type) ? area->SelectedInfo() : nullptr;
     if (!item)
         return;
-    // Animations page through their frames here once their item exists.
+    // An animation draws the frame (CAnimationInfo::ShowPage).
     bool changed = false;
     m_document->EditItem(item, [&](CInfo &i) { changed = LayoutEditing::StepPage(i, delta); });
     if (changed)

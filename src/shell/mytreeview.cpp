@@ -204,33 +204,6 @@ void CMyTreeView::StartRename()
         editItem(item, 0);
 }
 
-bool CMyTreeView::CheckBeforeSend(NodeId screenNode, bool testStorage)
-{
-    if (!m_document)
-        return false;
-    SendCheckOptions options = m_sendOptions;
-    options.testStorage = testStorage;
-    const NodeId screen = screenNode != NoNode ? screenNode : m_document->CurrentScreen();
-    const SendCheckFailure failure = CheckScreenBeforeSend(*m_document, screen, options);
-    if (!failure.failed())
-        return true;
-    if (m_messenger) {
-        if (failure.namePrefix.isEmpty())
-            m_messenger->Message(failure.promptKey);
-        else if (const QString text = m_messenger->Text(QStringLiteral("Prompt"), failure.promptKey); !text.isEmpty())
-            m_messenger->MessageText(failure.namePrefix + text);
-    }
-    return false;
-}
-
-qint64 CMyTreeView::EstimatedSize(NodeId screenNode) const
-{
-    if (!m_document)
-        return 0;
-    const NodeId screen = screenNode != NoNode ? screenNode : m_document->CurrentScreen();
-    return ::EstimatedSize(*m_document, screen, m_sendOptions.itemSize);
-}
-
 void CMyTreeView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {

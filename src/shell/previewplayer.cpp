@@ -144,9 +144,14 @@ PreviewPlayer::TickResult PreviewPlayer::AreaTick(int index)
         return TickResult::Drawn;
     }
     if (kind == KindAnimation) {
-        // The animation's frames are drawn by the item itself; the window shows the
-        // frame bitmap as it stands.
-        ++state.animationFrame;
+        // One frame per tick, drawn by the item into its frame bitmap; after the last
+        // frame the first comes again.
+        if (state.animationFrame < item->pageCount) {
+            item->ShowPage(state.animationFrame);
+            ++state.animationFrame;
+        }
+        if (state.animationFrame >= item->pageCount)
+            state.animationFrame = 0;
         return TickResult::Drawn;
     }
     item->Render();

@@ -2,10 +2,12 @@
 
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
+#include "shell/animationpanel.h"
 #include "shell/captioneditor.h"
 #include "shell/captionpanel.h"
 #include "shell/datepanel.h"
 #include "shell/dialpanel.h"
+#include "shell/imagepanel.h"
 #include "shell/lunarpanel.h"
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
@@ -22,17 +24,13 @@ std::map<int, PropertyPanelFactory> &Registered()
     return factories;
 }
 
-// An area panel shows whichever area of its kind is selected.
-template <typename Panel, int Kind>
-QWidget *MakeAreaPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
+// An area panel (of `Kind`) that starts on the selected area of its kind; it follows
+// the selection itself from then on.
+template <typename Panel, int Kind, typename... Arguments>
+QWidget *MakeFollowingPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
 {
-    auto *panel = new Panel(document, messenger, parent);
-    const auto follow = [panel, document] {
-        if (document->kind(document->selectedNode()) == Kind)
-            panel->SetArea(document->selectedNode());
-    };
-    QObject::connect(document, &ProjectDocument::selectionChanged, panel, follow);
-    follow();
+    auto *panel = new Panel(Arguments{Kind}..., document, messenger, parent);
+    panel->FollowSelection();
     return panel;
 }
 
@@ -42,8 +40,11 @@ PropertyPanelFactory BuiltInPanelFactory(int kind)
     switch (kind) {
     case KindScreen: return MakePanel<ScreenInfoPanel>;
     case KindProgram: return MakePanel<ProgramPanel>;
-    case KindSubtitle: return MakeAreaPanel<CaptionPanel, KindSubtitle>;
-    case KindText: return MakeAreaPanel<TextPanel, KindText>;
+    case KindSubtitle: return MakeFollowingPanel<CaptionPanel, KindSubtitle>;
+    case KindText: return MakeFollowingPanel<TextPanel, KindText>;
+    case KindPicture: return MakeFollowingPanel<ImagePanel, KindPicture, int>;
+    case KindTable: return MakeFollowingPanel<ImagePanel, KindTable, int>;
+    case KindAnimation: return MakeFollowingPanel<AnimationPanel, KindAnimation>;
     case KindDial: return MakePanel<DialPanel>;
     case KindDate: return MakePanel<DatePanel>;
     case KindTiming: return MakePanel<TimingPanel>;

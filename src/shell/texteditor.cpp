@@ -4,12 +4,11 @@
 #include "items/rtf/richtextformat.h"
 #include "items/rtf/rtfreader.h"
 #include "items/rtf/rtfwriter.h"
-#include "items/textfile.h"
 #include "items/textinfo.h"
 #include "model/projectdocument.h"
+#include "persistence/mediafiles.h"
 #include "persistence/messenger.h"
 #include "persistence/safefile.h"
-#include "shell/areaborderbox.h"
 #include "shell/formatcontrols.h"
 
 #include <QButtonGroup>
@@ -330,7 +329,7 @@ void TextEditor::TextChanged()
 bool TextEditor::WriteFile()
 {
     const QByteArray rtf = WriteRtf(*m_text->document());
-    const bool written = WriteFileAtomically(TextFilePath(m_item->text), rtf) == FileError::None;
+    const bool written = WriteFileAtomically(MediaFiles::Resolve(m_item->text), rtf) == FileError::None;
     if (!written && !m_saveFailed)
         m_document->Message(QStringLiteral("FailedToSaveTheTextFile"));
     m_saveFailed = !written;

@@ -1,8 +1,8 @@
 #include "shell/textpanel.h"
 
-#include "items/textfile.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
+#include "persistence/mediafiles.h"
 #include "persistence/messenger.h"
 #include "persistence/safefile.h"
 #include "shell/texteditor.h"
@@ -84,12 +84,9 @@ void TextPanel::Refresh()
     m_reading = false;
 }
 
-void TextPanel::Retitle()
+void TextPanel::RetitleControls(const Messenger &messenger)
 {
-    if (!m_messenger || !m_messenger->document().IsLoaded())
-        return;   // without a language file the built-in Chinese texts stay
-    const auto own = [this](const char *key) { return m_messenger->Text(TextSection, QLatin1String(key)); };
-    RetitleCommon();
+    const auto own = [&messenger](const char *key) { return messenger.Text(TextSection, QLatin1String(key)); };
     m_listBox->setTitle(own("TextList"));
     m_multiLineLabel = own("Multi-lineText");
     m_singleLineLabel = own("Single-lineText");
@@ -114,11 +111,12 @@ void TextPanel::NewText(CTextInfo::Kind kind)
     // AddItem shows TheAmountOfInfoCanNotExceed255InAArea itself when the area is full.
     m_reading = true;
     auto *text = dynamic_cast<CTextInfo *>(m_document->AddItem(a));
-    const QString path = text ? CreateTextFile(QDateTime::currentDateTime()) : QString();
+    const std::optional<QString> file =
+        text ? MediaFiles::CreateDatedFile(QDateTime::currentDateTime(), QStringLiteral(".rtf")) : std::nullopt;
     m_reading = false;
-    if (text && path.isEmpty())
+    if (text && !file)
         RemoveItem(SelectedRow());
-    if (!text || path.isEmpty()) {
+    if (!text || !file) {
         if (!full)
             m_document->Message(failure, ErrorBox);
         Refresh();
@@ -130,7 +128,7 @@ void TextPanel::NewText(CTextInfo::Kind kind)
         auto &made = static_cast<CTextInfo &>(item);
         made.kind = kind;
         made.verticalAlignment = CTextInfo::DefaultVerticalAlignment(kind);
-        made.text = path;
+        made.text = *file;
         made.renderContext = context;
         made.Render();
     });
@@ -144,7 +142,7 @@ void TextPanel::DeleteText()
     const CTextInfo *text = SelectedText();
     if (!text)
         return;
-    const QString file = text->text.isEmpty() ? QString() : TextFilePath(text->text);
+    const QString file = text->text.isEmpty() ? QString() : MediaFiles::Resolve(text->text);
     const bool fileKept = !file.isEmpty() && QFile::exists(file) && !QFile::remove(file);
     RemoveItem(SelectedRow());
     if (fileKept)
@@ -157,7 +155,7 @@ void TextPanel::OpenEditor()
     CTextInfo *text = SelectedText();
     if (!text)
         return;
-    if (text->text.isEmpty() || CheckRegularFile(TextFilePath(text->text), FileLimits::MediaBytes) != FileError::None) {
+    if (text->text.isEmpty() || CheckRegularFile(MediaFiles::Resolve(text->text), FileLimits::MediaBytes) != FileError::None) {
         m_document->Message(QStringLiteral("FileNotExist"));
         return;
     }

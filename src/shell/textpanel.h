@@ -21,8 +21,6 @@ public:
 
     // Re-reads the area and its texts.
     void Refresh() override;
-    // Labels from the language file (MyBottomView/TextDlg and Common).
-    void Retitle() override;
 
     // The operations of the buttons. NewText adds a text of `kind` at the end of
     // the list with its own empty file in the project folder, selects it and opens
@@ -41,6 +39,10 @@ public:
     // The open editor, or null.
     TextEditor *editor() const;
     QTreeWidget *textList() const { return m_list; }
+
+protected:
+    // Labels from section MyBottomView/TextDlg of the language file.
+    void RetitleControls(const Messenger &messenger) override;
 
 private:
     CTextInfo *SelectedText() const;

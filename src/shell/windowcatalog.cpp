@@ -1,10 +1,12 @@
 #include "shell/windowcatalog.h"
 
+#include "comm/channelsettings.h"
 #include "comm/systemserialportlist.h"
 #include "model/controllersettings.h"
 #include "model/area.h"
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
+#include "persistence/ledconfig.h"
 #include "screendata/usbexport.h"
 #include "shell/abrightdlg.h"
 #include "shell/addlightdlg.h"
@@ -15,6 +17,7 @@
 #include "shell/mybottomview.h"
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
+#include "shell/sendprogressdialog.h"
 #include "shell/setdotfdlg.h"
 #include "shell/setscreenpdlg.h"
 #include "shell/textpanel.h"
@@ -88,7 +91,7 @@ WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
     WindowCatalog::Shown shown;
     const NodeId node = SelectNodeOfKind(frame, kind);
     auto *panel = dynamic_cast<AreaPanel *>(frame.propertyPane()->panel(kind));
-    if (!panel)
+    if (!panel || !panel->hasEditorWindow())
         return shown;
     // An editor edits an item: a new area gets one first (a text with its own file).
     if (CArea *area = frame.document()->area(node); area && area->Infos.empty()) {
@@ -121,7 +124,7 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::ScreenParameters, f.messenger(), &f));
         });
         add("screen-parameters", [](CMainFrame &f) {
-            static const SystemSerialPortList ports;
+            static const SystemSerialPortList ports(ConfiguredSerialDevices(LedConfig()));
             return Dialog(std::make_unique<CSetScreenPDlg>(f.document(), f.messenger(), &ports, &f));
         });
         add("board-size", [](CMainFrame &f) { return Dialog(std::make_unique<CCustomWHDlg>(0, f.messenger(), &f)); });
@@ -145,6 +148,13 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             return Dialog(std::make_unique<CTSwitchDlg>(f.messenger(), SwitchSetting{}, &f));
         });
         add("dot-frequency", [](CMainFrame &f) { return Dialog(std::make_unique<CSetDotFDlg>(f.messenger(), 1, &f)); });
+        add("send-progress", [](CMainFrame &f) {
+            auto dialog = std::make_unique<SendProgressDialog>(f.messenger(), &f);
+            dialog->Begin(true, QStringLiteral("COM1 (/dev/ttyUSB0)"));
+            dialog->ShowStep({TransferStep::Stage::SendingPacket, 12, 61});
+            dialog->ShowPosition(15);
+            return Dialog(std::move(dialog));
+        });
         add("about", [](CMainFrame &f) { return Dialog(f.AboutBox()); });
         return table;
     }();
@@ -154,7 +164,7 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
 // The dialogs in the manual's order.
 const char *const DialogOrder[] = {"password", "screen-parameters", "board-size", "usb-time", "usb-switch",
                                    "usb-brightness", "usb-frequency", "brightness", "brightness-entry",
-                                   "timed-switch", "dot-frequency", "about"};
+                                   "timed-switch", "dot-frequency", "send-progress", "about"};
 
 } // namespace
 

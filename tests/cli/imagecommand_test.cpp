@@ -12,6 +12,7 @@
 
 #include "clirun.h"
 #include "hex.h"
+#include "screendataimage.h"
 
 #include <gtest/gtest.h>
 
@@ -95,6 +96,32 @@ TEST(InspectCommand, ReportsWrongChecksumsAndUndecodableFiles)
 
     EXPECT_EQ(RunCli({QStringLiteral("inspect")}).exitCode, 2);
     EXPECT_EQ(RunCli({QStringLiteral("inspect"), dir.filePath(QStringLiteral("missing.bin"))}).exitCode, 1);
+}
+
+TEST(InspectCommand, PrintsEveryFaultACardWouldRefuse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    std::vector<quint8> image = OneItemImage();
+    ASSERT_EQ(image.size(), 213u);
+    image[56] = 0;      // the item's speed
+    image[64] = 0x10;   // its data block offset, 256 MB further on
+    ResealChecksums(image);
+    const QString path = dir.filePath(QStringLiteral("damaged.bin"));
+    ASSERT_TRUE(WriteBytes(path, image));
+    CliRun run = RunCli({QStringLiteral("inspect"), path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("an offset points outside the image")))
+        << run.standardError.toStdString();
+
+    image[64] = 0;
+    ResealChecksums(image);
+    ASSERT_TRUE(WriteBytes(path, image));
+    run = RunCli({QStringLiteral("inspect"), path});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.standardOutput.contains(QStringLiteral("checksum 1: ok, time stamp sum: ok, checksum 2: ok\n"
+                                                           "fault: item p1-a1-i1 speed 0 out of range\n")))
+        << run.standardOutput.toStdString();
 }
 
 TEST(ImageCommand, BuildFailuresAndLoadFailuresGoToStandardError)

@@ -1,15 +1,19 @@
 // Every item kind that exists goes through the project file unchanged.
+#include "items/animationinfo.h"
 #include "items/captioninfo.h"
+#include "items/imageinfo.h"
 #include "items/itemfactory.h"
 #include "items/rtf/rtfwriter.h"
-#include "items/textfile.h"
 #include "items/textinfo.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
+#include "persistence/mediafiles.h"
 #include "persistence/projectfile.h"
 
 #include "tempdatadir.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -79,9 +83,9 @@ TEST(ProjectRoundTrip, TextsKeepTheirFilesAndRenderThemOnLoading)
     auto *single = static_cast<CTextInfo *>(document->AddItem(area));
     ASSERT_TRUE(multi && single);
     const QDateTime now(QDate(2024, 3, 10), QTime(8, 0));
-    multi->text = CreateTextFile(now);
+    multi->text = *MediaFiles::CreateDatedFile(now, QStringLiteral(".rtf"));
     multi->effect = 1;
-    single->text = CreateTextFile(now);
+    single->text = *MediaFiles::CreateDatedFile(now, QStringLiteral(".rtf"));
     single->kind = CTextInfo::Kind::SingleLine;
     single->verticalAlignment = CTextInfo::AlignBottom;
     QTextDocument text;
@@ -106,5 +110,74 @@ TEST(ProjectRoundTrip, TextsKeepTheirFilesAndRenderThemOnLoading)
     EXPECT_EQ(loadedSingle->text, QStringLiteral("Project/20243108(1).rtf"));
     EXPECT_EQ(loadedSingle->kind, CTextInfo::Kind::SingleLine);
     EXPECT_EQ(loadedSingle->verticalAlignment, CTextInfo::AlignBottom);
+
+    // Save As copies each text's file beside itself; the open project keeps its paths.
+    ASSERT_EQ(ProjectFile::SaveProject(*loaded, dir.filePath(QStringLiteral("c.qzled")), true), ProjectFileError::None);
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("Project/20243108_.rtf")), dir.ReadFile(loadedMulti->text));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Project/20243108(1)_.rtf"))));
+    EXPECT_EQ(loadedMulti->text, QStringLiteral("Project/20243108.rtf"));
+    SetDataDirectory(QDir::currentPath());
+}
+
+TEST(ProjectRoundTrip, PicturesTablesAndAnimationsLoadTheirFilesAndRender)
+{
+    TempDataDir dir;
+    SetDataDirectory(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("Project"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRIVANE_TEST_DATA_DIR "/items/data/tiny.png"), dir.filePath(QStringLiteral("Project/tiny.png"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRIVANE_TEST_DATA_DIR "/items/data/hand-written.tab"), dir.filePath(QStringLiteral("Project/t.tab"))));
+    const QString gif = QStringLiteral(BRIVANE_TEST_DATA_DIR "/items/data/three-frames.gif");
+
+    auto document = MakeDocument();
+    const NodeId screenNode = document->CreateScreen(ScreenDefaults{1, 1, 0, 9600});
+    document->SelectNode(screenNode);
+    document->SelectNode(document->AddProgram());
+    const Rect window{0, 0, 320, 64};
+    auto *picture = static_cast<CImageInfo *>(document->AddInfo(document->area(document->AddArea(KindPicture, window)), KindPicture));
+    picture->text = QStringLiteral("Project\\tiny.png");
+    picture->zoomMode = ZoomToItem;
+    picture->colorNegate = 1;
+    auto *table = static_cast<CImageInfo *>(document->AddInfo(document->area(document->AddArea(KindTable, window)), KindTable));
+    table->text = QStringLiteral("Project/t.tab");
+    auto *animation = static_cast<CAnimationInfo *>(document->AddInfo(document->area(document->AddArea(KindAnimation, window)), KindAnimation));
+    animation->text = gif;
+    animation->residenceTimeMs = 80;
+
+    const QString firstPath = dir.filePath(QStringLiteral("a.qzled"));
+    ASSERT_EQ(ProjectFile::SaveProject(*document, firstPath, false), ProjectFileError::None);
+    auto loaded = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*loaded, firstPath), ProjectFileError::None);
+    ASSERT_EQ(ProjectFile::SaveProject(*loaded, dir.filePath(QStringLiteral("b.qzled")), false), ProjectFileError::None);
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("a.qzled")), dir.ReadFile(QStringLiteral("b.qzled")));
+
+    ASSERT_EQ(loaded->areaList().size(), 3u);
+    const auto *loadedPicture = static_cast<const CImageInfo *>(loaded->areaList()[0].pArea->Infos.front().get());
+    EXPECT_EQ(loadedPicture->sourceBitmap.size(), QSize(4, 2));
+    EXPECT_EQ(loadedPicture->pageCount, 1);
+    EXPECT_EQ(loadedPicture->colorNegate, 1);
+    const auto *loadedTable = static_cast<const CImageInfo *>(loaded->areaList()[1].pArea->Infos.front().get());
+    EXPECT_EQ(loadedTable->table.cell(1, 1).text, QStringLiteral("车次"));
+    EXPECT_EQ(loadedTable->sourceBitmap.size(), QSize(180, 24));
+    EXPECT_GT(loadedTable->pageCount, 0);
+    const auto *loadedAnimation = static_cast<const CAnimationInfo *>(loaded->areaList()[2].pArea->Infos.front().get());
+    EXPECT_EQ(loadedAnimation->frameCount(), 3);
+    EXPECT_EQ(loadedAnimation->pageCount, 3);
+    EXPECT_EQ(loadedAnimation->residenceTimeMs, 80);
+
+    // Save As copies the picture and the table file beside themselves; the open
+    // project keeps its own paths. The animation is not copied.
+    ASSERT_EQ(ProjectFile::SaveProject(*loaded, dir.filePath(QStringLiteral("c.qzled")), true), ProjectFileError::None);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Project/tiny_.png"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Project/t_.tab"))));
+    EXPECT_EQ(loadedPicture->text, QStringLiteral("Project\\tiny.png"));
+
+    // A file that went missing leaves the item without content, and the load goes on.
+    QFile::remove(dir.filePath(QStringLiteral("Project/tiny.png")));
+    auto withoutPicture = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*withoutPicture, firstPath), ProjectFileError::None);
+    const auto *missing = static_cast<const CImageInfo *>(withoutPicture->areaList()[0].pArea->Infos.front().get());
+    EXPECT_EQ(missing->pageCount, -1);
+    EXPECT_EQ(missing->text, QStringLiteral("Project\\tiny.png"));
+    EXPECT_EQ(withoutPicture->areaList().size(), 3u);
     SetDataDirectory(QDir::currentPath());
 }

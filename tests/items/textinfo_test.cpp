@@ -6,7 +6,6 @@
 #include "items/packplanes.h"
 #include "items/rtf/richtextformat.h"
 #include "items/rtf/rtfwriter.h"
-#include "items/textfile.h"
 #include "items/textrasteriser.h"
 #include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
@@ -15,6 +14,7 @@
 #include "asciiimage.h"
 #include "tempdatadir.h"
 
+#include <QDir>
 #include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -419,6 +419,7 @@ TEST_F(TextInfoTest, RenderReadsTheFileAndKeepsItsPicturesWhenTheFileIsMissing)
     text.Render();
     EXPECT_EQ(text.pageCount, 1);
     EXPECT_EQ(RowsFromImage(text.contentBitmap), RowsFromImage(Expected({40, 16}, {{QPoint(0, 0), Q("一二")}})));
+    SetDataDirectory(QDir::currentPath());
 }
 
 TEST_F(TextInfoTest, PagesArePackedPageByPageWithTheScreensPlanes)
@@ -462,21 +463,4 @@ TEST_F(TextInfoTest, FrameEffectsSendEveryFrame)
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(text.EncodeData(block), int(frames.size()) * 128);
     EXPECT_EQ(block.size(), frames.size() * 128);
-}
-
-TEST_F(TextInfoTest, NewFilesAreNamedAfterTheHour)
-{
-    TempDataDir dir;
-    SetDataDirectory(dir.path());
-    const QDateTime now(QDate(2024, 3, 10), QTime(8, 30));
-    EXPECT_EQ(CreateTextFile(now), Q("Project/20243108.rtf"));
-    EXPECT_EQ(CreateTextFile(now), Q("Project/20243108(1).rtf"));
-    EXPECT_EQ(CreateTextFile(now), Q("Project/20243108(2).rtf"));
-    EXPECT_EQ(CreateTextFile(QDateTime(QDate(2024, 12, 1), QTime(23, 0))), Q("Project/202412123.rtf"));
-    for (const char *name : {"20243108.rtf", "20243108(1).rtf", "20243108(2).rtf", "202412123.rtf"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(QFile::exists(dir.filePath(Q("Project/") + Q(name))));
-        EXPECT_EQ(dir.ReadFile(Q("Project/") + Q(name)), QByteArray());
-    }
-    EXPECT_EQ(TextFilePath(Q("Project\\20243108.rtf")), dir.filePath(Q("Project/20243108.rtf")));
 }

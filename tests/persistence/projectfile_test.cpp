@@ -20,7 +20,11 @@ class StringsInfo : public CInfo
 {
 public:
     explicit StringsInfo(int itemType) { type = quint8(itemType); }
-    void Render() override { ++renders; }
+    void Render() override
+    {
+        ++renders;
+        renderedVisibleRect = visibleRect;
+    }
     int EncodeData(std::vector<quint8> &) override { return 0; }
     void ExchangeProperties(QStringList &properties, bool store) override
     {
@@ -31,6 +35,7 @@ public:
     }
     QStringList strings;
     int renders = 0;
+    Rect renderedVisibleRect;   // the visible part when last drawn
 };
 
 std::unique_ptr<ProjectDocument> MakeDocument()
@@ -326,4 +331,58 @@ TEST_F(ProjectFileTest, WorkingCopyAndSaveScreen)
               ProjectFileError::WriteFailed);
     EXPECT_EQ(ProjectFile::SaveProject(*document, m_dir.filePath(QStringLiteral("no/such/dir/x.qzled")), false),
               ProjectFileError::WriteFailed);
+}
+
+// Loading sizes the items to their areas and clips them to what the program border
+// leaves visible, as editing the areas does, before it draws them: an item under a
+// border 4 dots thick starts at dot 4, not at 0.
+TEST_F(ProjectFileTest, LoadingClipsItemsToTheProgramBorder)
+{
+    auto document = MakeDocument();
+    auto screen = std::make_unique<CScreenInfo>();
+    screen->Width = 128;
+    screen->Height = 32;
+    const NodeId screenNode = document->AppendScreen(std::move(screen));
+    for (const bool border : {true, false}) {
+        auto program = std::make_unique<CProgramInfo>(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15)));
+        program->Show = border ? 1 : 0;
+        program->SetBorder(12);   // 4 dots thick
+        const NodeId programNode = document->AppendProgram(screenNode, std::move(program));
+        for (const Rect rect : {Rect{0, 4, 64, 28}, Rect{64, 4, 128, 28}}) {
+            auto area = std::make_unique<CArea>(KindSubtitle);
+            area->rect = rect;
+            CArea *added = area.get();
+            document->AppendArea(programNode, std::move(area));
+            document->AddInfo(added, KindSubtitle);
+        }
+    }
+    const QString path = m_dir.filePath(QStringLiteral("border.qzled"));
+    ASSERT_EQ(ProjectFile::SaveProject(*document, path, false), ProjectFileError::None);
+
+    auto loaded = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*loaded, path), ProjectFileError::None);
+    struct Case
+    {
+        Rect itemRect;
+        Rect visibleRect;
+    };
+    const Case cases[] = {
+        {{0, 0, 64, 24}, {4, 0, 64, 24}},   // border: the left 4 dots are the border's
+        {{0, 0, 64, 24}, {0, 0, 60, 24}},   // border: so are the right 4 dots of the screen
+        {{0, 0, 64, 24}, {0, 0, 64, 24}},   // no border
+        {{0, 0, 64, 24}, {0, 0, 64, 24}},
+    };
+    std::vector<const CInfo *> items;
+    for (NodeId programNode : loaded->childrenOf(loaded->screenNodes().front()))
+        for (NodeId areaNode : loaded->childrenOf(programNode))
+            items.push_back(loaded->area(areaNode)->Infos.front().get());
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->itemRect, cases[i].itemRect);
+        EXPECT_EQ(items[i]->visibleRect, cases[i].visibleRect);
+        const auto *drawn = static_cast<const StringsInfo *>(items[i]);
+        EXPECT_EQ(drawn->renders, 1);
+        EXPECT_EQ(drawn->renderedVisibleRect, cases[i].visibleRect);
+    }
 }

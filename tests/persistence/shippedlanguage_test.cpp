@@ -37,6 +37,10 @@ const std::vector<SectionKeys> &SectionTable()
         {"ToolBar", {"Program", "Subtitle", "Text", "Table", "Picture", "Animation", "Dial", "Date", "Timing",
                      "Lunar", "Delete", "Preview", "Send", "StopPreview"}},
         {"StatusBar", {"SentSuccessfully", "SendFailed"}},
+        {"SendProgress", {"Title", "CommandTitle", "Connecting", "WaitingForController", "SendingPacket", "Cancel",
+                          "Cancelling", "TriedAt", "PortUnavailable", "LineSettings", "NoController", "SocketCreate",
+                          "SocketBroadcast", "Bind", "ControllerUnreachable", "ConnectFailed", "ShortWrite", "Timeout",
+                          "WrongAnswer", "InvalidFrame", "Cancelled", "NoChannel", "Busy"}},
         {"MyTreeView", {"Screen", "Program", "Subtitle", "Text", "Picture", "Table", "Dial", "Date", "Animation",
                         "Timing", "Lunar"}},
         {"MyBottomView/Common", {"Location", "X-coordinate", "Y-coordinate", "Width", "Height", "Display",
@@ -395,13 +399,13 @@ TEST_P(ShippedLanguage, HasTheStructureOfTheChineseFile)
 // The language keys the code names: string literals shaped like a key phrase (words
 // in mixed case run together, at least ten characters, e.g. "TimingSuccessfully",
 // "SelectUDisk") in the folders whose code shows texts. Configuration and project
-// file names live elsewhere (persistence/, the channels), so nothing else matches.
+// file names live elsewhere (persistence/), so nothing else matches.
 static std::set<QString> KeysNamedInCode()
 {
     static const QRegularExpression literal(QStringLiteral("\"([A-Za-z][A-Za-z0-9-]*)\""));
     static const QRegularExpression keyShape(QStringLiteral("^([A-Z][a-z0-9-]+|please)([A-Z0-9][a-z0-9-]*)+$"));
     std::set<QString> keys;
-    for (const char *folder : {"model", "screendata", "shell", "comm/windows", "cli"}) {
+    for (const char *folder : {"model", "screendata", "shell", "comm", "cli"}) {
         QDirIterator files(QString::fromUtf8(BRIVANE_SOURCE_DIR "/src/") + QString::fromUtf8(folder),
                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {

@@ -1,5 +1,7 @@
 #include "screendata/screendatabuilder.h"
 
+#include "screendata/screendatareader.h"
+
 #include "hex.h"
 #include "screendatafixture.h"
 #include "effects/borderanimator.h"
@@ -21,11 +23,9 @@ struct Built
     std::vector<quint8> image;
 };
 
-Built Build(const SampleProject &project, NodeId screenNode, BorderAnimator *animator = nullptr)
+Built Build(const SampleProject &project, NodeId screenNode)
 {
     ScreenDataBuilder builder(*project.document, FixedBuildTime);
-    if (animator)
-        builder.SetBorderAnimator(animator, QSize(128, 32));
     Built built;
     built.result = builder.BuildScreenData(built.image, screenNode);
     return built;
@@ -388,16 +388,11 @@ TEST(ScreenDataBuilder, ProgramBorderBlockHoldsThePatternPlanes)
     }
 }
 
-TEST(ScreenDataBuilder, WindowBorderAnimatorIsPutBackAfterTheBuild)
+// The border block is drawn from the program alone: no window takes part, and the
+// same program gives the same block on a small and a large screen; the animator a
+// window shows meanwhile is left as it was.
+TEST(ScreenDataBuilder, BorderBlockDependsOnTheProgramAlone)
 {
-    SampleProject project;
-    const NodeId screen = project.AddScreen(64, 16);
-    const NodeId program = project.AddProgram(screen);
-    CProgramInfo &record = project.program(program);
-    record.Show = 1;
-    record.SetBorder(0);
-    project.AddItem(project.AddArea(program, KindSubtitle, {0, 1, 64, 15}), 64, 14).effect = StaticEffect;
-
     // The window shows another program's border, moved on a few ticks.
     CProgramInfo shown(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     shown.Show = 1;
@@ -409,12 +404,34 @@ TEST(ScreenDataBuilder, WindowBorderAnimatorIsPutBackAfterTheBuild)
     animator.Move();
     const BorderAnimator::State before = animator.SaveState();
 
-    const Built withWindow = Build(project, screen, &animator);
-    const Built withTemporary = Build(project, screen);
-    ASSERT_TRUE(withWindow.result.ok());
-    ASSERT_TRUE(withTemporary.result.ok());
-    EXPECT_EQ(ToHex(withWindow.image.data(), withWindow.image.size()),
-              ToHex(withTemporary.image.data(), withTemporary.image.size()));
+    std::vector<std::vector<quint8>> blocks;
+    for (const QSize screenDots : {QSize(64, 16), QSize(256, 64)}) {
+        SCOPED_TRACE(screenDots.width());
+        SampleProject project;
+        const NodeId screen = project.AddScreen(screenDots.width(), screenDots.height());
+        const NodeId program = project.AddProgram(screen);
+        CProgramInfo &record = project.program(program);
+        record.Show = 1;
+        record.SetBorder(1);
+        record.Steps = 1;
+        project.AddItem(project.AddArea(program, KindSubtitle, {0, 1, 64, 15}), 64, 14).effect = StaticEffect;
+        const Built built = Build(project, screen);
+        ASSERT_TRUE(built.result.ok());
+        const ScreenDataReadResult read = ScreenDataReader::Read(built.image);
+        ASSERT_TRUE(read.ok());
+        const ScreenDataLayout::Border &border = read.layout.programs.at(0).border;
+        ASSERT_TRUE(read.layout.programs.at(0).borderBlockPresent);
+        const size_t blockBytes = 7 + border.planeBytes;
+        ASSERT_LE(border.index + blockBytes, built.image.size());
+        blocks.emplace_back(built.image.begin() + long(border.index), built.image.begin() + long(border.index + blockBytes));
+    }
+    ASSERT_EQ(blocks.size(), 2u);
+    // Pattern 1 (red, repeat 16, one dot thick), pattern length 16: top [0, 8),
+    // bottom [8, 16); left [8, 16) at x = 0 of its 8-dot-wide bitmap, right [0, 8) at x = 7.
+    EXPECT_EQ(ToHex(blocks[0].data(), blocks[0].size()),
+              "00 00 10 01 01 01 01 FF 00 00 FF 00 00 00 00 00 00 00 00 80 80 80 80 80 80 80 80 "
+              "01 01 01 01 01 01 01 01 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(blocks[0], blocks[1]);
     const BorderAnimator::State after = animator.SaveState();
     EXPECT_EQ(after.patternIndex, before.patternIndex);
     EXPECT_EQ(after.offsets, before.offsets);

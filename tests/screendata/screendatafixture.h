@@ -6,6 +6,7 @@
 #include "model/programinfo.h"
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
+#include "screendata/screendatabuilder.h"
 
 #include <QDateTime>
 
@@ -95,3 +96,57 @@ struct SampleProject
 
 // The fixed build time of the tests: 13 December, 15:04:05.678.
 inline QDateTime FixedBuildTime() { return QDateTime(QDate(2026, 12, 13), QTime(15, 4, 5, 678)); }
+
+// Two-colour 128 x 32 screen: program 1 timed with a border (pattern 5: two dots
+// thick, repeat 8) and two areas; program 2 fixed-length with one animation area.
+struct TwoProgramScreen
+{
+    SampleProject project;
+    NodeId screen = project.AddScreen(128, 32, 1);
+    NodeId first = project.AddProgram(screen, QStringLiteral("早班"));
+    NodeId second = project.AddProgram(screen, QStringLiteral("晚班"));
+
+    TwoProgramScreen()
+    {
+        CProgramInfo &timed = project.program(first);
+        timed.Type = PlayTimed;
+        timed.Weekdays = {1, 0, 1, 0, 1, 0, 0};
+        timed.StartDate = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
+        timed.EndDate = QDateTime(QDate(2027, 4, 30), QTime(0, 0));
+        timed.StartTime = QDateTime(QDate(2026, 5, 1), QTime(8, 0, 0));
+        timed.EndTime = QDateTime(QDate(2026, 5, 1), QTime(18, 30, 0));
+        timed.Show = 1;
+        timed.SetBorder(5);
+        const NodeId text = project.AddArea(first, KindText, {0, 2, 64, 30});
+        project.AddItem(text, 64, 56).effect = 3;
+        project.AddItem(text, 200, 28).effect = MoveLeftEffect;
+        const NodeId framedNode = project.AddArea(first, KindSubtitle, {64, 2, 128, 30});
+        CArea &framed = project.area(framedNode);
+        framed.Border = 1;
+        framed.Color = 2;
+        // Effect 40 on 64 x 28 dots: 17 frames of two planes of 224 bytes.
+        FakeItem &framedItem = project.AddItem(framedNode, 64, 28);
+        framedItem.effect = 40;
+        framedItem.block = std::vector<quint8>(17 * 2 * 224, 0x3C);
+
+        CProgramInfo &fixed = project.program(second);
+        fixed.Type = PlayFixedLength;
+        fixed.FixedLength = 90;
+        const NodeId animation = project.AddArea(second, KindAnimation, {32, 16, 96, 32});
+        FakeItem &frames = project.AddItem(animation, 64, 16);
+        frames.effect = StaticEffect;
+        frames.pageCount = 3;
+        frames.intervalMs = 100;
+        frames.block = std::vector<quint8>(3 * 2 * 128, 0x5A);
+    }
+};
+
+// The image the builder makes of `screen` at the fixed build time; empty when the
+// build fails.
+inline std::vector<quint8> BuiltImage(const SampleProject &project, NodeId screen)
+{
+    std::vector<quint8> image;
+    if (!ScreenDataBuilder(*project.document, FixedBuildTime).BuildScreenData(image, screen).ok())
+        image.clear();
+    return image;
+}

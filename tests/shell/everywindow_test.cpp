@@ -90,6 +90,7 @@ TEST(WindowCatalog, BringsUpEveryPanelAndDialog)
     const Case cases[] = {
         {"main", "CMainFrame"}, {"panel-program", "CMainFrame"}, {"password", "CPasswordDlg"},
         {"screen-parameters", "CSetScreenPDlg"}, {"usb-brightness", "CUSBSetDlg"}, {"about", "QMessageBox"},
+        {"send-progress", "SendProgressDialog"},
         {"editor-subtitle", "CaptionEditor"},
     };
     for (const Case &c : cases) {

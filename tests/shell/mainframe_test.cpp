@@ -340,15 +340,19 @@ TEST(PropertyPane, ShowsThePanelOfTheSelectedKindAndRegisteredPanels)
     f.window->Trigger(MenuCommand::AddProgram);
     EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("programPanel"));
     f.window->Trigger(MenuCommand::AddPicture);
-    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("emptyPanel"));
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("picturePanel"));
+    f.window->Trigger(MenuCommand::AddAnimation);
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("animationPanel"));
+    f.window->Trigger(MenuCommand::AddDial);
+    EXPECT_STREQ(f.window->propertyPane()->currentWidget()->metaObject()->className(), "DialPanel");
 
     RegisterPropertyPanel(KindTable, [](ProjectDocument *, Messenger *, QWidget *parent) {
         auto *panel = new QLabel(parent);
-        panel->setObjectName(QStringLiteral("tablePanel"));
+        panel->setObjectName(QStringLiteral("registeredTablePanel"));
         return panel;
     });
     f.window->Trigger(MenuCommand::AddTable);
-    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("tablePanel"));
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("registeredTablePanel"));
     RegisterPropertyPanel(KindTable, {});
 }
 

@@ -100,7 +100,7 @@ struct DialogFixture
 
     explicit DialogFixture(const char *language = "Chinese.xml")
     {
-        data.dir.WriteFile(QStringLiteral("LedConfig.ini"), QByteArray(FixtureConfig));
+        data.dir.WriteConfig(QByteArray(FixtureConfig));
         if (language)
             messenger.LoadLanguage(data.dir.filePath(QStringLiteral("Language/") + QString::fromLatin1(language)));
     }

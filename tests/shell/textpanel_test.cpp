@@ -3,7 +3,6 @@
 #include "items/itemfactory.h"
 #include "items/rtf/richtextformat.h"
 #include "items/rtf/rtfreader.h"
-#include "items/textfile.h"
 #include "items/textinfo.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
