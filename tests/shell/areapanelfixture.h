@@ -11,18 +11,19 @@
 
 #include <memory>
 
-// For the item panels tested without the main window: a one-colour 128 x 32 screen
-// with one program holding one area of `kind` at zoom 1, the item kinds of the
-// editor, the shipped Chinese language file and every message recorded.
+// For the area panels tested without the main window: a one-colour 128 x 32 screen
+// with one program at zoom 1, the item kinds of the editor, the shipped Chinese
+// language file and every message recorded; areas on demand, or one area of `kind`.
 struct AreaPanelFixture
 {
     QStringList documentMessages;   // keys shown through the document
     QStringList shownTexts;         // texts shown through the messenger
     std::unique_ptr<ProjectDocument> document;
     Messenger messenger;
+    NodeId programNode = NoNode;
     NodeId areaNode = NoNode;
 
-    AreaPanelFixture(int kind, const Rect &rectDots)
+    AreaPanelFixture()
     {
         ModelHost host;
         host.message = [this](const QString &key, MessageStyle) {
@@ -41,12 +42,17 @@ struct AreaPanelFixture
         screen->Width = 128;
         screen->Height = 32;
         const NodeId screenNode = document->AppendScreen(std::move(screen));
-        const NodeId programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
+        programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
+    }
+    AreaPanelFixture(int kind, const Rect &rectDots) : AreaPanelFixture() { areaNode = Area(kind, rectDots); }
+
+    // A new area of `kind` in the program.
+    NodeId Area(int kind, const Rect &rectDots)
+    {
         auto record = std::make_unique<CArea>(kind);
         record->rect = rectDots;
-        areaNode = document->AppendArea(programNode, std::move(record));
+        return document->AppendArea(programNode, std::move(record));
     }
-
     CArea *area() const { return document->area(areaNode); }
     // The text field of each item of the area (a subtitle's text, a file's path).
     QStringList ItemTexts() const
