@@ -93,6 +93,10 @@ WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
     auto *panel = dynamic_cast<AreaPanel *>(frame.propertyPane()->panel(kind));
     if (!panel || !panel->hasEditorWindow())
         return shown;
+    // Windows of the editor that were there before: a window closed on the way may
+    // leave its address to the new one.
+    const QWidgetList before = QApplication::topLevelWidgets();
+    const QSet<QWidget *> existing(before.begin(), before.end());
     // An editor edits an item: a new area gets one first (a text with its own file).
     if (CArea *area = frame.document()->area(node); area && area->Infos.empty()) {
         if (auto *texts = dynamic_cast<TextPanel *>(panel))
@@ -100,8 +104,6 @@ WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
         else
             frame.document()->AddItem(area);
     }
-    const QWidgetList before = QApplication::topLevelWidgets();
-    const QSet<QWidget *> existing(before.begin(), before.end());
     panel->OpenContentEditor();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (!existing.contains(widget) && widget->isVisible() && widget != &frame) {

@@ -50,7 +50,11 @@ struct TextFixture : AreaPanelFixture
         panel = std::make_unique<TextPanel>(document.get(), &messenger);
         panel->SetArea(areaNode);
     }
-    ~TextFixture() { panel.reset(); }
+    ~TextFixture()
+    {
+        panel.reset();
+        SetDataDirectory(QDir::currentPath());
+    }
 
     CTextInfo *text(int row) const { return dynamic_cast<CTextInfo *>(area()->Infos[size_t(row)].get()); }
     QStringList ListPaths() const
