@@ -39,11 +39,9 @@ struct ButtonEntry
 {
     const char *name;
     const char *builtInText;
-    const char *languageKey;   // "" for none
+    const char *languageKey;
     bool checkable;
-    // Where the language file keeps the key: the alignment buttons share the text
-    // editors' keys in TextDlg, the others are TableDlg's.
-    bool textSection = false;
+    bool textKey = false;      // the key is in TextDlg (the alignments), else in TableDlg
 };
 
 const ButtonEntry Buttons[] = {
@@ -261,7 +259,7 @@ void TableEditor::Retitle()
         if (*entry.languageKey == '\0')
             continue;
         const QString text =
-            m_messenger->Text(entry.textSection ? TextSection : TableSection, QLatin1String(entry.languageKey));
+            m_messenger->Text(entry.textKey ? TextSection : TableSection, QLatin1String(entry.languageKey));
         if (!text.isEmpty())
             button(QLatin1String(entry.name))->setText(text);
     }
