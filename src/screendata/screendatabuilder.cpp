@@ -9,6 +9,7 @@
 #include "model/screeninfo.h"
 #include "screendata/packbordersegment.h"
 #include "screendata/screendataformat.h"
+#include "screendata/sendcheck.h"
 #include "effects/borderanimator.h"
 #include "effects/effectrange.h"
 
@@ -187,6 +188,10 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
             return result;
 
     const RenderContext context{screen->Colors, screen->Pixels};
+    // Every block's size follows from its item's geometry and effect: an image its
+    // length field cannot hold is refused before a single frame is drawn.
+    if (EstimatedSize(m_document, m_screenNode) > qint64(MaxLengthField) + 3)
+        return Fail(ScreenDataError::ImageTooLarge);
     for (NodeId programNode : programs)
         for (NodeId areaNode : m_document.childrenOf(programNode))
             for (const std::unique_ptr<CInfo> &item : m_document.area(areaNode)->Infos)

@@ -631,3 +631,24 @@ TEST(ScreenLimits, CodesOutsideTheirRangesAreNotBuilt)
         EXPECT_EQ(image, (std::vector<quint8>{1, 2, 3}));
     }
 }
+
+// An image its length field cannot hold is refused from the items' sizes before any
+// item is encoded: effect 25 on a 4096 x 512 area would draw 513 frames of 256 KiB.
+TEST(ScreenDataBuilder, AnImageTooLargeIsRefusedBeforeAnyItemIsEncoded)
+{
+    SampleProject project;
+    const NodeId screen = project.AddScreen(4096, 512);
+    const NodeId area = project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 4096, 512});
+    FakeItem &item = project.AddItem(area, 4096, 512);
+    item.effect = 25;
+    ScreenDataBuilder builder(*project.document, FixedBuildTime);
+    std::vector<quint8> image{7};
+    EXPECT_EQ(builder.BuildScreenData(image, screen).error, ScreenDataError::ImageTooLarge);
+    EXPECT_EQ(item.encodings, 0);
+    EXPECT_EQ(image, std::vector<quint8>{7});
+
+    // The same area without a frame effect fits and is encoded once.
+    item.effect = StaticEffect;
+    EXPECT_TRUE(builder.BuildScreenData(image, screen).ok());
+    EXPECT_EQ(item.encodings, 1);
+}
