@@ -4,6 +4,7 @@
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
 #include "screendata/screendatabuilder.h"
+#include "screendata/sendcheck.h"
 #include "effects/effectengine.h"
 
 #include <QPainter>
@@ -135,6 +136,39 @@ void BM_BuildLargeScreen(benchmark::State &state)
     ReportAgainstFloor(state, floor, build);
 }
 BENCHMARK(BM_BuildLargeScreen)->Unit(benchmark::kMillisecond);
+
+// Effect 25 on a 4096 x 512 area: 513 frames of 256 KiB, more than the image's
+// length field holds. The build is refused from the items' sizes, beside the floor
+// of working the size out alone.
+void BM_RefuseOversizedFrameEffect(benchmark::State &state)
+{
+    auto document = std::make_unique<ProjectDocument>();
+    auto record = std::make_unique<CScreenInfo>();
+    record->Width = 4096;
+    record->Height = 512;
+    const NodeId screen = document->AppendScreen(std::move(record));
+    const NodeId program =
+        document->AppendProgram(screen, std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0))));
+    auto area = std::make_unique<CArea>(KindText);
+    area->rect = {0, 0, 4096, 512};
+    area->Infos.push_back(std::make_unique<BenchItem>(4096, 512, 25, 1));
+    document->AppendArea(program, std::move(area));
+    ScreenDataBuilder builder(*document);
+    for (auto _ : state) {
+        std::vector<quint8> image;
+        if (builder.BuildScreenData(image, screen).error != ScreenDataError::ImageTooLarge) {
+            state.SkipWithError("the build was not refused for its size");
+            break;
+        }
+    }
+    const double refuse = FastestSeconds([&] {
+        std::vector<quint8> image;
+        builder.BuildScreenData(image, screen);
+    }, 5);
+    const double floor = FastestSeconds([&] { benchmark::DoNotOptimize(EstimatedSize(*document, screen)); });
+    ReportAgainstFloor(state, floor, refuse);
+}
+BENCHMARK(BM_RefuseOversizedFrameEffect)->Unit(benchmark::kMillisecond);
 
 // Packing one full-colour 128 x 512 two-page content bitmap, beside one read of it.
 void BM_PackPlanesPage(benchmark::State &state)

@@ -22,7 +22,7 @@ bool PortFailed(const QSerialPort &port)
 constexpr int DetectWriteTimeoutMs = 1000;
 constexpr int DetectAnswerWaitMs = 1000;
 constexpr int StartWriteTimeoutMs = 1000;
-constexpr int PacketWriteTimeoutMs = 2000;
+constexpr int BitsPerByte = 10;
 constexpr int DetectAnswerBytes = 3;
 
 // Bytes still in the driver's output queue; 0 when the driver cannot tell.
@@ -35,6 +35,13 @@ int PendingOutputBytes(qintptr handle)
 }
 
 } // namespace
+
+qint64 CSerialPort::WireTimeMs(qint64 bytes, qint32 baud)
+{
+    if (baud <= 0 || bytes <= 0)
+        return 0;
+    return (bytes * BitsPerByte * 1000 + baud - 1) / baud;
+}
 
 CSerialPort::CSerialPort(SerialSettings settings)
     : m_settings(std::move(settings))
@@ -118,22 +125,25 @@ bool CSerialPort::WaitForReceived(int timeoutMs, const TransferControl &control)
     return waited && m_port->bytesAvailable() > 0;
 }
 
-bool CSerialPort::WaitForTransmitEmpty(const TransferControl &control)
+bool CSerialPort::WaitForTransmitEmpty(qint64 bytes, const TransferControl &control)
 {
     if (!isOpen())
         return false;
-    const bool waited = WaitInSlices(TransmitEmptyWaitMs, control, [this](int sliceMs) {
+    const int waitMs = int(qMax<qint64>(TransmitEmptyWaitMs, 2 * WireTimeMs(bytes, m_settings.baudRate) + 500));
+    const bool waited = WaitInSlices(waitMs, control, [this](int sliceMs) {
         if (PortFailed(*m_port))
             return true;
         if (m_port->bytesToWrite() > 0) {
             m_port->waitForBytesWritten(sliceMs);
             return false;
         }
-        // The bytes have left our buffer; wait until the driver has sent them as well.
-        if (PendingOutputBytes(m_port->handle()) == 0)
+        // The bytes have left our buffer; the driver still sends what it holds. Sleep
+        // for the wire time of what is left (within the slice) rather than polling.
+        const int pending = PendingOutputBytes(m_port->handle());
+        if (pending == 0)
             return true;
-        QThread::msleep(2);
-        return false;
+        QThread::msleep(ulong(qBound(qint64(1), WireTimeMs(pending, m_settings.baudRate), qint64(sliceMs))));
+        return PendingOutputBytes(m_port->handle()) == 0;
     });
     return waited && !PortFailed(*m_port);
 }
@@ -240,7 +250,9 @@ bool CSerialPort::WriteFrame(const QByteArray &frame, int timeoutMs, const Trans
 
 CommError CSerialPort::SendPacket(const QByteArray &packet, bool, const TransferControl &control)
 {
-    if (Write(packet, PacketWriteTimeoutMs, control) != packet.size() || !WaitForTransmitEmpty(control))
+    const int writeMs =
+        int(qMax<qint64>(PacketWriteTimeoutMs, 2 * WireTimeMs(packet.size(), m_settings.baudRate) + 500));
+    if (Write(packet, writeMs, control) != packet.size() || !WaitForTransmitEmpty(packet.size(), control))
         return CommError::ShortWrite;
     return CommError::None;
 }

@@ -42,9 +42,16 @@ public:
     static constexpr int DetectSettleMs = 300;
     static constexpr int AnswerReadMs = 1000;
     static constexpr int AnswerQuietMs = 100;
+    // The waits for a packet to be written and to leave the line: at least these, and
+    // twice the packet's wire time plus half a second on slow lines.
+    static constexpr int PacketWriteTimeoutMs = 2000;
     static constexpr int TransmitEmptyWaitMs = 2000;
     static constexpr int ReadyForDataWaitMs = 60000;
     static constexpr int FinalAnswerWaitMs = 3000;
+
+    // Milliseconds `bytes` take on a line of `baud` (start bit, 8 data bits, stop bit),
+    // rounded up.
+    static qint64 WireTimeMs(qint64 bytes, qint32 baud);
 
     explicit CSerialPort(SerialSettings settings);
     ~CSerialPort() override;
@@ -71,8 +78,9 @@ public:
     qint64 Write(const QByteArray &data, int timeoutMs, const TransferControl &control = {});
     // True when received bytes are waiting, waiting up to `timeoutMs` for them.
     bool WaitForReceived(int timeoutMs, const TransferControl &control = {});
-    // Waits up to 2000 ms until the driver's output queue is empty.
-    bool WaitForTransmitEmpty(const TransferControl &control = {});
+    // Waits until the driver's output queue is empty: up to 2000 ms, longer when the
+    // `bytes` just written take longer on the line.
+    bool WaitForTransmitEmpty(qint64 bytes, const TransferControl &control = {});
     // Up to `maxBytes` received bytes, waiting at most 1000 ms for them to arrive.
     QByteArray Read(int maxBytes);
     // Throws away every byte received so far, in our buffer and in the driver's.

@@ -80,16 +80,24 @@ void NodeStep::Apply(bool forward)
 // --- ItemStep ---
 
 ItemStep::ItemStep(ProjectDocument &document, NodeId areaNode, size_t index, bool addition,
-                   std::vector<int> selectedBefore, std::unique_ptr<CInfo> removed)
+                   std::vector<int> selectedBefore, std::unique_ptr<CInfo> removed, bool deleteFiles)
     : DocumentStep(document)
     , m_areaNode(areaNode)
     , m_index(index)
     , m_addition(addition)
     , m_selectedBefore(std::move(selectedBefore))
     , m_kept(std::move(removed))
+    , m_deleteFiles(deleteFiles)
 {
     if (const CArea *area = document.area(areaNode))
         m_selectedAfter = SelectedFlags(*area);
+}
+
+ItemStep::~ItemStep()
+{
+    // A removal that stays removed is final now: its file goes too.
+    if (m_kept && !m_addition && m_deleteFiles)
+        m_document.DeleteMediaFileOf(*m_kept);
 }
 
 void ItemStep::Apply(bool forward)

@@ -67,12 +67,15 @@ private:
 };
 
 // An item added to its area (forward puts it in) or removed (forward takes it out),
-// with the selected flags of the area's items before and after.
+// with the selected flags of the area's items before and after. A removal with
+// `deleteFiles` deletes the item's media file when the step goes while it keeps
+// the item.
 class ItemStep : public DocumentStep
 {
 public:
     ItemStep(ProjectDocument &document, NodeId areaNode, size_t index, bool addition,
-             std::vector<int> selectedBefore, std::unique_ptr<CInfo> removed = nullptr);
+             std::vector<int> selectedBefore, std::unique_ptr<CInfo> removed = nullptr, bool deleteFiles = false);
+    ~ItemStep() override;
 
 protected:
     void Apply(bool forward) override;
@@ -84,6 +87,7 @@ private:
     std::vector<int> m_selectedBefore;
     std::vector<int> m_selectedAfter;
     std::unique_ptr<CInfo> m_kept;
+    bool m_deleteFiles;
 };
 
 // Two items of an area swapped.

@@ -533,7 +533,7 @@ Result<const CInfo *, ModelError> ProjectDocument::AddItem(const CArea *area)
     return {added, added ? ModelError::None : ModelError::NoItemKind};
 }
 
-ModelError ProjectDocument::DeleteItem(const CInfo *item)
+ModelError ProjectDocument::DeleteItem(const CInfo *item, bool deleteFiles)
 {
     const NodeId areaNode = nodeOfItem(item);
     CArea *owner = AreaRecord(areaNode);
@@ -551,7 +551,8 @@ ModelError ProjectDocument::DeleteItem(const CInfo *item)
     for (size_t i = 0; i < owner->Infos.size(); ++i)
         owner->Infos[i]->selected = i == 0 ? 1 : 0;
     emit areaChanged(owner);
-    Record(std::make_unique<ItemStep>(*this, areaNode, index, false, std::move(selectedBefore), std::move(removed)));
+    Record(std::make_unique<ItemStep>(*this, areaNode, index, false, std::move(selectedBefore), std::move(removed),
+                                      deleteFiles));
     return ModelError::None;
 }
 
@@ -973,7 +974,7 @@ void ProjectDocument::AttachInto(DetachedNode detached, bool top,
         AttachInto(std::move(child), false, areaEntries, added);
 }
 
-void ProjectDocument::DeleteMediaFiles(const DetachedNode &detached) const
+void ProjectDocument::DeleteMediaFiles(const DetachedNode &detached)
 {
     if (detached.area
         && (detached.area->Type == KindText || detached.area->Type == KindPicture || detached.area->Type == KindTable))
@@ -983,7 +984,7 @@ void ProjectDocument::DeleteMediaFiles(const DetachedNode &detached) const
         DeleteMediaFiles(child);
 }
 
-void ProjectDocument::DeleteMediaFileOf(const CInfo &item) const
+void ProjectDocument::DeleteMediaFileOf(const CInfo &item)
 {
     if (!m_host.deleteMediaFiles)
         return;
@@ -994,5 +995,6 @@ void ProjectDocument::DeleteMediaFileOf(const CInfo &item) const
                 for (const auto &info : entry.pArea->Infos)
                     if (info->text == item.text && info.get() != &item)
                         return;
-    m_host.deleteMediaFiles(item);
+    if (!m_host.deleteMediaFiles(item))
+        emit mediaFileKept(item.text);
 }

@@ -27,8 +27,9 @@ struct ModelHost
     std::function<QString(int kind)> kindLabel;
     // Constructs the item class of `type`; null for a type without one.
     std::function<std::unique_ptr<CInfo>(int type)> createItem;
-    // Deletes the media file copies an item owns (text, picture and table items).
-    std::function<void(const CInfo &item)> deleteMediaFiles;
+    // Deletes the media file copies an item owns (text, picture and table items);
+    // false when a file stays.
+    std::function<bool(const CInfo &item)> deleteMediaFiles;
 };
 
 // The open project: a forest of screen, program and area nodes, the records that
@@ -113,7 +114,9 @@ public:
     // AddInfo of the area's kind within the per-area item limit.
     Result<const CInfo *, ModelError> AddItem(const CArea *area);
     // Removes an item from its area; the first item left becomes the selected one.
-    ModelError DeleteItem(const CInfo *item);
+    // With `deleteFiles` the item's media file goes once the removal can no longer
+    // be undone (at once without a history).
+    ModelError DeleteItem(const CInfo *item, bool deleteFiles = false);
     // Moves an item `places` positions up (negative) or down its area's list.
     ModelError MoveItem(const CInfo *item, int places);
     // Makes `item` the one item of its area with the selected flag (the panels edit it).
@@ -232,6 +235,8 @@ signals:
     void itemChanged(const CInfo *item);
     void zoomChanged(int zoom);
     void projectCleared();
+    // The media file `path` (as the item held it) could not be deleted.
+    void mediaFileKept(const QString &path);
 
 private:
     friend class DocumentStep;
@@ -253,10 +258,10 @@ private:
     DetachedNode Detach(NodeId id);
     void Attach(DetachedNode detached);
     // The media files of the items of a detached subtree's text, picture and table areas.
-    void DeleteMediaFiles(const DetachedNode &detached) const;
+    void DeleteMediaFiles(const DetachedNode &detached);
     // The media file of an item that has left the project, unless an item of the
     // project still names it (a later copy of the same name).
-    void DeleteMediaFileOf(const CInfo &item) const;
+    void DeleteMediaFileOf(const CInfo &item);
     void EditItemRecord(CInfo &record, const std::function<void(CInfo &)> &edit, std::unique_ptr<CInfo> replaced);
     CScreenInfo *MutableScreen(NodeId screenNode);
     CProgramInfo *MutableProgram(NodeId programNode);

@@ -5,9 +5,11 @@
 #include "model/info.h"
 #include "model/programinfo.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "model/screeninfo.h"
 #include "screendata/packbordersegment.h"
 #include "screendata/screendataformat.h"
+#include "screendata/sendcheck.h"
 #include "effects/borderanimator.h"
 #include "effects/effectrange.h"
 
@@ -151,6 +153,10 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
     const CScreenInfo *screen = m_document.kind(m_screenNode) == KindScreen ? m_document.screen(m_screenNode) : nullptr;
     if (!screen)
         return Fail(ScreenDataError::NoScreen);
+    // A project read from a file may break the limits editing keeps; such a screen
+    // would wrap counts and sizes into an image no controller takes.
+    if (const auto problem = FindScreenProblem(m_document, m_screenNode))
+        return Fail(ScreenDataError::BeyondLimits, DescribeProjectProblem(m_document, *problem));
     const int zoom = qMax(1, m_document.zoom());
     m_image.reserve(ReservedBytes);
 
@@ -181,6 +187,10 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
         if (ScreenDataResult result = WriteProgram(programNode, *screen); !result.ok())
             return result;
 
+    // Every block's size follows from its item's geometry and effect: an image its
+    // length field cannot hold is refused before a single frame is drawn.
+    if (EstimatedSize(m_document, m_screenNode) > qint64(MaxLengthField) + 3)
+        return Fail(ScreenDataError::ImageTooLarge);
     for (NodeId programNode : programs)
         for (NodeId areaNode : m_document.childrenOf(programNode))
             for (const auto &item : m_document.area(areaNode)->Infos)

@@ -39,8 +39,9 @@ struct ButtonEntry
 {
     const char *name;
     const char *builtInText;
-    const char *languageKey;   // in TableDlg, else TextDlg for the formatting buttons
+    const char *languageKey;
     bool checkable;
+    bool textKey = false;      // the key is in TextDlg (the alignments), else in TableDlg
 };
 
 const ButtonEntry Buttons[] = {
@@ -55,12 +56,12 @@ const ButtonEntry Buttons[] = {
     {"italic", "斜体", "", true},
     {"underline", "下划线", "", true},
     {"strikeOut", "删除线", "", true},
-    {"left", "居左", "HorLeft", false},
-    {"centre", "居中", "HorCenter", false},
-    {"right", "居右", "HorRight", false},
-    {"top", "居上", "VerTop", false},
-    {"middle", "居中", "VerCenter", false},
-    {"bottom", "居下", "VerBottom", false},
+    {"left", "居左", "HorLeft", false, true},
+    {"centre", "居中", "HorCenter", false, true},
+    {"right", "居右", "HorRight", false, true},
+    {"top", "居上", "VerTop", false, true},
+    {"middle", "居中", "VerCenter", false, true},
+    {"bottom", "居下", "VerBottom", false, true},
 };
 
 // A small dialog of number fields and choices; nothing when cancelled.
@@ -257,10 +258,8 @@ void TableEditor::Retitle()
     for (const ButtonEntry &entry : Buttons) {
         if (*entry.languageKey == '\0')
             continue;
-        const QString key = QLatin1String(entry.languageKey);
-        QString text = m_messenger->Text(TableSection, key);
-        if (text.isEmpty())
-            text = m_messenger->Text(TextSection, key);
+        const QString text =
+            m_messenger->Text(entry.textKey ? TextSection : TableSection, QLatin1String(entry.languageKey));
         if (!text.isEmpty())
             button(QLatin1String(entry.name))->setText(text);
     }

@@ -3,8 +3,8 @@
 #include "items/timinginfo.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
-#include "shell/areaborderbox.h"
 #include "shell/fontcontrols.h"
+#include "shell/formatcontrols.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

@@ -91,17 +91,19 @@ TEST(ChannelSettings, SerialSettingsOfTheScreen)
     }
 }
 
-// Addresses and ports that are none keep the defaults.
-TEST(ChannelSettings, UnusablePeersKeepTheirDefaults)
+// Ports that are none keep their defaults; an address that is none stays none, so the
+// channel refuses it instead of reaching every controller on the segment or the
+// default access point.
+TEST(ChannelSettings, UnusablePortsKeepTheirDefaultsUnusableAddressesAreRefused)
 {
     TempDataDir dir;
     dir.WriteFile(QStringLiteral("LedConfig.ini"),
                   "[Lan]\nBroadcast=nowhere\nPort=70000\nLocalPort=0\n[WiFiLink]\nAddress=300.1.1.1\nPort=-4\n");
     SetDataDirectory(dir.path());
     const ChannelSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig());
-    EXPECT_EQ(settings.lan.broadcast, QHostAddress(QStringLiteral("255.255.255.255")));
+    EXPECT_TRUE(settings.lan.broadcast.isNull());
     EXPECT_EQ(settings.lan.port, 8004);
     EXPECT_EQ(settings.lan.localPort, 10001);
-    EXPECT_EQ(settings.wifi.address, QHostAddress(QStringLiteral("192.168.47.1")));
+    EXPECT_TRUE(settings.wifi.address.isNull());
     EXPECT_EQ(settings.wifi.port, 25622);
 }

@@ -318,3 +318,22 @@ TEST_F(SerialPortTest, CancelEndsTheWaitForTheController)
     // terminal does).
     EXPECT_FALSE(Leftover().contains('x'));
 }
+
+// A byte is ten bits on the line (start, eight data, stop); the waits for a packet
+// grow with this time, so a slow line is no failure.
+TEST(SerialLine, WireTimeOfBytesAtABaudRate)
+{
+    struct Case { qint64 bytes; qint32 baud; qint64 ms; };
+    const Case cases[] = {
+        {512, 2400, 2134},      // 5120 bits / 2400 = 2133.3 ms
+        {512, 115200, 45},      // 44.4 ms
+        {1, 115200, 1},         // 0.087 ms, rounded up
+        {960, 9600, 1000},
+        {0, 9600, 0},
+        {100, 0, 0},            // no baud rate: nothing to wait for
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes * 1000000 + c.baud);
+        EXPECT_EQ(CSerialPort::WireTimeMs(c.bytes, c.baud), c.ms);
+    }
+}

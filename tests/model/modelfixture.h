@@ -42,7 +42,10 @@ struct RecordingModel
             return QString::fromLatin1(labels[kind]);
         };
         host.createItem = [](int type) { return std::make_unique<FakeInfo>(type); };
-        host.deleteMediaFiles = [this](const CInfo &) { ++mediaDeletions; };
+        host.deleteMediaFiles = [this](const CInfo &) {
+            ++mediaDeletions;
+            return true;
+        };
         document = std::make_unique<ProjectDocument>(std::move(host));
     }
 

@@ -15,6 +15,7 @@
 #include "shell/mycontrolview.h"
 #include "shell/previewplayer.h"
 
+#include "areapanelfixture.h"
 #include "asciiimage.h"
 #include "shellfixture.h"
 
@@ -34,46 +35,17 @@ namespace {
 
 const QString DataFolder = QStringLiteral(BRIVANE_TEST_DATA_DIR "/items/data/");
 
-// One 128 x 32 screen with a program, the shipped language, the texts of the
-// messages shown and a fresh data directory; areas of the media kinds on demand.
-struct MediaFixture
+// The area panel fixture with a fresh data directory holding the shipped files, and
+// the program selected.
+struct MediaFixture : AreaPanelFixture
 {
     ShellDataDir data;
-    QStringList shownTexts;
-    std::unique_ptr<ProjectDocument> document;
-    Messenger messenger;
-    NodeId programNode = NoNode;
 
-    MediaFixture()
-    {
-        ModelHost host;
-        host.createItem = [](int type) { return CreateItem(type); };
-        host.deleteMediaFiles = [](const CInfo &item) { MediaFiles::Remove(item.text); };
-        document = std::make_unique<ProjectDocument>(std::move(host));
-        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
-            shownTexts << text;
-            return MessageAnswer::Ok;
-        });
-        messenger.LoadLanguage(data.dir.filePath(QStringLiteral("Language/Chinese.xml")));
-        auto screen = std::make_unique<CScreenInfo>();
-        screen->Width = 128;
-        screen->Height = 32;
-        const NodeId screenNode = document->AppendScreen(std::move(screen));
-        programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
-        document->SelectNode(programNode);
-    }
-    NodeId Area(int kind, Rect rect = {0, 0, 4, 2})
-    {
-        auto area = std::make_unique<CArea>(kind);
-        area->rect = rect;
-        return document->AppendArea(programNode, std::move(area));
-    }
+    MediaFixture() { document->SelectNode(programNode); }
+    using AreaPanelFixture::Area;
+    // An area of 4 x 2 dots, the size of the small test picture.
+    NodeId Area(int kind) { return Area(kind, {0, 0, 4, 2}); }
     QString ProjectFile(const char *name) const { return data.dir.filePath(QStringLiteral("Project/") + QLatin1String(name)); }
-    // The Prompt message of `key` as the shipped language shows it.
-    QStringList Shown(const char *key) const
-    {
-        return {messenger.Text(QStringLiteral("Prompt"), QLatin1String(key))};
-    }
 };
 
 // A 64 x 16 table area, its panel and the table editor opened from it.
@@ -164,7 +136,7 @@ TEST(PicturePanel, APictureThatCannotBeReadChangesNothing)
     panel.SetArea(node);
     f.data.dir.WriteFile(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n broken", 16));
     EXPECT_FALSE(panel.ChoosePicture(f.data.dir.filePath(QStringLiteral("broken.png"))));
-    EXPECT_EQ(f.shownTexts, f.Shown("FalidToLoadBitmap"));
+    EXPECT_EQ(f.shownTexts, f.PromptTexts({"FalidToLoadBitmap"}));
     EXPECT_TRUE(f.document->area(node)->Infos.empty());
     EXPECT_FALSE(QFile::exists(f.ProjectFile("broken.png")));
 
@@ -201,7 +173,7 @@ TEST(AnimationPanel, ChoosingShowsTheFramesAndTheResidenceTimeIsKeptInRange)
     EXPECT_TRUE(f.shownTexts.isEmpty());
     f.data.dir.WriteFile(QStringLiteral("not.gif"), QByteArray("GIF89a"));
     EXPECT_FALSE(panel.ChooseAnimation(f.data.dir.filePath(QStringLiteral("not.gif"))));
-    EXPECT_EQ(f.shownTexts, f.Shown("FalidToLoadBitmap"));
+    EXPECT_EQ(f.shownTexts, f.PromptTexts({"FalidToLoadBitmap"}));
     EXPECT_EQ(item->frameCount(), 3);
     EXPECT_EQ(item->text, gif);
 }
@@ -331,7 +303,7 @@ TEST(TableEditor, OpensSpreadsheetsAndRefusesBrokenTables)
         SCOPED_TRACE(name);
         f.shownTexts.clear();
         EXPECT_FALSE(editor->OpenFile(f.data.dir.filePath(QLatin1String(name))));
-        EXPECT_EQ(f.shownTexts, f.Shown("TheTableFileCannotBeRead"));
+        EXPECT_EQ(f.shownTexts, f.PromptTexts({"TheTableFileCannotBeRead"}));
         EXPECT_TRUE(editor->grid() == before);
     }
 }
