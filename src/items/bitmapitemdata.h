@@ -6,6 +6,10 @@
 
 class CInfo;
 
+// The width and count fields of the item header are 16 bits wide: a bitmap item
+// whose content is wider or taller than this cannot be sent (and is not made).
+constexpr int MaxBitmapContentDots = 65535;
+
 // The data block of a bitmap item (subtitle, text, picture, table), appended to
 // `out`: for effects below 25 the packed content bitmap (PackPlanes, colour planes,
 // page order); for the frame effects every frame of the effect's frame sequence,

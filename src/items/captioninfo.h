@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/bitmapitemdata.h"
 #include "model/info.h"
 
 #include <QSize>
@@ -27,9 +28,7 @@ public:
     static constexpr int MaxCharacterSpacingDots = 19;
     static constexpr int MinFontHeight = 1;
     static constexpr int MaxFontHeight = 300;
-    // The width and count fields of the item header are 16 bits wide: a content bitmap
-    // wider or taller than this cannot be sent (and is not made).
-    static constexpr int MaxContentDots = 65535;
+    static constexpr int MaxContentDots = MaxBitmapContentDots;
 
     // `defaultText` is the text of a new subtitle (the panel passes the language
     // text DefaultDisplayText).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/bitmapitemdata.h"
 #include "items/tablegrid.h"
 #include "model/info.h"
 
@@ -28,8 +29,7 @@ class CImageInfo : public CInfo
 public:
     static constexpr int PicturePropertyCount = 6;
     static constexpr int TablePropertyCount = 5;
-    // The width and count fields of the item header are 16 bits wide.
-    static constexpr int MaxContentDots = 65535;
+    static constexpr int MaxContentDots = MaxBitmapContentDots;
 
     explicit CImageInfo(int itemType = KindPicture);
 

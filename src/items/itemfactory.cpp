@@ -6,6 +6,7 @@
 #include "items/dialinfo.h"
 #include "items/imageinfo.h"
 #include "items/lunarinfo.h"
+#include "items/textinfo.h"
 #include "items/timinginfo.h"
 
 #include "model/nodekind.h"
@@ -18,6 +19,8 @@ std::unique_ptr<CInfo> CreateItem(int type, const ItemClock &clock)
     switch (type) {
     case KindSubtitle:
         return std::make_unique<CCaptionInfo>();
+    case KindText:
+        return std::make_unique<CTextInfo>();
     case KindPicture:
     case KindTable:
         return std::make_unique<CImageInfo>(type);

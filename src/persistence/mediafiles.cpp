@@ -9,6 +9,8 @@
 namespace {
 
 const QString ProjectFolderName = QStringLiteral("Project");
+// Beyond this many files of one hour something is wrong with the folder.
+constexpr int MaxNameCounter = 100000;
 
 QString HeldPath(const QString &fileName)
 {
@@ -62,9 +64,23 @@ std::optional<QString> NewDatedFile(const QDateTime &now, const QString &extensi
     const QDate date = now.date();
     const QString digits = QStringLiteral("%1%2%3%4").arg(date.year()).arg(date.month()).arg(date.day()).arg(now.time().hour());
     QString name = digits + extension;
-    for (int counter = 1; QFile::exists(Resolve(HeldPath(name))); ++counter)
+    for (int counter = 1; QFile::exists(Resolve(HeldPath(name))); ++counter) {
+        if (counter > MaxNameCounter)
+            return std::nullopt;
         name = QStringLiteral("%1(%2)%3").arg(digits).arg(counter).arg(extension);
+    }
     return HeldPath(name);
+}
+
+std::optional<QString> CreateDatedFile(const QDateTime &now, const QString &extension)
+{
+    const std::optional<QString> held = NewDatedFile(now, extension);
+    if (!held)
+        return std::nullopt;
+    QFile file(Resolve(*held));
+    if (!file.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        return std::nullopt;
+    return held;
 }
 
 } // namespace MediaFiles

@@ -26,7 +26,10 @@ std::optional<QString> CopyIntoProjectFolder(const QString &sourcePath);
 // year, month, day and hour as plain decimal numbers without separators or leading
 // zeros ("2024359" for 5 March 2024, 9 o'clock) and `extension` (".tab"); when that
 // name is taken, "<digits>(1)<extension>", "(2)", ... The folder is made when
-// missing; nothing when it cannot be. Returned as items hold it ("Project/...").
+// missing; nothing when it cannot be (or every counter up to 100000 is taken).
+// Returned as items hold it ("Project/...").
 std::optional<QString> NewDatedFile(const QDateTime &now, const QString &extension);
+// NewDatedFile, created empty; nothing when the file cannot be created.
+std::optional<QString> CreateDatedFile(const QDateTime &now, const QString &extension);
 
 } // namespace MediaFiles

@@ -5,15 +5,12 @@
 #include "model/projectdocument.h"
 #include "persistence/mediafiles.h"
 #include "persistence/messenger.h"
-#include "shell/areapositionfields.h"
-#include "shell/itemdisplaybox.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,11 +30,9 @@ QString ChooseGifFile(QWidget *parent)
 } // namespace
 
 AnimationPanel::AnimationPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
-    : QWidget(parent), m_document(document), m_messenger(messenger), m_chooser(ChooseGifFile)
+    : AreaPanel(KindAnimation, document, messenger, false, parent), m_chooser(ChooseGifFile)
 {
-    Q_ASSERT(document);
     setObjectName(QStringLiteral("animationPanel"));
-    m_position = new AreaPositionFields(document, this);
 
     m_fileBox = new QGroupBox(this);
     m_pathLabel = new QLabel(QStringLiteral("动画文件路径"), m_fileBox);
@@ -68,76 +63,32 @@ AnimationPanel::AnimationPanel(ProjectDocument *document, Messenger *messenger, 
     fileLayout->addWidget(m_negate, 3, 0, 1, 5);
     fileLayout->setRowStretch(4, 1);
 
-    m_display = new ItemDisplayBox(document, false, this);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_position);
-    layout->addWidget(m_fileBox, 1);
-    layout->addWidget(m_display);
+    SetUpLayout(m_fileBox);
 
     connect(m_fileButton, &QPushButton::clicked, this, &AnimationPanel::ChooseWithDialog);
     connect(m_residenceTime, &QSpinBox::valueChanged, this, [this](int ms) {
-        CAnimationInfo *item = SelectedAnimation();
-        if (m_reading || !item)
-            return;
         const int corrected = CAnimationInfo::CorrectResidenceTimeMs(ms);
-        m_document->EditItem(item, [corrected](CInfo &info) { static_cast<CAnimationInfo &>(info).residenceTimeMs = corrected; });
+        ChangeSelected<CAnimationInfo>([corrected](CAnimationInfo &item) { item.residenceTimeMs = corrected; }, false);
     });
     connect(m_negate, &QCheckBox::toggled, this, [this](bool on) {
-        CAnimationInfo *item = SelectedAnimation();
-        if (m_reading || !item)
-            return;
-        const RenderContext context = ScreenContext();
-        m_document->EditItem(item, [&](CInfo &info) {
-            info.colorNegate = on ? 1 : 0;
-            info.renderContext = context;
-            info.Render();
-        });
+        ChangeSelected<CAnimationInfo>([on](CAnimationInfo &item) { item.colorNegate = on ? 1 : 0; }, true);
     });
 
-    FollowDocument(
-        this, m_document,
-        [this] {
-            if (!m_reading)
-                Refresh();
-        },
-        [this] { return m_areaNode; }, [this] { SetArea(NoNode); });
-    if (m_messenger)
-        connect(m_messenger, &Messenger::languageChanged, this, &AnimationPanel::Retitle);
     Retitle();
     Refresh();
 }
 
-CArea *AnimationPanel::area() const
-{
-    CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
-    return a && a->Type == KindAnimation ? a : nullptr;
-}
-
 CAnimationInfo *AnimationPanel::SelectedAnimation() const
 {
-    const CArea *a = area();
-    return a ? dynamic_cast<CAnimationInfo *>(a->SelectedInfo()) : nullptr;
-}
-
-RenderContext AnimationPanel::ScreenContext() const
-{
-    return ScreenContextOf(*m_document, m_areaNode);
-}
-
-void AnimationPanel::SetArea(NodeId areaNode)
-{
-    m_areaNode = areaNode;
-    Refresh();
+    return dynamic_cast<CAnimationInfo *>(SelectedItem());
 }
 
 void AnimationPanel::Refresh()
 {
     m_reading = true;
-    CArea *a = area();
+    const CArea *a = area();
     const CAnimationInfo *item = SelectedAnimation();
-    m_position->SetArea(a ? m_areaNode : NoNode);
-    m_display->SetTarget(a, nullptr, ScreenContext());
+    ShowArea(nullptr);
     m_path->setText(item ? item->text : QString());
     const int frames = item ? qMax(0, item->pageCount) : 0;
     m_totalFrames->setText(QString::number(frames));
@@ -154,18 +105,14 @@ void AnimationPanel::Refresh()
     m_reading = false;
 }
 
-void AnimationPanel::Retitle()
+void AnimationPanel::RetitleControls(const Messenger &messenger)
 {
-    if (!m_messenger || !m_messenger->document().IsLoaded())
-        return;   // without a language file the built-in Chinese texts stay
-    m_position->Retitle(*m_messenger);
-    m_display->Retitle(*m_messenger);
-    const auto own = [this](const char *key) { return m_messenger->Text(AnimationSection, QLatin1String(key)); };
+    const auto own = [&messenger](const char *key) { return messenger.Text(AnimationSection, QLatin1String(key)); };
     m_pathLabel->setText(own("TheFilePathOfAnimation"));
     m_currentFrameLabel->setText(own("CurrentFrame"));
     m_totalFramesLabel->setText(own("TotalFrames"));
     m_residenceTimeLabel->setText(own("ResidenceTimePerFrame"));
-    m_negate->setText(m_messenger->Text(ImageSection, QStringLiteral("Invert")));
+    m_negate->setText(messenger.Text(ImageSection, QStringLiteral("Invert")));
 }
 
 void AnimationPanel::ChooseWithDialog()

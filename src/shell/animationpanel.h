@@ -1,33 +1,23 @@
 #pragma once
 
-#include "model/info.h"
-#include "model/nodekind.h"
 #include "shell/areapanel.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <functional>
 
-class AreaPositionFields;
 class CAnimationInfo;
-class ItemDisplayBox;
-class Messenger;
-class ProjectDocument;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSpinBox;
-struct CArea;
 
 // The property panel of an animation area (dialog 410): position and size of the
 // area, the GIF's path with "......" to choose one, the current frame (the frame the
 // page buttons and the preview last drew) and the total frames, the residence time
-// per frame, colour negate ("Invert") and the area border. Writes only through the
-// document. The property pane owns it; it does not own the document or the messenger.
-class AnimationPanel : public QWidget, public AreaPanel
+// per frame, colour negate ("Invert") and the area border (AreaPanel). The property
+// pane owns it; it does not own the document or the messenger.
+class AnimationPanel : public AreaPanel
 {
     Q_OBJECT
 public:
@@ -36,10 +26,7 @@ public:
 
     AnimationPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent = nullptr);
 
-    void SetArea(NodeId areaNode);
-    NodeId areaNode() const { return m_areaNode; }
-    void Refresh();
-    void Retitle();
+    void Refresh() override;
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
     // The "......" button.
@@ -50,7 +37,6 @@ public:
     // shows it from frame 1. True when taken.
     bool ChooseAnimation(const QString &path);
 
-    AreaPositionFields *positionFields() const override { return m_position; }
     void OpenContentEditor() override { ChooseWithDialog(); }
 
     QLineEdit *pathField() const { return m_path; }
@@ -59,20 +45,16 @@ public:
     QLabel *totalFramesLabel() const { return m_totalFrames; }
     QSpinBox *residenceTimeField() const { return m_residenceTime; }
     QCheckBox *negateBox() const { return m_negate; }
-    ItemDisplayBox *displayBox() const { return m_display; }
+
+protected:
+    // Labels from sections MyBottomView/AnimationDlg and ImageDlg of the language file.
+    void RetitleControls(const Messenger &messenger) override;
 
 private:
-    CArea *area() const;
     CAnimationInfo *SelectedAnimation() const;
-    RenderContext ScreenContext() const;
 
-    ProjectDocument *m_document;
-    QPointer<Messenger> m_messenger;
-    NodeId m_areaNode = NoNode;
-    bool m_reading = false;
     FileChooser m_chooser;
 
-    AreaPositionFields *m_position = nullptr;
     QGroupBox *m_fileBox = nullptr;
     QLabel *m_pathLabel = nullptr;
     QLineEdit *m_path = nullptr;
@@ -84,5 +66,4 @@ private:
     QLabel *m_residenceTimeLabel = nullptr;
     QSpinBox *m_residenceTime = nullptr;
     QCheckBox *m_negate = nullptr;
-    ItemDisplayBox *m_display = nullptr;
 };

@@ -1,31 +1,121 @@
 #include "shell/areapanel.h"
 
+#include "items/areafit.h"
+#include "model/area.h"
 #include "model/projectdocument.h"
+#include "persistence/messenger.h"
+#include "shell/areapositionfields.h"
+#include "shell/itemdisplaybox.h"
 
-#include <QWidget>
+#include <QHBoxLayout>
 
-RenderContext ScreenContextOf(const ProjectDocument &document, NodeId node)
+AreaPanel::AreaPanel(int kind, ProjectDocument *document, Messenger *messenger, bool withEffect, QWidget *parent)
+    : QWidget(parent)
+    , m_document(document)
+    , m_messenger(messenger)
+    , m_kind(kind)
+    , m_position(new AreaPositionFields(document, this))
+    , m_display(new ItemDisplayBox(document, withEffect, this))
+{
+    Q_ASSERT(document);
+    connect(m_document, &ProjectDocument::selectionChanged, this, &AreaPanel::FollowSelection);
+    // Any change made elsewhere (layout view, other panels, editors, project load) is
+    // re-read.
+    const auto refresh = [this] {
+        if (!m_reading)
+            Refresh();
+    };
+    connect(m_document, &ProjectDocument::itemChanged, this, refresh);
+    connect(m_document, &ProjectDocument::areaChanged, this, refresh);
+    connect(m_document, &ProjectDocument::itemAdded, this, refresh);
+    connect(m_document, &ProjectDocument::screenChanged, this, refresh);
+    connect(m_document, &ProjectDocument::zoomChanged, this, refresh);
+    connect(m_document, &ProjectDocument::nodeAboutToBeRemoved, this, [this](NodeId id) {
+        if (id == m_areaNode || m_document->ProgramOf(m_areaNode) == id || m_document->ScreenOf(m_areaNode) == id)
+            SetArea(NoNode);
+    });
+    connect(m_document, &ProjectDocument::projectCleared, this, [this] { SetArea(NoNode); });
+    if (m_messenger)
+        connect(m_messenger, &Messenger::languageChanged, this, &AreaPanel::Retitle);
+}
+
+void AreaPanel::SetUpLayout(QWidget *content)
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_position);
+    layout->addWidget(content, 1);
+    layout->addWidget(m_display);
+}
+
+void AreaPanel::SetArea(NodeId areaNode)
+{
+    if (areaNode != m_areaNode)
+        CloseEditor();
+    m_areaNode = areaNode;
+    Refresh();
+}
+
+void AreaPanel::FollowSelection()
+{
+    const NodeId selected = m_document->selectedNode();
+    if (m_document->kind(selected) == m_kind)
+        SetArea(selected);
+    else
+        Refresh();
+}
+
+void AreaPanel::Retitle()
+{
+    if (!m_messenger || !m_messenger->document().IsLoaded())
+        return;   // without a language file the built-in Chinese texts stay
+    m_position->Retitle(*m_messenger);
+    m_display->Retitle(*m_messenger);
+    RetitleControls(*m_messenger);
+}
+
+void AreaPanel::ShowArea(CInfo *item)
+{
+    CArea *a = area();
+    m_position->SetArea(a ? m_areaNode : NoNode);
+    m_display->SetTarget(a, item, ScreenContext());
+}
+
+CArea *AreaPanel::area() const
+{
+    CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
+    return (a && a->Type == m_kind) ? a : nullptr;
+}
+
+CInfo *AreaPanel::SelectedItem() const
+{
+    const CArea *a = area();
+    return a ? a->SelectedInfo() : nullptr;
+}
+
+RenderContext AreaPanel::ScreenContext() const
 {
     RenderContext context;
-    if (const CScreenInfo *record = document.screen(document.ScreenOf(node))) {
+    if (const CScreenInfo *record = m_document->screen(m_document->ScreenOf(m_areaNode))) {
         context.colors = record->Colors;
         context.pixels = record->Pixels;
     }
     return context;
 }
 
-void FollowDocument(QWidget *panel, ProjectDocument *document, const std::function<void()> &refresh,
-                    const std::function<NodeId()> &areaNode, const std::function<void()> &leave)
+void AreaPanel::ApplyChange(CInfo *item, const std::function<void(CInfo &)> &edit, bool render, bool fit)
 {
-    QObject::connect(document, &ProjectDocument::itemChanged, panel, refresh);
-    QObject::connect(document, &ProjectDocument::areaChanged, panel, refresh);
-    QObject::connect(document, &ProjectDocument::itemAdded, panel, refresh);
-    QObject::connect(document, &ProjectDocument::screenChanged, panel, refresh);
-    QObject::connect(document, &ProjectDocument::zoomChanged, panel, refresh);
-    QObject::connect(document, &ProjectDocument::nodeAboutToBeRemoved, panel, [document, areaNode, leave](NodeId id) {
-        const NodeId shown = areaNode();
-        if (id == shown || document->ProgramOf(shown) == id || document->ScreenOf(shown) == id)
-            leave();
+    const RenderContext context = ScreenContext();
+    m_reading = true;
+    m_document->EditItem(item, [&](CInfo &changed) {
+        edit(changed);
+        if (render) {
+            changed.renderContext = context;
+            changed.Render();
+        }
     });
-    QObject::connect(document, &ProjectDocument::projectCleared, panel, leave);
+    if (fit)
+        RefitAreaToContent(*m_document, m_areaNode);
+    m_reading = false;
+    AfterChange(*item);
+    Refresh();
 }

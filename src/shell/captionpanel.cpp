@@ -1,9 +1,6 @@
 #include "shell/captionpanel.h"
 
 #include "items/captioninfo.h"
-#include "items/colourtable.h"
-#include "items/displaysettings.h"
-#include "items/effecttable.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
@@ -11,21 +8,9 @@
 #include "shell/captioneditor.h"
 #include "shell/itemdisplaybox.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
-#include <QIcon>
-#include <QLabel>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QSpinBox>
-#include <QVBoxLayout>
-
-#include <utility>
 
 namespace {
 
@@ -34,32 +19,15 @@ const QString CaptionSection = QStringLiteral("MyBottomView/CaptionDlg");
 } // namespace
 
 CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
-    : QWidget(parent), m_document(document), m_messenger(messenger)
+    : ItemListPanel(KindSubtitle, document, messenger, parent)
 {
-    Q_ASSERT(document);
-
-    m_position = new AreaPositionFields(document, this);
-
     m_listBox = new QGroupBox(QStringLiteral("字幕列表"), this);
     m_list = new QListWidget(m_listBox);
     m_add = new QPushButton(QStringLiteral("添加字幕"), m_listBox);
     m_delete = new QPushButton(QStringLiteral("删除字字幕"), m_listBox);
     m_up = new QPushButton(QStringLiteral("上移"), m_listBox);
     m_down = new QPushButton(QStringLiteral("下移"), m_listBox);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *button : {m_add, m_delete, m_up, m_down})
-        buttons->addWidget(button);
-    buttons->addStretch();
-    auto *listLayout = new QHBoxLayout(m_listBox);
-    listLayout->addWidget(m_list, 1);
-    listLayout->addLayout(buttons);
-
-    m_display = new ItemDisplayBox(document, true, this);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_position);
-    layout->addWidget(m_listBox, 1);
-    layout->addWidget(m_display);
+    SetUpLayout(m_listBox, m_list, {m_add}, {m_delete, m_up, m_down});
 
     connect(m_add, &QPushButton::clicked, this, &CaptionPanel::AddCaption);
     connect(m_delete, &QPushButton::clicked, this, &CaptionPanel::DeleteCaption);
@@ -70,95 +38,75 @@ CaptionPanel::CaptionPanel(ProjectDocument *document, Messenger *messenger, QWid
             SelectCaption(row);
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { OpenEditor(); });
-    // Any change made elsewhere (layout view, property pane, project load) is re-read.
-    FollowDocument(
-        this, m_document,
-        [this] {
-            if (!m_reading)
-                Refresh();
-        },
-        [this] { return m_areaNode; }, [this] { SetArea(NoNode); });
-    if (m_messenger)
-        connect(m_messenger, &Messenger::languageChanged, this, &CaptionPanel::Retitle);
 
     Retitle();
     Refresh();
 }
 
-CaptionPanel::~CaptionPanel()
+CaptionEditor *CaptionPanel::editor() const
 {
-    CloseEditor();
+    return qobject_cast<CaptionEditor *>(editorWindow());
 }
 
-RenderContext CaptionPanel::ScreenContext() const
+QComboBox *CaptionPanel::effectList() const
 {
-    return ScreenContextOf(*m_document, m_areaNode);
+    return displayBox()->effectList();
 }
 
-QComboBox *CaptionPanel::effectList() const { return m_display->effectList(); }
-QComboBox *CaptionPanel::speedList() const { return m_display->speedList(); }
-QSpinBox *CaptionPanel::holdTimeField() const { return m_display->holdTimeField(); }
-QCheckBox *CaptionPanel::borderBox() const { return m_display->borderBox(); }
-QComboBox *CaptionPanel::borderColourList() const { return m_display->borderColourList(); }
-QComboBox *CaptionPanel::borderMoveList() const { return m_display->borderMoveList(); }
+QComboBox *CaptionPanel::speedList() const
+{
+    return displayBox()->speedList();
+}
+
+QSpinBox *CaptionPanel::holdTimeField() const
+{
+    return displayBox()->holdTimeField();
+}
+
+QCheckBox *CaptionPanel::borderBox() const
+{
+    return displayBox()->borderBox();
+}
+
+QComboBox *CaptionPanel::borderColourList() const
+{
+    return displayBox()->borderColourList();
+}
+
+QComboBox *CaptionPanel::borderMoveList() const
+{
+    return displayBox()->borderMoveList();
+}
 
 QSpinBox *CaptionPanel::xField() const
 {
-    return m_position->xField();
+    return positionFields()->xField();
 }
 
 QSpinBox *CaptionPanel::yField() const
 {
-    return m_position->yField();
+    return positionFields()->yField();
 }
 
 QSpinBox *CaptionPanel::widthField() const
 {
-    return m_position->widthField();
+    return positionFields()->widthField();
 }
 
 QSpinBox *CaptionPanel::heightField() const
 {
-    return m_position->heightField();
-}
-
-CArea *CaptionPanel::area() const
-{
-    CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
-    return (a && a->Type == KindSubtitle) ? a : nullptr;
-}
-
-int CaptionPanel::SelectedRow() const
-{
-    const CArea *a = area();
-    if (!a)
-        return -1;
-    for (size_t i = 0; i < a->Infos.size(); ++i)
-        if (a->Infos[i]->selected)
-            return int(i);
-    return a->Infos.empty() ? -1 : 0;
+    return positionFields()->heightField();
 }
 
 CCaptionInfo *CaptionPanel::SelectedCaption() const
 {
-    const CArea *a = area();
-    const int row = SelectedRow();
-    return row >= 0 ? dynamic_cast<CCaptionInfo *>(a->Infos[size_t(row)].get()) : nullptr;
-}
-
-void CaptionPanel::SetArea(NodeId areaNode)
-{
-    if (areaNode != m_areaNode)
-        CloseEditor();
-    m_areaNode = areaNode;
-    Refresh();
+    return dynamic_cast<CCaptionInfo *>(SelectedItem());
 }
 
 void CaptionPanel::Refresh()
 {
     m_reading = true;
     const CArea *a = area();
-    const RenderContext context = ScreenContext();
 
     m_list->clear();
     if (a) {
@@ -167,27 +115,14 @@ void CaptionPanel::Refresh()
             m_list->addItem(caption ? caption->ListEntry() : info->text.left(30));
         }
     }
-    const int row = SelectedRow();
-    m_list->setCurrentRow(row);
-
-    CCaptionInfo *caption = SelectedCaption();
-    m_position->SetArea(a ? m_areaNode : NoNode);
-    m_display->SetTarget(area(), caption, context);
-    const bool hasArea = a != nullptr;
-    for (QWidget *w : std::initializer_list<QWidget *>{m_add, m_list})
-        w->setEnabled(hasArea);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_delete, m_up, m_down})
-        w->setEnabled(caption != nullptr);
+    m_list->setCurrentRow(SelectedRow());
+    ShowAreaAndSelection();
     m_reading = false;
 }
 
-void CaptionPanel::Retitle()
+void CaptionPanel::RetitleControls(const Messenger &messenger)
 {
-    if (!m_messenger || !m_messenger->document().IsLoaded())
-        return;   // without a language file the built-in Chinese texts stay
-    const auto own = [this](const char *key) { return m_messenger->Text(CaptionSection, QLatin1String(key)); };
-    m_position->Retitle(*m_messenger);
-    m_display->Retitle(*m_messenger);
+    const auto own = [&messenger](const char *key) { return messenger.Text(CaptionSection, QLatin1String(key)); };
     m_listBox->setTitle(own("CaptionList"));
     m_add->setText(own("AddCaption"));
     m_delete->setText(own("DelCaption"));
@@ -224,56 +159,7 @@ void CaptionPanel::AddCaption()
 
 void CaptionPanel::DeleteCaption()
 {
-    CArea *a = area();
-    const int row = SelectedRow();
-    if (!a || row < 0)
-        return;
-    if (m_editor && m_editor->caption() == a->Infos[size_t(row)].get())
-        CloseEditor();
-    m_reading = true;
-    m_document->EditArea(a, [row](CArea &r) {
-        r.Infos.erase(r.Infos.begin() + row);
-        for (size_t i = 0; i < r.Infos.size(); ++i)
-            r.Infos[i]->selected = i == 0 ? 1 : 0;
-    });
-    m_reading = false;
-    if (!a->Infos.empty())
-        SelectCaption(0);
-    else
-        Refresh();
-}
-
-void CaptionPanel::MoveCaption(int places)
-{
-    CArea *a = area();
-    const int row = SelectedRow();
-    const int target = row + places;
-    if (!a || row < 0 || target < 0 || target >= int(a->Infos.size()))
-        return;
-    m_reading = true;
-    m_document->EditArea(a, [row, target](CArea &r) { std::swap(r.Infos[size_t(row)], r.Infos[size_t(target)]); });
-    m_reading = false;
-    Refresh();
-}
-
-void CaptionPanel::SelectCaption(int row)
-{
-    CArea *a = area();
-    if (!a || row < 0 || row >= int(a->Infos.size()))
-        return;
-    const RenderContext context = ScreenContext();
-    CInfo *chosen = a->Infos[size_t(row)].get();
-    m_reading = true;
-    m_document->EditArea(a, [row](CArea &r) {
-        for (size_t i = 0; i < r.Infos.size(); ++i)
-            r.Infos[i]->selected = int(i) == row ? 1 : 0;
-    });
-    m_document->EditItem(chosen, [&](CInfo &item) {
-        item.renderContext = context;
-        item.Render();
-    });
-    m_reading = false;
-    Refresh();
+    RemoveItem(SelectedRow());
 }
 
 void CaptionPanel::OpenEditor()
@@ -282,19 +168,5 @@ void CaptionPanel::OpenEditor()
     CCaptionInfo *caption = SelectedCaption();
     if (!caption)
         return;
-    m_editor = new CaptionEditor(m_document, m_messenger, caption, ScreenContext(), this);
-    m_editor->setAttribute(Qt::WA_DeleteOnClose);
-    // Closing the editor refreshes the subtitle's entry.
-    connect(m_editor, &QDialog::finished, this, [this] { Refresh(); });
-    m_editor->show();
-}
-
-void CaptionPanel::CloseEditor()
-{
-    if (m_editor) {
-        CaptionEditor *editor = m_editor;
-        m_editor = nullptr;
-        editor->disconnect(this);
-        delete editor;
-    }
+    ShowEditor(new CaptionEditor(m_document, m_messenger, caption, ScreenContext(), this), caption);
 }

@@ -2,8 +2,8 @@
 
 #include "items/dateinfo.h"
 #include "persistence/messenger.h"
-#include "shell/areaborderbox.h"
 #include "shell/fontcontrols.h"
+#include "shell/formatcontrols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -78,8 +78,8 @@ DatePanel::DatePanel(ProjectDocument *document, Messenger *messenger, QWidget *p
 
 void DatePanel::TogglePart(int part, bool on)
 {
-    const auto *date = dynamic_cast<const CDateInfo *>(selectedItem());
-    if (reading() || !date)
+    const auto *date = dynamic_cast<const CDateInfo *>(SelectedItem());
+    if (m_reading || !date)
         return;
     if (!on) {
         int ticked = 0;

@@ -2,8 +2,8 @@
 
 #include "items/dialinfo.h"
 #include "persistence/messenger.h"
-#include "shell/areaborderbox.h"
 #include "shell/fontcontrols.h"
+#include "shell/formatcontrols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -174,7 +174,7 @@ DialPanel::DialPanel(ProjectDocument *document, Messenger *messenger, QWidget *p
     });
     // Choosing another unit shows its font and colour.
     connect(m_unitList, &QComboBox::currentIndexChanged, this, [this] {
-        if (!reading())
+        if (!m_reading)
             Refresh();
     });
     connect(m_unitFont, &FontControls::fontChanged, this, [this, change](const FontRecord &font) {

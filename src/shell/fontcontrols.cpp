@@ -1,35 +1,22 @@
 #include "shell/fontcontrols.h"
 
 #include "persistence/messenger.h"
+#include "shell/formatcontrols.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace {
-
-QToolButton *MakeToggle(const QString &text, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(text);
-    button->setCheckable(true);
-    return button;
-}
-
-} // namespace
-
 FontControls::FontControls(QWidget *parent)
     : QWidget(parent)
     , m_face(new QComboBox(this))
-    , m_size(new QComboBox(this))
-    , m_bold(MakeToggle(QStringLiteral("B"), this))
-    , m_italic(MakeToggle(QStringLiteral("I"), this))
-    , m_underline(MakeToggle(QStringLiteral("U"), this))
+    , m_size(FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this))
+    , m_bold(FormatControls::MakeToggle(QStringLiteral("B"), this))
+    , m_italic(FormatControls::MakeToggle(QStringLiteral("I"), this))
+    , m_underline(FormatControls::MakeToggle(QStringLiteral("U"), this))
 {
     m_face->addItems(QFontDatabase::families());
-    for (int size = MinFontSize; size <= MaxFontSize; ++size)
-        m_size->addItem(QString::number(size));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_face, 1);

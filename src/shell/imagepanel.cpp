@@ -7,8 +7,6 @@
 #include "model/projectdocument.h"
 #include "persistence/mediafiles.h"
 #include "persistence/messenger.h"
-#include "shell/areapositionfields.h"
-#include "shell/itemdisplaybox.h"
 #include "shell/tableeditor.h"
 
 #include <QCheckBox>
@@ -19,7 +17,6 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -47,12 +44,10 @@ QString ChoosePictureFile(QWidget *parent)
 } // namespace
 
 ImagePanel::ImagePanel(int kind, ProjectDocument *document, Messenger *messenger, QWidget *parent)
-    : QWidget(parent), m_kind(kind), m_document(document), m_messenger(messenger), m_chooser(ChoosePictureFile)
+    : AreaPanel(kind, document, messenger, true, parent), m_chooser(ChoosePictureFile)
 {
-    Q_ASSERT(document);
     const bool table = kind == KindTable;
     setObjectName(table ? QStringLiteral("tablePanel") : QStringLiteral("picturePanel"));
-    m_position = new AreaPositionFields(document, this);
 
     m_fileBox = new QGroupBox(this);
     m_pathLabel = new QLabel(table ? QStringLiteral("表格文件路径") : QStringLiteral("图片路径"), m_fileBox);
@@ -74,72 +69,37 @@ ImagePanel::ImagePanel(int kind, ProjectDocument *document, Messenger *messenger
     fileLayout->addWidget(m_negate, 2, 0, 1, 3);
     fileLayout->setRowStretch(3, 1);
 
-    m_display = new ItemDisplayBox(document, true, this);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_position);
-    layout->addWidget(m_fileBox, 1);
-    layout->addWidget(m_display);
+    SetUpLayout(m_fileBox);
 
     connect(m_fileButton, &QPushButton::clicked, this, [this] { OpenContentEditor(); });
     connect(m_zoom, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            ChangeSelected([index](CImageInfo &item) { item.zoomMode = index; });
+            ChangeSelected<CImageInfo>([index](CImageInfo &item) { item.zoomMode = index; }, true);
     });
     connect(m_negate, &QCheckBox::toggled, this, [this](bool on) {
-        ChangeSelected([on](CImageInfo &item) { item.colorNegate = on ? 1 : 0; });
+        ChangeSelected<CImageInfo>([on](CImageInfo &item) { item.colorNegate = on ? 1 : 0; }, true);
     });
 
-    FollowDocument(
-        this, m_document,
-        [this] {
-            if (!m_reading)
-                Refresh();
-        },
-        [this] { return m_areaNode; }, [this] { SetArea(NoNode); });
-    if (m_messenger)
-        connect(m_messenger, &Messenger::languageChanged, this, &ImagePanel::Retitle);
     Retitle();
     Refresh();
 }
 
 ImagePanel::~ImagePanel()
 {
-    CloseTableEditor();
-}
-
-CArea *ImagePanel::area() const
-{
-    CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
-    return a && a->Type == m_kind ? a : nullptr;
+    CloseEditor();
 }
 
 CImageInfo *ImagePanel::SelectedImage() const
 {
-    const CArea *a = area();
-    return a ? dynamic_cast<CImageInfo *>(a->SelectedInfo()) : nullptr;
-}
-
-RenderContext ImagePanel::ScreenContext() const
-{
-    return ScreenContextOf(*m_document, m_areaNode);
-}
-
-void ImagePanel::SetArea(NodeId areaNode)
-{
-    if (areaNode != m_areaNode)
-        CloseTableEditor();
-    m_areaNode = areaNode;
-    Refresh();
+    return dynamic_cast<CImageInfo *>(SelectedItem());
 }
 
 void ImagePanel::Refresh()
 {
     m_reading = true;
-    CArea *a = area();
+    const CArea *a = area();
     CImageInfo *item = SelectedImage();
-    m_position->SetArea(a ? m_areaNode : NoNode);
-    m_display->SetTarget(a, item, ScreenContext());
+    ShowArea(item);
     m_path->setText(item ? item->text : QString());
     {
         const QSignalBlocker zoomBlocker(m_zoom);
@@ -153,13 +113,9 @@ void ImagePanel::Refresh()
     m_reading = false;
 }
 
-void ImagePanel::Retitle()
+void ImagePanel::RetitleControls(const Messenger &messenger)
 {
-    if (!m_messenger || !m_messenger->document().IsLoaded())
-        return;   // without a language file the built-in Chinese texts stay
-    m_position->Retitle(*m_messenger);
-    m_display->Retitle(*m_messenger);
-    const LanguageList zoomModes = m_messenger->document().List(TableSection, QStringLiteral("ZoomMode"));
+    const LanguageList zoomModes = messenger.document().List(TableSection, QStringLiteral("ZoomMode"));
     if (!zoomModes.label.isEmpty())
         m_zoomLabel->setText(zoomModes.label);
     {
@@ -167,36 +123,19 @@ void ImagePanel::Retitle()
         for (int i = 0; i < zoomModes.items.size() && i < m_zoom->count(); ++i)
             m_zoom->setItemText(i, zoomModes.items[i]);
     }
-    if (m_kind == KindTable) {
-        m_pathLabel->setText(m_messenger->Text(TableSection, QStringLiteral("TheFilePathOfTable")));
-        m_fileButton->setText(m_messenger->Text(TableSection, QStringLiteral("EditTable")));
+    if (kind() == KindTable) {
+        m_pathLabel->setText(messenger.Text(TableSection, QStringLiteral("TheFilePathOfTable")));
+        m_fileButton->setText(messenger.Text(TableSection, QStringLiteral("EditTable")));
     } else {
-        m_negate->setText(m_messenger->Text(ImageSection, QStringLiteral("Invert")));
+        m_negate->setText(messenger.Text(ImageSection, QStringLiteral("Invert")));
     }
-}
-
-template <typename Edit>
-void ImagePanel::ChangeSelected(Edit edit)
-{
-    CImageInfo *item = SelectedImage();
-    if (m_reading || !item)
-        return;
-    const RenderContext context = ScreenContext();
-    m_reading = true;
-    m_document->EditItem(item, [&](CInfo &info) {
-        edit(static_cast<CImageInfo &>(info));
-        info.renderContext = context;
-        info.Render();
-    });
-    m_reading = false;
-    Refresh();
 }
 
 void ImagePanel::OpenContentEditor()
 {
     if (!area())
         return;
-    if (m_kind == KindTable)
+    if (kind() == KindTable)
         OpenTableEditor();
     else
         ChooseWithDialog();
@@ -214,7 +153,7 @@ void ImagePanel::ChooseWithDialog()
 bool ImagePanel::ChoosePicture(const QString &path)
 {
     CArea *a = area();
-    if (!a || m_kind != KindPicture)
+    if (!a || kind() != KindPicture)
         return false;
     // The chosen file is read before anything changes: a picture that cannot be read
     // leaves the project and the project folder as they were.
@@ -254,7 +193,7 @@ bool ImagePanel::ChoosePicture(const QString &path)
 void ImagePanel::OpenTableEditor()
 {
     CArea *a = area();
-    if (!a || m_kind != KindTable)
+    if (!a || kind() != KindTable)
         return;
     CImageInfo *item = SelectedImage();
     if (!item) {
@@ -282,13 +221,13 @@ void ImagePanel::OpenTableEditor()
         });
         Refresh();
     }
-    CloseTableEditor();
+    CloseEditor();
     m_tableEditor = new TableEditor(m_document, m_messenger, item, ScreenContext(), this);
     m_tableEditor->setAttribute(Qt::WA_DeleteOnClose);
     m_tableEditor->show();
 }
 
-void ImagePanel::CloseTableEditor()
+void ImagePanel::CloseEditor()
 {
     if (m_tableEditor) {
         TableEditor *editor = m_tableEditor;

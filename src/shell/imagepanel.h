@@ -1,35 +1,25 @@
 #pragma once
 
-#include "model/info.h"
-#include "model/nodekind.h"
 #include "shell/areapanel.h"
 #include "shell/tableeditor.h"
 
-#include <QPointer>
-#include <QWidget>
-
 #include <functional>
 
-class AreaPositionFields;
 class CImageInfo;
-class ItemDisplayBox;
-class Messenger;
-class ProjectDocument;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-struct CArea;
 
 // The property panel of a picture area (dialog 401) or a table area (dialog 393):
 // position and size of the area, the path of the picture copy or the table file
 // with its button ("......" chooses a picture; "编辑表格" opens the table editor),
 // the zoom mode, the selected item's effect, speed and hold time, the area border,
-// and for pictures the colour-negate check box. Writes only through the document.
-// The property pane owns it; it does not own the document or the messenger.
-class ImagePanel : public QWidget, public AreaPanel
+// and for pictures the colour-negate check box (AreaPanel). The property pane owns
+// it; it does not own the document or the messenger.
+class ImagePanel : public AreaPanel
 {
     Q_OBJECT
 public:
@@ -39,12 +29,7 @@ public:
     ImagePanel(int kind, ProjectDocument *document, Messenger *messenger, QWidget *parent = nullptr);
     ~ImagePanel() override;
 
-    int kind() const { return m_kind; }
-    // Shows the area of `areaNode` (NoNode or another kind: an empty panel).
-    void SetArea(NodeId areaNode);
-    NodeId areaNode() const { return m_areaNode; }
-    void Refresh();
-    void Retitle();
+    void Refresh() override;
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
 
     // Pictures: the "......" button: asks for a file and takes it (ChoosePicture).
@@ -59,34 +44,27 @@ public:
     void OpenTableEditor();
     TableEditor *tableEditor() const { return m_tableEditor; }
 
-    AreaPositionFields *positionFields() const override { return m_position; }
     // A double click on the area: the picture choice, or the table editor.
     void OpenContentEditor() override;
-    bool hasEditorWindow() const override { return m_kind == KindTable; }
+    bool hasEditorWindow() const override { return kind() == KindTable; }
 
     QLineEdit *pathField() const { return m_path; }
     QPushButton *fileButton() const { return m_fileButton; }
     QComboBox *zoomList() const { return m_zoom; }
     QCheckBox *negateBox() const { return m_negate; }
-    ItemDisplayBox *displayBox() const { return m_display; }
+
+protected:
+    // Labels from sections MyBottomView/TableDlg and ImageDlg of the language file.
+    void RetitleControls(const Messenger &messenger) override;
+    // Closes the table editor.
+    void CloseEditor() override;
 
 private:
-    CArea *area() const;
     CImageInfo *SelectedImage() const;
-    RenderContext ScreenContext() const;
-    template <typename Edit>
-    void ChangeSelected(Edit edit);
-    void CloseTableEditor();
 
-    const int m_kind;
-    ProjectDocument *m_document;
-    QPointer<Messenger> m_messenger;
-    NodeId m_areaNode = NoNode;
-    bool m_reading = false;
     FileChooser m_chooser;
     QPointer<TableEditor> m_tableEditor;
 
-    AreaPositionFields *m_position = nullptr;
     QGroupBox *m_fileBox = nullptr;
     QLabel *m_pathLabel = nullptr;
     QLineEdit *m_path = nullptr;
@@ -94,5 +72,4 @@ private:
     QLabel *m_zoomLabel = nullptr;
     QComboBox *m_zoom = nullptr;
     QCheckBox *m_negate = nullptr;
-    ItemDisplayBox *m_display = nullptr;
 };

@@ -1,19 +1,17 @@
 #include "shell/itemdisplaybox.h"
 
-#include "items/colourtable.h"
 #include "items/displaysettings.h"
 #include "items/effecttable.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "shell/formatcontrols.h"
 #include "shell/settingtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QSignalBlocker>
 #include <QSpinBox>
 
@@ -50,7 +48,6 @@ ItemDisplayBox::ItemDisplayBox(ProjectDocument *document, bool withEffect, QWidg
     m_border = new QCheckBox(QStringLiteral("边框"), this);
     m_borderColourLabel = new QLabel(QStringLiteral("边框颜色"), this);
     m_borderColour = new QComboBox(this);
-    m_borderColour->setIconSize(QSize(32, 16));
     m_borderMoveLabel = new QLabel(QStringLiteral("边框特技"), this);
     m_borderMove = new QComboBox(this);
     m_borderMove->addItems(FrameMoveNames());
@@ -105,9 +102,7 @@ void ItemDisplayBox::SetTarget(CArea *area, CInfo *item, const RenderContext &co
     m_area = area;
     m_item = item;
     m_context = context;
-    m_borderColour->clear();
-    for (int index = 0; index < ColourIndexCount(context.colors); ++index)
-        m_borderColour->addItem(QIcon(QPixmap::fromImage(ColourSwatch(index))), QString());
+    FillColourList(m_borderColour, context.colors, area ? area->Color : 0);
     if (item) {
         m_effect->setCurrentIndex(EffectListIndex(item->effect));
         m_speed->setCurrentIndex(SpeedListIndex(item->speed));
@@ -115,7 +110,6 @@ void ItemDisplayBox::SetTarget(CArea *area, CInfo *item, const RenderContext &co
     }
     if (area) {
         m_border->setChecked(area->Border != 0);
-        m_borderColour->setCurrentIndex(qBound(0, int(area->Color), m_borderColour->count() - 1));
         m_borderMove->setCurrentIndex(qBound(0, int(area->MoveWay), m_borderMove->count() - 1));
     }
     for (QWidget *w : std::initializer_list<QWidget *>{m_effect, m_speed, m_holdTime})

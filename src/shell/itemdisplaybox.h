@@ -13,11 +13,11 @@ class QLabel;
 class QSpinBox;
 struct CArea;
 
-// The "显示" group of an item panel: the selected item's effect, speed and hold time
-// (only where the kind has them) and the area's border, border colour and border
-// movement. Shows what SetTarget hands it; every change goes through the document
-// (EditItem, with a new effect rendering the item again; EditArea). Owned by its
-// panel; does not own the document.
+// The "显示" group of an area panel: the selected item's effect, speed and hold time
+// (only where the kind has them) and the area's border, border colour (the indexes
+// the screen's colour count offers) and border movement. Shows what SetTarget hands
+// it; every change goes through the document (EditItem, with a new effect rendering
+// the item again; EditArea). Owned by its panel; does not own the document.
 class ItemDisplayBox : public QGroupBox
 {
     Q_OBJECT

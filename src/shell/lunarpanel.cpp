@@ -2,8 +2,8 @@
 
 #include "items/lunarinfo.h"
 #include "persistence/messenger.h"
-#include "shell/areaborderbox.h"
 #include "shell/fontcontrols.h"
+#include "shell/formatcontrols.h"
 
 #include <QComboBox>
 #include <QGroupBox>

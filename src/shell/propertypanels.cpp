@@ -2,8 +2,8 @@
 
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
-#include "shell/captioneditor.h"
 #include "shell/animationpanel.h"
+#include "shell/captioneditor.h"
 #include "shell/captionpanel.h"
 #include "shell/datepanel.h"
 #include "shell/dialpanel.h"
@@ -11,6 +11,7 @@
 #include "shell/lunarpanel.h"
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
+#include "shell/textpanel.h"
 #include "shell/timingpanel.h"
 
 #include <map>
@@ -23,17 +24,13 @@ std::map<int, PropertyPanelFactory> &Registered()
     return factories;
 }
 
-// A panel of one area kind that shows whichever area of its kind is selected.
+// An area panel (of `Kind`) that starts on the selected area of its kind; it follows
+// the selection itself from then on.
 template <typename Panel, int Kind, typename... Arguments>
 QWidget *MakeFollowingPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
 {
     auto *panel = new Panel(Arguments{Kind}..., document, messenger, parent);
-    const auto follow = [panel, document] {
-        if (document->kind(document->selectedNode()) == Kind)
-            panel->SetArea(document->selectedNode());
-    };
-    QObject::connect(document, &ProjectDocument::selectionChanged, panel, follow);
-    follow();
+    panel->FollowSelection();
     return panel;
 }
 
@@ -44,6 +41,7 @@ PropertyPanelFactory BuiltInPanelFactory(int kind)
     case KindScreen: return MakePanel<ScreenInfoPanel>;
     case KindProgram: return MakePanel<ProgramPanel>;
     case KindSubtitle: return MakeFollowingPanel<CaptionPanel, KindSubtitle>;
+    case KindText: return MakeFollowingPanel<TextPanel, KindText>;
     case KindPicture: return MakeFollowingPanel<ImagePanel, KindPicture, int>;
     case KindTable: return MakeFollowingPanel<ImagePanel, KindTable, int>;
     case KindAnimation: return MakeFollowingPanel<AnimationPanel, KindAnimation>;

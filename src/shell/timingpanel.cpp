@@ -3,8 +3,8 @@
 #include "items/timinginfo.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
-#include "shell/areaborderbox.h"
 #include "shell/fontcontrols.h"
+#include "shell/formatcontrols.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -176,7 +176,7 @@ void TimingPanel::AfterChange(CInfo &item)
     if (!timing.targetMoved)
         return;
     timing.targetMoved = false;
-    document()->Message(QStringLiteral("TimeIntervalOver999"));
+    m_document->Message(QStringLiteral("TimeIntervalOver999"));
 }
 
 void TimingPanel::ReadItem(const CInfo *item)

@@ -20,6 +20,7 @@
 #include "shell/sendprogressdialog.h"
 #include "shell/setdotfdlg.h"
 #include "shell/setscreenpdlg.h"
+#include "shell/textpanel.h"
 #include "shell/tswitchdlg.h"
 #include "shell/usbsetdlg.h"
 #include "shell/wifidlg.h"
@@ -94,11 +95,17 @@ WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
     auto *panel = dynamic_cast<AreaPanel *>(frame.propertyPane()->panel(kind));
     if (!panel || !panel->hasEditorWindow())
         return shown;
-    // An editor edits an item: a new area gets one first.
-    if (CArea *area = frame.document()->area(node); area && area->Infos.empty())
-        frame.document()->AddItem(area);
+    // Windows of the editor that were there before: a window closed on the way may
+    // leave its address to the new one.
     const QWidgetList before = QApplication::topLevelWidgets();
     const QSet<QWidget *> existing(before.begin(), before.end());
+    // An editor edits an item: a new area gets one first (a text with its own file).
+    if (CArea *area = frame.document()->area(node); area && area->Infos.empty()) {
+        if (auto *texts = dynamic_cast<TextPanel *>(panel))
+            texts->NewText(CTextInfo::Kind::MultiLine);
+        else
+            frame.document()->AddItem(area);
+    }
     panel->OpenContentEditor();
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         if (!existing.contains(widget) && widget->isVisible() && widget != &frame) {

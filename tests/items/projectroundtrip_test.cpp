@@ -3,14 +3,18 @@
 #include "items/captioninfo.h"
 #include "items/imageinfo.h"
 #include "items/itemfactory.h"
+#include "items/rtf/rtfwriter.h"
+#include "items/textinfo.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
+#include "persistence/mediafiles.h"
 #include "persistence/projectfile.h"
 
 #include "tempdatadir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,54 @@ TEST(ProjectRoundTrip, SubtitlesSaveLoadSaveGivesTheSameFile)
     EXPECT_TRUE(loadedSecond->font.bold());
     EXPECT_EQ(loadedSecond->characterSpacingDots, 2);
     EXPECT_EQ(loadedSecond->verticalOffsetDots, -1);
+    SetDataDirectory(QDir::currentPath());
+}
+
+TEST(ProjectRoundTrip, TextsKeepTheirFilesAndRenderThemOnLoading)
+{
+    TempDataDir dir;
+    SetDataDirectory(dir.path());
+    auto document = MakeDocument();
+    const NodeId screenNode = document->CreateScreen(ScreenDefaults{1, 1, 0, 9600});
+    document->SelectNode(screenNode);
+    CArea *area = document->area(document->AddArea(KindText, {0, 0, 64, 16}));
+    auto *multi = static_cast<CTextInfo *>(document->AddItem(area));
+    auto *single = static_cast<CTextInfo *>(document->AddItem(area));
+    ASSERT_TRUE(multi && single);
+    const QDateTime now(QDate(2024, 3, 10), QTime(8, 0));
+    multi->text = *MediaFiles::CreateDatedFile(now, QStringLiteral(".rtf"));
+    multi->effect = 1;
+    single->text = *MediaFiles::CreateDatedFile(now, QStringLiteral(".rtf"));
+    single->kind = CTextInfo::Kind::SingleLine;
+    single->verticalAlignment = CTextInfo::AlignBottom;
+    QTextDocument text;
+    text.setPlainText(QStringLiteral("一\n二\n三"));
+    dir.WriteFile(multi->text, WriteRtf(text));
+
+    const QString firstPath = dir.filePath(QStringLiteral("a.qzled"));
+    ASSERT_EQ(ProjectFile::SaveProject(*document, firstPath, false), ProjectFileError::None);
+    auto loaded = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*loaded, firstPath), ProjectFileError::None);
+    ASSERT_EQ(ProjectFile::SaveProject(*loaded, dir.filePath(QStringLiteral("b.qzled")), false),
+              ProjectFileError::None);
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("a.qzled")), dir.ReadFile(QStringLiteral("b.qzled")));
+
+    const CArea *loadedArea = loaded->areaList().front().pArea.get();
+    ASSERT_EQ(loadedArea->Infos.size(), 2u);
+    const auto *loadedMulti = dynamic_cast<const CTextInfo *>(loadedArea->Infos[0].get());
+    const auto *loadedSingle = dynamic_cast<const CTextInfo *>(loadedArea->Infos[1].get());
+    ASSERT_TRUE(loadedMulti && loadedSingle);
+    EXPECT_EQ(loadedMulti->text, QStringLiteral("Project/20243108.rtf"));
+    EXPECT_EQ(loadedMulti->pageCount, 3);   // three lines of 16 dots, rendered on loading
+    EXPECT_EQ(loadedSingle->text, QStringLiteral("Project/20243108(1).rtf"));
+    EXPECT_EQ(loadedSingle->kind, CTextInfo::Kind::SingleLine);
+    EXPECT_EQ(loadedSingle->verticalAlignment, CTextInfo::AlignBottom);
+
+    // Save As copies each text's file beside itself; the open project keeps its paths.
+    ASSERT_EQ(ProjectFile::SaveProject(*loaded, dir.filePath(QStringLiteral("c.qzled")), true), ProjectFileError::None);
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("Project/20243108_.rtf")), dir.ReadFile(loadedMulti->text));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Project/20243108(1)_.rtf"))));
+    EXPECT_EQ(loadedMulti->text, QStringLiteral("Project/20243108.rtf"));
     SetDataDirectory(QDir::currentPath());
 }
 

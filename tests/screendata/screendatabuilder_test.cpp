@@ -5,8 +5,13 @@
 #include "hex.h"
 #include "screendatafixture.h"
 #include "effects/borderanimator.h"
+#include "items/fontsubstitution.h"
+#include "items/rtf/richtextformat.h"
+#include "items/textinfo.h"
 
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -551,4 +556,46 @@ TEST(ScreenDataBuilder, WithoutAScreenNodeTheSelectedScreenIsBuilt)
     ASSERT_TRUE(builder.BuildScreenData(image, NoNode).ok());
     EXPECT_EQ(Hex(image, 9, 4), "00 40 00 10");
     EXPECT_EQ(sample.project.document->selectedNode(), sample.area);
+}
+
+TEST(ScreenDataBuilder, ATwoColourTextOfThreePagesIsSentPageByPageRedThenGreen)
+{
+    InstallFontSubstitutions();
+    SampleProject project;
+    const NodeId screen = project.AddScreen(64, 16, 1);
+    const NodeId area = project.AddArea(project.AddProgram(screen), KindText, {0, 0, 64, 16}, QStringLiteral("文本1"));
+    auto text = std::make_unique<CTextInfo>();
+    text->SetItemSize(64, 16);
+    text->effect = StaticEffect;
+    text->renderContext.colors = 1;
+    // Three lines of 16 dots in yellow: three pages, lit in red and green alike.
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat yellow;
+    RichText::SetSizeDots(yellow, 16);
+    yellow.setForeground(QColor(255, 255, 0));
+    cursor.insertText(QStringLiteral("一"), yellow);
+    cursor.insertBlock(QTextBlockFormat(), yellow);
+    cursor.insertText(QStringLiteral("二"), yellow);
+    cursor.insertBlock(QTextBlockFormat(), yellow);
+    cursor.insertText(QStringLiteral("三"), yellow);
+    text->RenderDocument(document);
+    ASSERT_EQ(text->contentBitmap.size(), QSize(64, 48));
+    project.area(area).Infos.push_back(std::move(text));
+
+    const Built built = Build(project, screen);
+    ASSERT_TRUE(built.result.ok());
+    // Area record at 38 (type code 1), item header at 55: effect 1, speed 3, hold
+    // 3, 0x13, 0x13, width 64, three pages, data block at 68 (entry 67).
+    EXPECT_EQ(Hex(built.image, 38, 1), "01");
+    EXPECT_EQ(Hex(built.image, 55, 13), "01 03 03 13 13 00 40 00 03 00 00 00 43");
+    // Three pages of 128 red and 128 green bytes, then the terminator.
+    ASSERT_EQ(built.image.size(), 68u + 3 * 256 + 1 + 16);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        const size_t red = 68 + size_t(page) * 256;
+        EXPECT_NE(Hex(built.image, red, 128), Repeated("00", 128));
+        EXPECT_EQ(Hex(built.image, red + 128, 128), Hex(built.image, red, 128));
+    }
+    EXPECT_EQ(Hex(built.image, 68 + 3 * 256, 1), "04");
 }

@@ -4,11 +4,16 @@
 #include "items/dialinfo.h"
 #include "items/fontsubstitution.h"
 #include "items/lunarinfo.h"
+#include "items/rtf/richtextformat.h"
+#include "items/textinfo.h"
 #include "items/timinginfo.h"
 
 #include "hex.h"
 #include "screendataimage.h"
 #include "screendatafixture.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -444,6 +449,47 @@ TEST(ScreenDataValidator, ImagesOfTheClockLikeItemsAreValid)
         c.item->SetItemSize(c.widthDots, c.heightDots);
         c.item->Render();
         sample.area(area).Infos.push_back(std::move(c.item));
+        const std::vector<quint8> image = BuiltImage(sample, screen);
+        ASSERT_FALSE(image.empty());
+        const ScreenDataValidation validation = ScreenDataValidator::Validate(image);
+        EXPECT_TRUE(validation.ok()) << FindingsText(validation);
+    }
+}
+
+// Text items as they lay out and encode themselves, on a two-colour screen: pages,
+// a moving strip of one line, a continuous move up and a frame effect all give
+// blocks the image format accepts.
+TEST(ScreenDataValidator, ImagesOfTextItemsAreValid)
+{
+    InstallFontSubstitutions();
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat format;
+    RichText::SetSizeDots(format, 16);
+    format.setForeground(QColor(255, 255, 0));
+    cursor.insertText(QStringLiteral("一二三四五六七八"), format);
+    cursor.insertBlock(QTextBlockFormat(), format);
+    cursor.insertText(QStringLiteral("九十"), format);
+    struct Case { const char *name; CTextInfo::Kind kind; int effect; };
+    const Case cases[] = {
+        {"multi-line pages", CTextInfo::Kind::MultiLine, StaticEffect},
+        {"multi-line pages side by side", CTextInfo::Kind::MultiLine, MoveLeftPausedEffect},
+        {"multi-line moving up", CTextInfo::Kind::MultiLine, MoveUpEffect},
+        {"single line moving left", CTextInfo::Kind::SingleLine, MoveLeftEffect},
+        {"single line, frame effect", CTextInfo::Kind::SingleLine, StretchEffect},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleProject sample;
+        const NodeId screen = sample.AddScreen(64, 16, 1);
+        const NodeId area = sample.AddArea(sample.AddProgram(screen), KindText, {0, 0, 64, 16});
+        auto text = std::make_unique<CTextInfo>(c.kind);
+        text->SetItemSize(64, 16);
+        text->effect = quint8(c.effect);
+        text->renderContext.colors = 1;
+        text->RenderDocument(document);
+        ASSERT_GT(text->pageCount, 0);
+        sample.area(area).Infos.push_back(std::move(text));
         const std::vector<quint8> image = BuiltImage(sample, screen);
         ASSERT_FALSE(image.empty());
         const ScreenDataValidation validation = ScreenDataValidator::Validate(image);

@@ -17,55 +17,19 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "areapanelfixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 QString Q(const char *text) { return QString::fromUtf8(text); }
 
-// A one-colour 128 x 32 screen with one program holding one 64 x 16 subtitle area at
-// zoom 1, the shipped Chinese language file and recorded messages.
-struct SubtitleFixture
+// A 64 x 16 subtitle area (AreaPanelFixture).
+struct SubtitleFixture : AreaPanelFixture
 {
-    QStringList documentMessages;   // keys shown through the document
-    QStringList shownTexts;         // texts shown through the messenger
-    std::unique_ptr<ProjectDocument> document;
-    Messenger messenger;
-    NodeId areaNode = NoNode;
+    SubtitleFixture() : AreaPanelFixture(KindSubtitle, Rect{0, 0, 64, 16}) {}
 
-    SubtitleFixture()
-    {
-        ModelHost host;
-        host.message = [this](const QString &key, MessageStyle) {
-            documentMessages << key;
-            return MessageAnswer::Ok;
-        };
-        host.createItem = [](int type) { return CreateItem(type); };
-        document = std::make_unique<ProjectDocument>(std::move(host));
-        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
-            shownTexts << text;
-            return MessageAnswer::Ok;
-        });
-        messenger.LoadLanguage(QStringLiteral(BRIVANE_SOURCE_DIR "/data/Language/Chinese.xml"));
-
-        auto screen = std::make_unique<CScreenInfo>();
-        screen->Width = 128;
-        screen->Height = 32;
-        const NodeId screenNode = document->AppendScreen(std::move(screen));
-        const NodeId programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
-        auto record = std::make_unique<CArea>(KindSubtitle);
-        record->rect = Rect{0, 0, 64, 16};
-        areaNode = document->AppendArea(programNode, std::move(record));
-    }
-
-    CArea *area() const { return document->area(areaNode); }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const auto &info : area()->Infos)
-            texts << info->text;
-        return texts;
-    }
     // Puts subtitles with these texts into the area, the first one selected.
     void Fill(const QStringList &texts)
     {
@@ -111,7 +75,7 @@ TEST(CaptionPanel, AddAppendsADefaultSubtitleSelectsItAndOpensTheEditor)
 
     panel.AddCaption();
     EXPECT_EQ(added.count(), 1);
-    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("欢迎光临")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("一"), Q("欢迎光临")}));
     EXPECT_EQ(f.area()->Infos[1]->selected, 1);
     EXPECT_EQ(f.area()->Infos[0]->selected, 0);
     EXPECT_EQ(panel.captionList()->currentRow(), 1);
@@ -149,7 +113,7 @@ TEST(CaptionPanel, DeleteRemovesTheSelectedSubtitleAndSelectsTheFirst)
     EXPECT_EQ(f.area()->SelectedInfo()->text, Q("二"));
 
     panel.DeleteCaption();
-    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("三")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("一"), Q("三")}));
     EXPECT_EQ(f.area()->SelectedInfo(), f.area()->Infos[0].get());
     EXPECT_EQ(f.area()->Infos[1]->selected, 0);
     EXPECT_EQ(ListTexts(panel.captionList()), (QStringList{Q("一"), Q("三")}));
@@ -175,13 +139,13 @@ TEST(CaptionPanel, MoveUpAndDownSwapWithTheNeighbour)
 
     panel.captionList()->setCurrentRow(1);
     panel.MoveCaption(+1);
-    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("三"), Q("二")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("一"), Q("三"), Q("二")}));
     EXPECT_EQ(panel.captionList()->currentRow(), 2);
     panel.MoveCaption(+1);   // already last: nothing moves
-    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("三"), Q("二")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("一"), Q("三"), Q("二")}));
     panel.MoveCaption(-1);
     panel.MoveCaption(-1);
-    EXPECT_EQ(f.Texts(), (QStringList{Q("二"), Q("一"), Q("三")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("二"), Q("一"), Q("三")}));
     EXPECT_EQ(ListTexts(panel.captionList()), (QStringList{Q("二"), Q("一"), Q("三")}));
     EXPECT_EQ(panel.captionList()->currentRow(), 0);
     EXPECT_GE(changed.count(), 3);

@@ -13,7 +13,6 @@
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
-#include "shell/areaborderbox.h"
 #include "shell/fontcontrols.h"
 #include "shell/ledscreendlg.h"
 #include "shell/mytreeview.h"

@@ -91,7 +91,7 @@ TEST(WindowCatalog, BringsUpEveryPanelAndDialog)
         {"main", "CMainFrame"}, {"panel-program", "CMainFrame"}, {"password", "CPasswordDlg"},
         {"screen-parameters", "CSetScreenPDlg"}, {"usb-brightness", "CUSBSetDlg"}, {"about", "QMessageBox"},
         {"send-progress", "SendProgressDialog"},
-        {"editor-subtitle", "CaptionEditor"},
+        {"editor-subtitle", "CaptionEditor"}, {"editor-text", "TextEditor"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "shell/mycontrolview.h"
 #include "shell/previewplayer.h"
 
+#include "areapanelfixture.h"
 #include "asciiimage.h"
 #include "shellfixture.h"
 
@@ -33,40 +34,16 @@ namespace {
 
 const QString DataFolder = QStringLiteral(BRIVANE_TEST_DATA_DIR "/items/data/");
 
-// One 128 x 32 screen with a program, the shipped language, recorded messages and
-// a fresh data directory; areas of the media kinds on demand.
-struct MediaFixture
+// The area panel fixture with a fresh data directory holding the shipped files, and
+// the program selected.
+struct MediaFixture : AreaPanelFixture
 {
     ShellDataDir data;
-    QStringList documentMessages;
-    std::unique_ptr<ProjectDocument> document;
-    Messenger messenger;
-    NodeId programNode = NoNode;
 
-    MediaFixture()
-    {
-        ModelHost host;
-        host.message = [this](const QString &key, MessageStyle) {
-            documentMessages << key;
-            return MessageAnswer::Ok;
-        };
-        host.createItem = [](int type) { return CreateItem(type); };
-        document = std::make_unique<ProjectDocument>(std::move(host));
-        messenger.SetPresenter([](const QString &, const QString &, MessageStyle) { return MessageAnswer::Ok; });
-        messenger.LoadLanguage(data.dir.filePath(QStringLiteral("Language/Chinese.xml")));
-        auto screen = std::make_unique<CScreenInfo>();
-        screen->Width = 128;
-        screen->Height = 32;
-        const NodeId screenNode = document->AppendScreen(std::move(screen));
-        programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
-        document->SelectNode(programNode);
-    }
-    NodeId Area(int kind, Rect rect = {0, 0, 4, 2})
-    {
-        auto area = std::make_unique<CArea>(kind);
-        area->rect = rect;
-        return document->AppendArea(programNode, std::move(area));
-    }
+    MediaFixture() { document->SelectNode(programNode); }
+    using AreaPanelFixture::Area;
+    // An area of 4 x 2 dots, the size of the small test picture.
+    NodeId Area(int kind) { return Area(kind, {0, 0, 4, 2}); }
     QString ProjectFile(const char *name) const { return data.dir.filePath(QStringLiteral("Project/") + QLatin1String(name)); }
 };
 
