@@ -19,22 +19,6 @@ void PrintLine(const QString &line)
     std::fflush(stderr);
 }
 
-const char *ProjectFileErrorName(ProjectFileError error)
-{
-    switch (error) {
-    case ProjectFileError::None: return "none";
-    case ProjectFileError::FileNotFound: return "no such file";
-    case ProjectFileError::Unreadable: return "not a readable regular file of a sane size";
-    case ProjectFileError::NotXml: return "not a project file";
-    case ProjectFileError::MissingElement: return "a required element is missing";
-    case ProjectFileError::BadItemType: return "an item of a kind this build does not know";
-    case ProjectFileError::BadPlayTime: return "a timed program without a valid date and time";
-    case ProjectFileError::MissingRecord: return "a node without its record";
-    case ProjectFileError::WriteFailed: return "cannot be written";
-    }
-    return "unknown";
-}
-
 } // namespace
 
 QString ChannelKindName(ChannelKind channel)
@@ -82,7 +66,7 @@ bool CliContext::LoadScreen(const QString &projectPath, const QString &screenNam
 {
     const ProjectFileError loaded = ProjectFile::LoadProject(*m_document, projectPath);
     if (loaded != ProjectFileError::None) {
-        Remark(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, QString::fromLatin1(ProjectFileErrorName(loaded))));
+        Remark(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectFile::LoadErrorText(*m_document, loaded)));
         return false;
     }
     if (const auto problem = FindProjectProblem(*m_document)) {

@@ -23,22 +23,6 @@ const char *const ImageSummary =
     "time the image records and the time the clocks, dates and timers are drawn\n"
     "for; default: now.";
 
-} // namespace
-
-QString ProjectLoadErrorText(ProjectFileError error)
-{
-    switch (error) {
-    case ProjectFileError::FileNotFound: return QStringLiteral("no such file");
-    case ProjectFileError::Unreadable: return QStringLiteral("not a readable regular file of a sane size");
-    case ProjectFileError::NotXml: return QStringLiteral("not a project file");
-    case ProjectFileError::MissingElement: return QStringLiteral("a required element is missing");
-    case ProjectFileError::BadItemType: return QStringLiteral("an item of an unknown or unsupported type");
-    case ProjectFileError::BadPlayTime: return QStringLiteral("a timed program with an invalid date or time");
-    default: return QStringLiteral("cannot be read");
-    }
-}
-
-namespace {
 
 // The failures that the editor does not report get a plain reason here.
 QString SilentFailureText(ScreenDataError error)
@@ -157,7 +141,7 @@ std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const st
     host.createItem = [itemClock](int type) { return CreateItem(type, itemClock); };
     auto document = std::make_unique<ProjectDocument>(std::move(host));
     if (const ProjectFileError error = ProjectFile::LoadProject(*document, projectPath); error != ProjectFileError::None) {
-        *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error));
+        *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectFile::LoadErrorText(*document, error));
         return nullptr;
     }
     if (const auto problem = FindProjectProblem(*document)) {

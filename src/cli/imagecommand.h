@@ -25,8 +25,6 @@ struct ScreenDataResult;
 // or the file could not be written; 2 bad arguments.
 int RunImageCommand(const QStringList &args);
 
-// The reason a project file could not be loaded, in a few words.
-QString ProjectLoadErrorText(ProjectFileError error);
 // The message the editor would show for a failed build: a Prompt text of the language
 // file (the key itself without a language file), a fixed text, or the plain reason.
 QString ScreenDataFailureText(const ScreenDataResult &result);

@@ -80,5 +80,7 @@ QString SendCheckFailureText(const Messenger &messenger, const SendCheckFailure 
     const QString text = messenger.Text(QStringLiteral("Prompt"), failure.promptKey);
     if (text.isEmpty())
         return {};
+    if (!failure.detail.isEmpty())
+        return failure.namePrefix + text.arg(failure.detail);
     return failure.namePrefix + text;
 }

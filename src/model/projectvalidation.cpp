@@ -102,28 +102,33 @@ std::optional<ProjectProblem> AreasProblem(const ProjectDocument &document, Node
 
 } // namespace
 
+std::optional<ProjectProblem> FindScreenProblem(const ProjectDocument &document, NodeId screenNode)
+{
+    const CScreenInfo *screen = document.screen(screenNode);
+    if (!screen)
+        return std::nullopt;
+    if (auto problem = ProblemAt(ScreenProblem(*screen, qMax(1, document.zoom())), screenNode))
+        return problem;
+    const std::vector<NodeId> &programNodes = document.childrenOf(screenNode);
+    if (programNodes.size() > size_t(ProjectDocument::MaxProgramsPerScreen))
+        return ProjectProblem{ProjectProblemKind::TooManyPrograms, screenNode};
+    for (NodeId programNode : programNodes) {
+        const CProgramInfo *program = document.program(programNode);
+        if (!program)
+            continue;
+        if (auto problem = ProblemAt(ProgramProblem(*program), programNode))
+            return problem;
+        if (auto problem = AreasProblem(document, programNode, *screen))
+            return problem;
+    }
+    return std::nullopt;
+}
+
 std::optional<ProjectProblem> FindProjectProblem(const ProjectDocument &document)
 {
-    const int zoom = qMax(1, document.zoom());
-    for (NodeId screenNode : document.screenNodes()) {
-        const CScreenInfo *screen = document.screen(screenNode);
-        if (!screen)
-            continue;
-        if (auto problem = ProblemAt(ScreenProblem(*screen, zoom), screenNode))
+    for (NodeId screenNode : document.screenNodes())
+        if (auto problem = FindScreenProblem(document, screenNode))
             return problem;
-        const std::vector<NodeId> &programNodes = document.childrenOf(screenNode);
-        if (programNodes.size() > size_t(ProjectDocument::MaxProgramsPerScreen))
-            return ProjectProblem{ProjectProblemKind::TooManyPrograms, screenNode};
-        for (NodeId programNode : programNodes) {
-            const CProgramInfo *program = document.program(programNode);
-            if (!program)
-                continue;
-            if (auto problem = ProblemAt(ProgramProblem(*program), programNode))
-                return problem;
-            if (auto problem = AreasProblem(document, programNode, *screen))
-                return problem;
-        }
-    }
     return std::nullopt;
 }
 
@@ -150,17 +155,23 @@ const char *ProjectProblemText(ProjectProblemKind kind)
     return "unknown problem";
 }
 
-QString DescribeProjectProblem(const ProjectDocument &document, const ProjectProblem &problem)
+QString DescribeProjectPlace(const ProjectDocument &document, NodeId node, int itemNumber)
 {
     static const char *const kindNames[] = {"screen", "program", "area"};
     QStringList path;
-    for (NodeId node = problem.node; node != NoNode; node = document.parentOf(node)) {
+    for (; node != NoNode; node = document.parentOf(node)) {
         const int kind = document.kind(node);
         const char *kindName = kindNames[qBound(0, kind, 2)];
         path << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(kindName), document.label(node));
     }
     QString where = path.join(QStringLiteral(" of "));
-    if (problem.itemNumber > 0)
-        where += QStringLiteral(", item %1").arg(problem.itemNumber);
-    return where + QStringLiteral(": ") + QString::fromLatin1(ProjectProblemText(problem.kind));
+    if (itemNumber > 0)
+        where += QStringLiteral(", item %1").arg(itemNumber);
+    return where;
+}
+
+QString DescribeProjectProblem(const ProjectDocument &document, const ProjectProblem &problem)
+{
+    return DescribeProjectPlace(document, problem.node, problem.itemNumber) + QStringLiteral(": ") +
+           QString::fromLatin1(ProjectProblemText(problem.kind));
 }

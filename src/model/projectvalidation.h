@@ -43,9 +43,15 @@ struct ProjectProblem
 // keeps every limit. Geometry is checked in LED dots (display units divided by
 // the document's zoom).
 std::optional<ProjectProblem> FindProjectProblem(const ProjectDocument &document);
+// The same for the one screen of `screenNode`.
+std::optional<ProjectProblem> FindScreenProblem(const ProjectDocument &document, NodeId screenNode);
 
 // A fixed English description of the problem, for the command-line tool.
 const char *ProjectProblemText(ProjectProblemKind kind);
+
+// Where, in English: "area \"A\" of program \"P\" of screen \"S\"", with ", item 2"
+// when `itemNumber` (counted from 1) is given.
+QString DescribeProjectPlace(const ProjectDocument &document, NodeId node, int itemNumber = 0);
 
 // Where and what, in English: "area \"A\" of program \"P\" of screen \"S\", item 2:
 // a display effect outside 1-59".

@@ -2,6 +2,7 @@
 
 #include "model/layoutediting.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
 #include "persistence/mediafiles.h"
@@ -284,7 +285,11 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
     auto record = std::make_unique<CArea>(kind);
     record->Name = name;
     const QStringList corners = areaCursor.Text("Rect").split(QLatin1Char(','));
-    const auto corner = [&](int i) { return i < corners.size() ? int(LeadingNumber(corners[i])) : 0; };
+    // No screen is wider or taller than 65535 dots: corners beyond cannot be right
+    // (the area is refused as outside its screen) and are kept from overflowing.
+    const auto corner = [&](int i) {
+        return i < corners.size() ? int(qBound(qint64(-0xFFFF), LeadingNumber(corners[i]), qint64(0xFFFF))) : 0;
+    };
     record->rect = {corner(0), corner(1), corner(2), corner(3)};
     record->Border = qint32(areaCursor.Number("Border"));
     record->Color = quint8(areaCursor.Number("Color"));
@@ -310,7 +315,12 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
             result = ProjectFileError::MissingElement;
             break;
         }
-        QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
+        const std::optional<QString> style = DecodeTextStrictly(QString::fromUtf8(info.current().child_value()));
+        if (!style) {
+            result = ProjectFileError::BadStyle;
+            break;
+        }
+        QStringList strings = SplitProperties(*style);
         item->ExchangeProperties(strings, false);
         // A media file that cannot be read leaves the item without content; the
         // load goes on.
@@ -408,6 +418,43 @@ namespace ProjectFile {
 QString WorkingCopyPath()
 {
     return DataPath(QStringLiteral("LEDProject.qzled"));
+}
+
+const char *ErrorText(ProjectFileError error)
+{
+    switch (error) {
+    case ProjectFileError::None: return "none";
+    case ProjectFileError::FileNotFound: return "no such file";
+    case ProjectFileError::Unreadable: return "not a readable regular file of a sane size";
+    case ProjectFileError::NotXml: return "not a project file";
+    case ProjectFileError::MissingElement: return "a required element is missing";
+    case ProjectFileError::BadItemType: return "an item of a kind this build does not know";
+    case ProjectFileError::BadPlayTime: return "a timed program without a valid date and time";
+    case ProjectFileError::BadStyle: return "an item's properties cannot be decoded";
+    case ProjectFileError::MissingRecord: return "a node without its record";
+    case ProjectFileError::WriteFailed: return "cannot be written";
+    }
+    return "unknown";
+}
+
+QString LoadErrorText(const ProjectDocument &document, ProjectFileError error)
+{
+    QString text = QString::fromLatin1(ErrorText(error));
+    const CArea *area = document.area(document.selectedNode());
+    if (error == ProjectFileError::BadStyle && area)
+        text += QStringLiteral(": ") + DescribeProjectPlace(document, document.selectedNode(), int(area->Infos.size()));
+    return text;
+}
+
+QString KeepDamagedFile(const QString &path, const QDateTime &now)
+{
+    const QString base = path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmm"));
+    QString target = base;
+    for (int number = 2; QFileInfo::exists(target) && number < 1000; ++number)
+        target = base + QLatin1Char('-') + QString::number(number);
+    if (QFileInfo::exists(target) || !QFile::rename(path, target))
+        return {};
+    return target;
 }
 
 QByteArray ProjectText(const ProjectDocument &document, NodeId onlyScreen, bool copyMedia, bool *ok)

@@ -79,6 +79,34 @@ QString EncodeText(const QString &text)
     return EncodeBytes(bytes);
 }
 
+std::optional<QString> DecodeTextStrictly(const QString &encoded)
+{
+    QString compact;
+    compact.reserve(encoded.size());
+    qsizetype characters = 0;
+    qsizetype pads = 0;
+    for (const QChar c : encoded) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\r' || u == u'\n')
+            continue;
+        compact.append(c);
+        if (c == Pad) {
+            ++pads;
+            continue;
+        }
+        const bool inAlphabet = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+                                u == u'*' || u == u'-';
+        if (!inAlphabet || pads > 0)
+            return std::nullopt;
+        ++characters;
+    }
+    if (characters % 4 == 1 || pads > 2 || (pads > 0 && (characters + pads) % 4 != 0))
+        return std::nullopt;
+    if (DecodeBytes(compact).size() % 2 != 0)
+        return std::nullopt;
+    return DecodeText(compact);
+}
+
 QString DecodeText(const QString &encoded)
 {
     const QByteArray bytes = DecodeBytes(encoded);

@@ -5,6 +5,7 @@
 #include "model/info.h"
 #include "model/programinfo.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "model/screeninfo.h"
 #include "screendata/packbordersegment.h"
 #include "screendata/screendataformat.h"
@@ -151,6 +152,10 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
     const CScreenInfo *screen = m_document.kind(m_screenNode) == KindScreen ? m_document.screen(m_screenNode) : nullptr;
     if (!screen)
         return Fail(ScreenDataError::NoScreen);
+    // A project read from a file may break the limits editing keeps; such a screen
+    // would wrap counts and sizes into an image no controller takes.
+    if (const auto problem = FindScreenProblem(m_document, m_screenNode))
+        return Fail(ScreenDataError::BeyondLimits, DescribeProjectProblem(m_document, *problem));
     const int zoom = qMax(1, m_document.zoom());
     m_image.reserve(ReservedBytes);
 

@@ -32,6 +32,7 @@ enum class ScreenDataError {
     EmptyDataBlock,         // an item whose data block is empty
     NoBorderPattern,        // a program border whose pattern yields no data
     ImageTooLarge,          // more than the 24-bit length field can count
+    BeyondLimits,           // a count, code or size the format cannot carry (text: where and what)
 };
 
 // The outcome of a build. On a failure that the operator is told about, `text` is the

@@ -3,6 +3,7 @@
 #include "effects/effectengine.h"
 #include "model/info.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 
 namespace {
 
@@ -99,6 +100,12 @@ SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId s
     const CScreenInfo *screen = document.screen(screenNode);
     if (!screen)
         return {QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"), {}};
+    if (const auto problem = FindScreenProblem(document, screenNode)) {
+        SendCheckFailure failure{QStringLiteral("TheProjectBreaksALimitOfTheController"), {}};
+        failure.detail = DescribeProjectProblem(document, *problem);
+        failure.problemNode = problem->node;
+        return failure;
+    }
     const auto &programs = document.childrenOf(screenNode);
     if (programs.empty())
         return {QStringLiteral("TheProgramNodeIsEmptyInTheSelectedScreenPleaseReeditBeforeSending"), {}};

@@ -34,6 +34,10 @@ struct SendCheckFailure
 {
     QString promptKey;     // set for a plain Prompt message
     QString namePrefix;    // e.g. "\"Program1\" \"Subtitle1\" " put before the Prompt text
+    // A screen beyond the format's limits: where and what, in fixed English words, for
+    // the Prompt text's %1; `problemNode` is the node that is wrong.
+    QString detail;
+    NodeId problemNode = NoNode;
     bool failed() const { return !promptKey.isEmpty(); }
 };
 
@@ -48,7 +52,8 @@ struct SendCheckOptions
     ItemFitTest exceedsArea = ItemExceedsArea;
 };
 
-// The pre-send check of a screen: it has programs, every program has areas, every
+// The pre-send check of a screen: it keeps the format's limits (a project read
+// from a file may not), it has programs, every program has areas, every
 // area has items that fit, no two areas of a program overlap, and (when asked)
 // the estimate fits the card's storage. The first failure is returned.
 SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId screenNode,

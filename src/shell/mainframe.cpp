@@ -10,6 +10,7 @@
 #include "items/itemfactory.h"
 #include "model/controllersettings.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "persistence/datadirectory.h"
 #include "persistence/languagefile.h"
 #include "persistence/mediafiles.h"
@@ -43,6 +44,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -502,9 +504,16 @@ void CMainFrame::resizeEvent(QResizeEvent *event)
 void CMainFrame::StartUpLoad()
 {
     const QString workingCopy = ProjectFile::WorkingCopyPath();
-    if (ProjectFile::LoadProject(*m_document, workingCopy) == ProjectFileError::None) {
+    const ProjectFileError loaded = ProjectFile::LoadProject(*m_document, workingCopy);
+    if (loaded == ProjectFileError::None) {
         m_projectPath = workingCopy;
     } else {
+        // Nothing of a working copy that could not be read whole is kept in the
+        // editor: saving it on exit would lose what the file holds beyond it.
+        const QString reason = ProjectFile::LoadErrorText(*m_document, loaded);
+        m_document->Clear(false);
+        if (loaded != ProjectFileError::FileNotFound)
+            KeepDamagedWorkingCopy(reason);
         m_document->CreateScreen(LedConfig().NewScreenDefaults());
     }
     if (m_document->selectedNode() == NoNode && !m_document->screenNodes().empty())
@@ -515,7 +524,39 @@ void CMainFrame::StartUpLoad()
     Retitle();
     m_bottomView->Refresh();
     m_showView->Refresh();
+    ShowProjectProblem();
     StartWanServerIfNeeded();
+}
+
+void CMainFrame::KeepDamagedWorkingCopy(const QString &reason)
+{
+    const QString workingCopy = ProjectFile::WorkingCopyPath();
+    QString keptAs = ProjectFile::KeepDamagedFile(workingCopy, QDateTime::currentDateTime());
+    if (keptAs.isEmpty()) {
+        m_workingCopyProtected = true;
+        keptAs = workingCopy;
+    }
+    const QString text = PromptText("TheWorkingProjectWasDamaged",
+                                    QStringLiteral("上次的工作项目无法完整读取（%1），已保留为“%2”。现以默认项目开始。"));
+    m_messenger->MessageText(text.arg(reason, QDir::toNativeSeparators(keptAs)),
+                             MessageStyle{MessageButtons::Ok, MessageIcon::Warning});
+}
+
+void CMainFrame::ShowProjectProblem()
+{
+    const std::optional<ProjectProblem> problem = FindProjectProblem(*m_document);
+    if (!problem)
+        return;
+    m_document->SelectNode(problem->node);
+    const QString text = PromptText("TheProjectBreaksALimitOfTheController", QStringLiteral("项目超出控制卡的限制：%1"));
+    m_messenger->MessageText(text.arg(DescribeProjectProblem(*m_document, *problem)),
+                             MessageStyle{MessageButtons::Ok, MessageIcon::Warning});
+}
+
+QString CMainFrame::PromptText(const char *key, const QString &fallback) const
+{
+    const QString text = m_messenger->Text(QStringLiteral("Prompt"), QLatin1String(key));
+    return text.isEmpty() ? fallback : text;
 }
 
 void CMainFrame::StartWanServerIfNeeded()
@@ -652,15 +693,21 @@ void CMainFrame::LoadAfterClear(const QString &path)
     if (m_document->zoom() != 1)
         m_document->Rescale(1, m_document->zoom());
     LedConfig().WriteZoom(1);
-    if (ProjectFile::LoadProject(*m_document, path) == ProjectFileError::None) {
+    const ProjectFileError loaded = ProjectFile::LoadProject(*m_document, path);
+    if (loaded == ProjectFileError::None) {
         m_projectPath = path;
         if (m_document->selectedNode() == NoNode && !m_document->screenNodes().empty())
             m_document->SelectNode(m_document->screenNodes().front());
         m_bottomView->Refresh();
+        ShowProjectProblem();
     } else {
+        const QString reason = ProjectFile::LoadErrorText(*m_document, loaded);
         // What was read stays; one default screen is added.
         m_document->CreateScreen(LedConfig().NewScreenDefaults());
         m_showView->Refresh();
+        const QString text = PromptText("FailedToOpenTheProject", QStringLiteral("无法打开项目“%1”：%2"));
+        m_messenger->MessageText(text.arg(QDir::toNativeSeparators(path), reason),
+                                 MessageStyle{MessageButtons::Ok, MessageIcon::Error});
     }
 }
 
@@ -709,16 +756,50 @@ bool CMainFrame::SaveProjectAs()
 
 bool CMainFrame::SaveToWorkingCopy()
 {
+    if (m_workingCopyProtected)
+        return false;
     return ProjectFile::SaveProject(*m_document, ProjectFile::WorkingCopyPath(), false) == ProjectFileError::None;
+}
+
+bool CMainFrame::SaveOnExit()
+{
+    // Bounded: an operator who keeps choosing Retry on a disk that stays full is
+    // asked again a limited number of times, then the window stays open.
+    for (int question = 0; question < 100; ++question) {
+        if (SaveToWorkingCopy())
+            return true;
+        const QString text =
+            PromptText("FailedToSaveTheProjectOnExit",
+                       QStringLiteral("无法保存工作项目“%1”。重试、另存为，还是不保存直接退出？"))
+                .arg(QDir::toNativeSeparators(ProjectFile::WorkingCopyPath()));
+        switch (m_messenger->MessageText(text, QuestionAfterFailedSave)) {
+        case MessageAnswer::Retry: break;
+        case MessageAnswer::SaveAs:
+            if (SaveProjectAs())
+                return true;
+            break;
+        case MessageAnswer::Discard:
+        case MessageAnswer::NotShown:   // nobody to ask (no window): quit as before
+            return true;
+        default: return false;          // the box was closed: stay
+        }
+    }
+    return false;
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
-    if (!IsAccepted(m_messenger->Message(QStringLiteral("AreYouSureYouWantToExit"), QuestionOkCancel))) {
+    // The question always has a text; only an explicit Cancel keeps the editor open.
+    const MessageAnswer answer =
+        m_messenger->MessageOr(QStringLiteral("AreYouSureYouWantToExit"), QStringLiteral("确定要退出吗？"), QuestionOkCancel);
+    if (answer != MessageAnswer::NotShown && !IsAccepted(answer)) {
         event->ignore();
         return;
     }
-    SaveToWorkingCopy();   // not reported: the working copy is written in any case
+    if (!SaveOnExit()) {
+        event->ignore();
+        return;
+    }
     // A send or command still running is cancelled; its worker ends within a wait slice.
     if (m_sender->isBusy()) {
         m_sender->Cancel();
@@ -839,6 +920,8 @@ void CMainFrame::Send()
         return;   // one transfer at a time: the port or socket is still in use
     const NodeId screenNode = m_document->CurrentScreen();
     if (const SendCheckFailure failure = m_sender->Check(screenNode); failure.failed()) {
+        if (failure.problemNode != NoNode)
+            m_document->SelectNode(failure.problemNode);
         m_messenger->MessageText(SendCheckFailureText(*m_messenger, failure));
         return;
     }

@@ -3,6 +3,7 @@
 #include "comm/channeloutcome.h"
 #include "comm/controllerchannel.h"
 #include "model/nodekind.h"
+#include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
 #include "screendata/usbexport.h"
 #include "screendata/usbfolder.h"
@@ -159,7 +160,17 @@ private:
     void ShowSendResult(const ChannelOutcome &outcome);
     void ShowLaterNotice(int commandId);
     bool SaveToWorkingCopy();
+    // The save on exit; after a failure asks whether to retry, save elsewhere or quit
+    // without saving. False: the operator chose to stay.
+    bool SaveOnExit();
     void LoadAfterClear(const QString &path);
+    // A working copy that could not be read whole is kept aside and the operator told
+    // where; the editor then starts with the default project.
+    void KeepDamagedWorkingCopy(const QString &reason);
+    // A project beyond the controller's limits: its wrong node is selected and named.
+    void ShowProjectProblem();
+    // The Prompt text of `key`, or `fallback` when the language file lacks it.
+    QString PromptText(const char *key, const QString &fallback) const;
     void StartWanServerIfNeeded();
 public:
     // The screen data image of `screenNode` for a transfer; nothing (after telling
@@ -209,6 +220,8 @@ private:
     std::vector<QAction *> m_toolActions;   // the tool bar buttons in order, without the separator
     std::vector<QLabel *> m_statusPanes;
     QString m_projectPath;
+    // A damaged working copy that could not be moved aside: never written over.
+    bool m_workingCopyProtected = false;
     bool m_previewing = false;
     FileChooser m_fileChooser;
     DialogRunner m_dialogRunner;

@@ -1,6 +1,8 @@
 #include "persistence/projectfile.h"
 
 #include "model/projectdocument.h"
+#include "model/area.h"
+#include "model/projectvalidation.h"
 #include "persistence/datadirectory.h"
 #include "persistence/textcodec.h"
 
@@ -278,6 +280,11 @@ TEST_F(ProjectFileTest, LoadFailures)
              + "<Area><Name>A</Name><Type>2</Type><Info><Type>11</Type><Style></Style></Info></Area></Program>"
                "</LEDDisplay></Main>",
          ProjectFileError::BadItemType, 1, 1, 1},
+        {"style that is no encoding",
+         head + "<Program><Name>P</Name>" + border
+             + "<Area><Name>A</Name><Type>2</Type><Info><Type>2</Type><Style>QQA[</Style></Info>"
+               "<Info><Type>2</Type><Style>not base64!</Style></Info></Area></Program></LEDDisplay></Main>",
+         ProjectFileError::BadStyle, 1, 1, 1},
         {"timed play month 13",
          head + "<Program><Name>P</Name><Type>1</Type><Play>20241310000000202512310000001111111</Play>" + border
              + "</Program></LEDDisplay></Main>",
@@ -302,6 +309,13 @@ TEST_F(ProjectFileTest, LoadFailures)
         EXPECT_EQ(programs, c.programs);
         EXPECT_EQ(document->areaList().size(), c.areas);
     }
+    // The item whose properties cannot be decoded is named.
+    m_dir.WriteFile(QStringLiteral("f.qzled"), cases[8].text);
+    auto named = MakeDocument();
+    const ProjectFileError error = ProjectFile::LoadProject(*named, m_dir.filePath(QStringLiteral("f.qzled")));
+    EXPECT_EQ(ProjectFile::LoadErrorText(*named, error),
+              QStringLiteral("an item's properties cannot be decoded: area \"A\" of program \"P\" of screen \"S\", item 2"));
+
     auto document = MakeDocument();
     EXPECT_EQ(ProjectFile::LoadProject(*document, m_dir.filePath(QStringLiteral("absent.qzled"))),
               ProjectFileError::FileNotFound);
@@ -385,4 +399,23 @@ TEST_F(ProjectFileTest, LoadingClipsItemsToTheProgramBorder)
         EXPECT_EQ(drawn->renders, 1);
         EXPECT_EQ(drawn->renderedVisibleRect, cases[i].visibleRect);
     }
+}
+
+// Corners far outside any screen neither overflow the area's size nor pass: the
+// area is refused as lying outside its screen.
+TEST_F(ProjectFileTest, ExtremeAreaCornersAreBoundedAndRefused)
+{
+    m_dir.WriteFile(QStringLiteral("f.qzled"),
+                    "<Main><LEDDisplay><Name>S</Name><Controller>0</Controller><Width>64</Width><Height>16</Height>"
+                    "<Colors>0</Colors><Program><Name>P</Name>"
+                    "<HasBorder><Show>0</Show><Border>0</Border></HasBorder><Area><Name>A</Name><Type>2</Type>"
+                    "<Rect>-2147483648,-2147483648,2147483647,2147483647</Rect></Area></Program></LEDDisplay></Main>");
+    auto document = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*document, m_dir.filePath(QStringLiteral("f.qzled"))), ProjectFileError::None);
+    const CArea *area = document->areaList().front().pArea.get();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->rect.width(), 2 * 0xFFFF);
+    const std::optional<ProjectProblem> problem = FindProjectProblem(*document);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, ProjectProblemKind::AreaOutsideScreen);
 }

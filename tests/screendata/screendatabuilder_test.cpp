@@ -171,8 +171,7 @@ TEST(ScreenDataBuilder, AreaBorderByteCodesMovementAndColour)
         {1, FrameClockwise, 0, "15"},
         {1, FrameStatic, 0, "11"},
         {1, FrameCounterClockwise, 1, "23"},
-        {1, 3, 6, "77"},
-        {1, FrameClockwise, 7, "05"},
+        {1, FrameCounterClockwise, 6, "73"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.borderByte);
@@ -248,8 +247,6 @@ TEST(ScreenDataBuilder, CountFieldFollowsTheEffectGroup)
         {25, 16, 9},  // frame effects: frames of the sequence, 0, 8, ..., 64
         {32, 16, 25},
         {59, 16, 60},
-        {0, 16, 0},   // not an effect code
-        {60, 16, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.effect);
@@ -523,13 +520,6 @@ TEST(ScreenDataBuilder, SilentFailuresLeaveTheOutputAlone)
              return s.screen;
          },
          ScreenDataError::EmptyDataBlock},
-        {"border without steps",
-         [](OnePageScreen &s) {
-             s.project.program(s.program).Show = 1;
-             s.project.program(s.program).Steps = 0;
-             return s.screen;
-         },
-         ScreenDataError::NoBorderPattern},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -598,4 +588,46 @@ TEST(ScreenDataBuilder, ATwoColourTextOfThreePagesIsSentPageByPageRedThenGreen)
         EXPECT_EQ(Hex(built.image, red + 128, 128), Hex(built.image, red, 128));
     }
     EXPECT_EQ(Hex(built.image, 68 + 3 * 256, 1), "04");
+}
+
+// Codes outside their ranges are refused by the builder with the place and the
+// problem, and the output is left as it was.
+TEST(ScreenLimits, CodesOutsideTheirRangesAreNotBuilt)
+{
+    struct Case { const char *name; std::function<void(OnePageScreen &)> spoil; const char *text; };
+    const std::vector<Case> cases = {
+        {"border without steps",
+         [](OnePageScreen &s) {
+             s.project.program(s.program).Show = 1;
+             s.project.program(s.program).Steps = 0;
+         },
+         "program \"节目1\" of screen \"屏\": a border pattern, step, speed or style out of range"},
+        {"area frame colour 7",
+         [](OnePageScreen &s) {
+             s.project.area(s.area).Border = 1;
+             s.project.area(s.area).Color = 7;
+         },
+         "area \"字幕1\" of program \"节目1\" of screen \"屏\": an area frame setting out of range"},
+        {"area frame movement 3",
+         [](OnePageScreen &s) {
+             s.project.area(s.area).Border = 1;
+             s.project.area(s.area).MoveWay = 3;
+         },
+         "area \"字幕1\" of program \"节目1\" of screen \"屏\": an area frame setting out of range"},
+        {"effect 0", [](OnePageScreen &s) { s.item.effect = 0; },
+         "area \"字幕1\" of program \"节目1\" of screen \"屏\", item 1: a display effect outside 1-59"},
+        {"effect 60", [](OnePageScreen &s) { s.item.effect = 60; },
+         "area \"字幕1\" of program \"节目1\" of screen \"屏\", item 1: a display effect outside 1-59"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OnePageScreen sample;
+        c.spoil(sample);
+        std::vector<quint8> image{1, 2, 3};
+        ScreenDataBuilder builder(*sample.project.document, FixedBuildTime);
+        const ScreenDataResult result = builder.BuildScreenData(image, sample.screen);
+        EXPECT_EQ(result.error, ScreenDataError::BeyondLimits);
+        EXPECT_EQ(result.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(image, (std::vector<quint8>{1, 2, 3}));
+    }
 }

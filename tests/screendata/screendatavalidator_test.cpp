@@ -83,6 +83,30 @@ std::vector<quint8> ClockLikeImage(int kind, std::vector<quint8> block)
     return BuiltImage(sample, screen);
 }
 
+// Eight areas on one program, one dial clock (area 1) and one timing area (area 2)
+// among them.
+std::vector<quint8> EightAreaImage()
+{
+    SampleProject eight;
+    const NodeId eightScreen = eight.AddScreen(128, 16);
+    const NodeId crowded = eight.AddProgram(eightScreen);
+    for (int i = 0; i < 8; ++i) {
+        const int kind = i == 0 ? KindDial : i == 1 ? KindTiming : KindSubtitle;
+        FakeItem &item = eight.AddItem(eight.AddArea(crowded, kind, {16 * i, 0, 16 * i + 16, 16}), 16, 16);
+        item.effect = StaticEffect;
+        if (kind == KindDial)
+            item.block = BlockWithOffsets(514, [] {
+                std::vector<std::pair<size_t, quint32>> offsets{{0, 34}, {12, 500}, {16, 500}, {20, 500}};
+                for (quint32 k = 0; k < 120; ++k)
+                    offsets.push_back({34 + 4 * k, 510});
+                return offsets;
+            }());
+        if (kind == KindTiming)
+            item.block = BlockWithOffsets(30, {{25, 29}});
+    }
+    return BuiltImage(eight, eightScreen);
+}
+
 // Dial clock: offsets at 0, 12, 16, 20 and 120 more from 34, all pointing into its
 // 600 bytes (the hand images from 514 on).
 std::vector<quint8> DialImage()
@@ -143,34 +167,15 @@ TEST(ScreenDataValidator, ImagesTheBuilderMakesOfValidProjectsAreValid)
     program.EndTime = QDateTime(QDate(2028, 2, 29), QTime(6, 0));
     const NodeId framed = full.AddArea(timed, KindSubtitle, {0, 0, 32, 16});
     full.area(framed).Border = 1;
-    full.area(framed).MoveWay = 3;
+    full.area(framed).MoveWay = FrameCounterClockwise;
     full.area(framed).Color = 6;
     full.AddItem(framed, 40, 37).effect = 13;
-
-    // Eight areas on one program, one dial clock and one timing area among them.
-    SampleProject eight;
-    const NodeId eightScreen = eight.AddScreen(128, 16);
-    const NodeId crowded = eight.AddProgram(eightScreen);
-    for (int i = 0; i < 8; ++i) {
-        const int kind = i == 0 ? KindDial : i == 1 ? KindTiming : KindSubtitle;
-        FakeItem &item = eight.AddItem(eight.AddArea(crowded, kind, {16 * i, 0, 16 * i + 16, 16}), 16, 16);
-        item.effect = StaticEffect;
-        if (kind == KindDial)
-            item.block = BlockWithOffsets(514, [] {
-                std::vector<std::pair<size_t, quint32>> offsets{{0, 34}, {12, 500}, {16, 500}, {20, 500}};
-                for (quint32 k = 0; k < 120; ++k)
-                    offsets.push_back({34 + 4 * k, 510});
-                return offsets;
-            }());
-        if (kind == KindTiming)
-            item.block = BlockWithOffsets(30, {{25, 29}});
-    }
 
     struct Case { const char *name; std::vector<quint8> image; };
     const Case cases[] = {
         {"two programs, border, frames, strip, pages, animation", RichImage()},
         {"full colour, card 254, framed area, timed from 29 February", BuiltImage(full, fullScreen)},
-        {"eight areas", BuiltImage(eight, eightScreen)},
+        {"eight areas", EightAreaImage()},
         {"dial clock", DialImage()},
         {"date and time", DateImage()},
         {"timing", TimingImage()},
@@ -350,13 +355,15 @@ TEST(ScreenDataValidator, ClockLikeBlocksWhoseOffsetsLeaveThemAreRefused)
     EXPECT_TRUE(HasFault(ScreenDataValidator::Validate(lunar), Fault::DataSize));
 }
 
+// The builder refuses projects beyond the limits; images with a second dial clock or
+// timing area (made by changing a third area's type code) are refused by the validator.
 TEST(ScreenDataValidator, ProjectsBeyondTheLimitsGiveImagesACardRefuses)
 {
-    struct Case { const char *name; std::vector<int> kinds; Fault fault; };
+    struct Case { const char *name; std::vector<int> kinds; };
     const Case cases[] = {
-        {"nine areas", std::vector<int>(9, KindSubtitle), Fault::AreaCount},
-        {"two dial clocks", {KindDial, KindSubtitle, KindDial}, Fault::SecondDialArea},
-        {"two timing areas", {KindTiming, KindTiming}, Fault::SecondTimingArea},
+        {"nine areas", std::vector<int>(9, KindSubtitle)},
+        {"two dial clocks", {KindDial, KindSubtitle, KindDial}},
+        {"two timing areas", {KindTiming, KindTiming}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -365,21 +372,29 @@ TEST(ScreenDataValidator, ProjectsBeyondTheLimitsGiveImagesACardRefuses)
         const NodeId program = sample.AddProgram(screen);
         for (size_t i = 0; i < c.kinds.size(); ++i) {
             const int left = 16 * int(i);
-            FakeItem &item = sample.AddItem(sample.AddArea(program, c.kinds[i], {left, 0, left + 16, 16}), 16, 16);
-            item.effect = StaticEffect;
-            if (c.kinds[i] == KindDial)
-                item.block = BlockWithOffsets(520, [] {
-                    std::vector<std::pair<size_t, quint32>> offsets{{0, 34}, {12, 514}, {16, 514}, {20, 514}};
-                    for (quint32 k = 0; k < 120; ++k)
-                        offsets.push_back({34 + 4 * k, 514});
-                    return offsets;
-                }());
-            if (c.kinds[i] == KindTiming)
-                item.block = BlockWithOffsets(30, {{25, 29}});
+            sample.AddItem(sample.AddArea(program, c.kinds[i], {left, 0, left + 16, 16}), 16, 16).effect = StaticEffect;
         }
-        const std::vector<quint8> image = BuiltImage(sample, screen);
-        ASSERT_FALSE(image.empty());
-        EXPECT_TRUE(HasFault(ScreenDataValidator::Validate(image), c.fault));
+        std::vector<quint8> image;
+        ScreenDataBuilder builder(*sample.document, FixedBuildTime);
+        EXPECT_EQ(builder.BuildScreenData(image, screen).error, ScreenDataError::BeyondLimits);
+        EXPECT_TRUE(image.empty());
+    }
+
+    const std::vector<quint8> eight = EightAreaImage();
+    ASSERT_FALSE(eight.empty());
+    const Layout layout = ScreenDataReader::Read(eight).layout;
+    ASSERT_EQ(layout.programs.size(), 1u);
+    const std::vector<Layout::Area> &areas = layout.programs[0].areas;
+    ASSERT_EQ(areas.size(), 8u);
+    // The type code's place in an area record, from the smallest image (code at 38).
+    const size_t typeCode = 38 - ScreenDataReader::Read(SmallestImage()).layout.programs.at(0).areas.at(0).index;
+    struct Copy { const char *name; size_t from; Fault fault; };
+    for (const Copy &copy : {Copy{"second dial clock", 0, Fault::SecondDialArea}, Copy{"second timing area", 1, Fault::SecondTimingArea}}) {
+        SCOPED_TRACE(copy.name);
+        std::vector<quint8> damaged = eight;
+        damaged[areas[2].index + typeCode] = eight[areas[copy.from].index + typeCode];
+        ResealChecksums(damaged);
+        EXPECT_TRUE(HasFault(ScreenDataValidator::Validate(damaged), copy.fault));
     }
 }
 

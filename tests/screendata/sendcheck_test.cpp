@@ -54,3 +54,33 @@ TEST(DefaultItemSize, FrameEffectEstimateIsTheEncodedSize)
         EXPECT_EQ(DefaultItemSize(*item, 0), qint64(written));
     }
 }
+
+// A screen beyond the format's limits (possible only in a project read from a file)
+// is refused by the check and by the builder, naming the wrong node, before a
+// single byte is built.
+TEST(ScreenLimits, NineAreasAreRefusedByTheCheckAndTheBuilder)
+{
+    SampleProject project;
+    const NodeId screen = project.AddScreen(128, 16);
+    const NodeId program = project.AddProgram(screen);
+    for (int i = 0; i < 9; ++i)
+        project.AddItem(project.AddArea(program, KindSubtitle, {i * 8, 0, i * 8 + 8, 16}), 8, 16);
+    const QString where = QStringLiteral("program \"节目1\" of screen \"屏\": more than 8 areas in the program");
+
+    const SendCheckFailure check = CheckScreenBeforeSend(*project.document, screen, SendCheckOptions{false});
+    EXPECT_EQ(check.promptKey, QStringLiteral("TheProjectBreaksALimitOfTheController"));
+    EXPECT_EQ(check.detail, where);
+    EXPECT_EQ(check.problemNode, program);
+
+    ScreenDataBuilder builder(*project.document, [] { return FixedBuildTime(); });
+    std::vector<quint8> image;
+    const ScreenDataResult built = builder.BuildScreenData(image, screen);
+    EXPECT_EQ(built.error, ScreenDataError::BeyondLimits);
+    EXPECT_EQ(built.text, where);
+    EXPECT_TRUE(image.empty());
+
+    // Eight areas pass both.
+    project.document->DeleteArea(project.document->childrenOf(program).back(), true);
+    EXPECT_FALSE(CheckScreenBeforeSend(*project.document, screen, SendCheckOptions{false}).failed());
+    EXPECT_TRUE(builder.BuildScreenData(image, screen).ok());
+}
