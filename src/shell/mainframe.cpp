@@ -359,6 +359,7 @@ void CMainFrame::BuildMenus()
     action(MenuCommand::New)->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     action(MenuCommand::Open)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     action(MenuCommand::Save)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    action(MenuCommand::Send)->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(QStringLiteral("Ctrl+Return"))});
     for (const auto &[command, lcid] : LcidOfCommand)
         action(command)->setCheckable(true);
     for (int command : {MenuCommand::ToolBar, MenuCommand::StatusBar}) {
@@ -420,6 +421,10 @@ void CMainFrame::BuildToolBar()
             else
                 Trigger(id);
         });
+        // F5 starts and stops the preview: the tool button stays live while the
+        // preview runs, the menus do not.
+        if (entry.commandId == MenuCommand::Preview)
+            button->setShortcut(QKeySequence(Qt::Key_F5));
         if (QWidget *widget = m_toolBar->widgetForAction(button))
             widget->setFixedSize(67, 70);
         m_toolActions.push_back(button);
