@@ -13,7 +13,8 @@ packages=(build-essential cmake ninja-build pkg-config ccache iproute2
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
           qt6-image-formats-plugins libfreexl-dev
           libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-          qt6-translations-l10n fonts-wqy-zenhei xvfb xauth)
+          qt6-translations-l10n fonts-wqy-zenhei xvfb xauth
+          dbus-daemon python3-dbusmock)
 
 install_missing() {
     local missing=()

@@ -6,6 +6,7 @@
 #include "comm/frames/commandframes.h"
 #include "comm/sendcontroller.h"
 #include "comm/systemserialportlist.h"
+#include "comm/wifi/networkmanagerwifi.h"
 #include "items/itemfactory.h"
 #include "model/controllersettings.h"
 #include "model/projectdocument.h"
@@ -39,6 +40,7 @@
 #include "shell/standardtexts.h"
 #include "shell/tswitchdlg.h"
 #include "shell/usbsetdlg.h"
+#include "shell/wifidlg.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -205,6 +207,19 @@ ModelHost MakeModelHost(Messenger *messenger)
     return host;
 }
 
+// The WiFi window's mode of a controller command.
+int WiFiModeOf(int commandId)
+{
+    switch (commandId) {
+    case MenuCommand::TimeCalibration: return CWiFiDlg::TimeCalibration;
+    case MenuCommand::Brightness: return CWiFiDlg::Brightness;
+    case MenuCommand::PowerOn: return CWiFiDlg::PowerOn;
+    case MenuCommand::PowerOff: return CWiFiDlg::PowerOff;
+    case MenuCommand::TimedSwitch: return CWiFiDlg::TimedSwitch;
+    default: return CWiFiDlg::DotFrequency;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -365,6 +380,7 @@ void CMainFrame::BuildMenus()
     action(MenuCommand::New)->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     action(MenuCommand::Open)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     action(MenuCommand::Save)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    action(MenuCommand::Send)->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(QStringLiteral("Ctrl+Return"))});
     action(MenuCommand::Undo)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
     action(MenuCommand::Redo)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     for (const auto &[command, lcid] : LcidOfCommand)
@@ -430,6 +446,10 @@ void CMainFrame::BuildToolBar()
             else
                 Trigger(id);
         });
+        // F5 starts and stops the preview: the tool button stays live while the
+        // preview runs, the menus do not.
+        if (entry.commandId == MenuCommand::Preview)
+            button->setShortcut(QKeySequence(Qt::Key_F5));
         if (QWidget *widget = m_toolBar->widgetForAction(button))
             widget->setFixedSize(67, 70);
         m_toolActions.push_back(button);
@@ -986,8 +1006,10 @@ void CMainFrame::Send()
         RunUsbCommand(UsbCommand::Send);
         return;
     case ChannelKind::WiFi:
+        OpenWiFiWindow(CWiFiDlg::SendImage);
+        return;
     case ChannelKind::Gprs:
-        // WiFi and GPRS sending come with their windows.
+        // GPRS sending comes with its window.
         ShowLaterNotice(MenuCommand::Send);
         return;
     case ChannelKind::None:
@@ -1009,7 +1031,7 @@ std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
     return image;
 }
 
-void CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
+bool CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
 {
     // The worker owns its copy of the image and of the channel's settings.
     if (const CommError started = m_sender->StartSend(screenNode, image); started != CommError::None) {
@@ -1017,7 +1039,28 @@ void CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
         refused.transfer = true;
         refused.error = started;
         ShowSendResult(refused);
+        return false;
     }
+    return true;
+}
+
+int CMainFrame::RunDialog(QDialog &dialog)
+{
+    return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
+}
+
+QString CMainFrame::ChooseFolder(const QString &title)
+{
+    return m_folderChooser ? m_folderChooser(title)
+                           : QFileDialog::getExistingDirectory(this, title, QString(), QFileDialog::ShowDirsOnly);
+}
+
+void CMainFrame::OpenWiFiWindow(int mode)
+{
+    std::unique_ptr<WiFiBackend> backend =
+        m_wifiBackendFactory ? m_wifiBackendFactory() : std::make_unique<NetworkManagerWiFi>();
+    CWiFiDlg window(mode, this, m_document->CurrentScreen(), std::move(backend));
+    RunDialog(window);
 }
 
 bool CMainFrame::OpenScreenParameters()
@@ -1061,23 +1104,44 @@ void CMainFrame::RunControllerCommand(int commandId)
     // GPRS screens have these commands in their own window; unknown channels have none.
     if (channel == ChannelKind::Gprs || channel == ChannelKind::None || m_sender->isBusy())
         return;
-    if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
-        ShowLaterNotice(commandId);   // WiFi and WAN come with their windows
+    if (channel == ChannelKind::WiFi) {
+        OpenWiFiWindow(WiFiModeOf(commandId));
         return;
     }
-    const auto runDialog = [this](QDialog &dialog) {
-        return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
-    };
+    if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
+        ShowLaterNotice(commandId);   // WAN comes with its window
+        return;
+    }
+    const std::optional<ControllerCommand> command = CommandFor(commandId, screenNode);
+    if (!command)
+        return;
+    // The window stays live while the command runs on the sender's worker.
+    const ChannelOutcome outcome = m_sender->RunToEnd([&] { return m_sender->StartCommand(screenNode, *command); });
+    if (outcome.ok())
+        m_messenger->Message(CommandSuccessKey(command->kind));
+    else if (outcome.error != CommError::Cancelled)
+        ShowCommandFailure(outcome);
+}
 
+void CMainFrame::ShowCommandFailure(const ChannelOutcome &outcome)
+{
+    m_messenger->MessageText(FailureText(*m_messenger, outcome), FailureMessageOf(outcome).style);
+}
+
+std::optional<ControllerCommand> CMainFrame::CommandFor(int commandId, NodeId screenNode)
+{
+    const CScreenInfo *screen = m_document->screen(screenNode);
+    if (!screen)
+        return std::nullopt;
     // The frame of a command dialog, taken after OK; the choice is remembered in the
-    // screen record at the same time. Nothing when the dialog was cancelled.
+    // screen record at the same time.
     std::optional<QByteArray> dialogFrame;
     const ControllerSettings remembered = ControllerSettings::FromScreen(*screen);
     switch (commandId) {
     case MenuCommand::Brightness: {
         CABrightDlg dialog(m_messenger, remembered.brightness, this);
-        if (runDialog(dialog) != QDialog::Accepted)
-            return;
+        if (RunDialog(dialog) != QDialog::Accepted)
+            return std::nullopt;
         m_document->EditScreen(screenNode, [&dialog](CScreenInfo &s) {
             s.Brightness = ControllerSettings::FormatBrightness(dialog.setting());
         });
@@ -1086,8 +1150,8 @@ void CMainFrame::RunControllerCommand(int commandId)
     }
     case MenuCommand::TimedSwitch: {
         CTSwitchDlg dialog(m_messenger, remembered.powerSwitch, this);
-        if (runDialog(dialog) != QDialog::Accepted)
-            return;
+        if (RunDialog(dialog) != QDialog::Accepted)
+            return std::nullopt;
         m_document->EditScreen(screenNode, [&dialog](CScreenInfo &s) {
             s.Switch = ControllerSettings::FormatSwitch(dialog.setting());
         });
@@ -1096,8 +1160,8 @@ void CMainFrame::RunControllerCommand(int commandId)
     }
     case MenuCommand::DotFrequency: {
         CSetDotFDlg dialog(m_messenger, remembered.scanFrequency, this);
-        if (runDialog(dialog) != QDialog::Accepted)
-            return;
+        if (RunDialog(dialog) != QDialog::Accepted)
+            return std::nullopt;
         if (dialog.scanFrequency() >= 1)
             m_document->EditScreen(screenNode,
                                    [&dialog](CScreenInfo &s) { s.ScanFrequency = quint8(dialog.scanFrequency()); });
@@ -1106,21 +1170,14 @@ void CMainFrame::RunControllerCommand(int commandId)
     }
     default: break;
     }
-    ControllerCommand command;
     switch (commandId) {
-    case MenuCommand::TimeCalibration: command = {CommandKind::TimeCalibration, MakeTimeFrame()}; break;
-    case MenuCommand::PowerOn: command = {CommandKind::PowerOn, MakePowerOnFrame()}; break;
-    case MenuCommand::PowerOff: command = {CommandKind::PowerOff, MakePowerOffFrame()}; break;
-    case MenuCommand::Brightness: command = {CommandKind::Brightness, *dialogFrame}; break;
-    case MenuCommand::TimedSwitch: command = {CommandKind::TimedSwitch, *dialogFrame}; break;
-    default: command = {CommandKind::DotFrequency, *dialogFrame}; break;
+    case MenuCommand::TimeCalibration: return ControllerCommand{CommandKind::TimeCalibration, MakeTimeFrame()};
+    case MenuCommand::PowerOn: return ControllerCommand{CommandKind::PowerOn, MakePowerOnFrame()};
+    case MenuCommand::PowerOff: return ControllerCommand{CommandKind::PowerOff, MakePowerOffFrame()};
+    case MenuCommand::Brightness: return ControllerCommand{CommandKind::Brightness, *dialogFrame};
+    case MenuCommand::TimedSwitch: return ControllerCommand{CommandKind::TimedSwitch, *dialogFrame};
+    default: return ControllerCommand{CommandKind::DotFrequency, *dialogFrame};
     }
-    // The window stays live while the command runs on the sender's worker.
-    const ChannelOutcome outcome = m_sender->RunToEnd([&] { return m_sender->StartCommand(screenNode, command); });
-    if (outcome.ok())
-        m_messenger->Message(CommandSuccessKey(command.kind));
-    else if (outcome.error != CommError::Cancelled)
-        m_messenger->MessageText(FailureText(*m_messenger, outcome), FailureMessageOf(outcome).style);
 }
 
 void CMainFrame::SetRemovableDrives(std::unique_ptr<RemovableDrives> drives)
@@ -1137,8 +1194,7 @@ bool CMainFrame::RunUsbCommand(UsbCommand command)
         QString title = m_messenger->Text(QStringLiteral("USBSelectDlg"), QStringLiteral("SelectUDisk"));
         if (title.isEmpty())
             title = Utf8("请选择U盘");
-        return m_folderChooser ? m_folderChooser(title)
-                               : QFileDialog::getExistingDirectory(this, title, QString(), QFileDialog::ShowDirsOnly);
+        return ChooseFolder(title);
     });
     if (folder.isEmpty())
         return false;

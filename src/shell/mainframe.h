@@ -1,6 +1,7 @@
 #pragma once
 
 #include "comm/channeloutcome.h"
+#include "comm/controllerchannel.h"
 #include "model/nodekind.h"
 #include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
@@ -33,6 +34,7 @@ class QToolBar;
 class RemovableDrives;
 class SendController;
 class SendProgressDialog;
+class WiFiBackend;
 
 // The main window: owns the project document and the messenger, carries the menu,
 // tool bar and status bar, hosts the project tree, the preview pane with the LED
@@ -53,6 +55,9 @@ public:
     // Opens a file in the desktop's browser; false when nothing could open it.
     // Tests replace it.
     using UrlOpener = std::function<bool(const QUrl &url)>;
+    // Makes the wireless backend of a WiFi window (NetworkManager on the system bus
+    // unless replaced; tests give fakes).
+    using WiFiBackendFactory = std::function<std::unique_ptr<WiFiBackend>()>;
 
     explicit CMainFrame(QWidget *parent = nullptr);
     ~CMainFrame() override;
@@ -79,6 +84,11 @@ public:
     void SetDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
     void SetFolderChooser(FolderChooser chooser) { m_folderChooser = std::move(chooser); }
     void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    void SetWiFiBackendFactory(WiFiBackendFactory factory) { m_wifiBackendFactory = std::move(factory); }
+    // Runs `dialog` modally through the dialog runner; its result code.
+    int RunDialog(QDialog &dialog);
+    // The folder browser titled `title`; empty when cancelled.
+    QString ChooseFolder(const QString &title);
     const StandardTexts &standardTexts() const { return *m_standardTexts; }
     // Which folders lie on a removable drive (the system's unless replaced).
     void SetRemovableDrives(std::unique_ptr<RemovableDrives> drives);
@@ -166,10 +176,22 @@ private:
     // The Prompt text of `key`, or `fallback` when the language file lacks it.
     QString PromptText(const char *key, const QString &fallback) const;
     void StartWanServerIfNeeded();
-    // The screen data image of `screenNode` for a transfer; nothing on failure.
-    std::optional<QByteArray> BuildImageForSend(NodeId screenNode);
-    void StartTransfer(NodeId screenNode, const QByteArray &image);
 public:
+    // The screen data image of `screenNode` for a transfer; nothing (after telling
+    // why) on failure.
+    std::optional<QByteArray> BuildImageForSend(NodeId screenNode);
+    // Starts the transfer of `image` on the sender's worker; false (after telling
+    // why) when it could not start. The end is told when it comes.
+    bool StartTransfer(NodeId screenNode, const QByteArray &image);
+    // The command of a controller command id for `screenNode`: the command dialog
+    // first where there is one (its choice is remembered in the screen at OK),
+    // then the frame. Nothing when the dialog was cancelled.
+    std::optional<ControllerCommand> CommandFor(int commandId, NodeId screenNode);
+    // A command that failed: the reason and where it was tried.
+    void ShowCommandFailure(const ChannelOutcome &outcome);
+    // The WiFi window over the current screen, modally, in `mode` (0 send, 1-6 the
+    // controller commands).
+    void OpenWiFiWindow(int mode);
     // The controller commands (time calibration, brightness, power on, power off,
     // timed switch, dot frequency) of the current screen over its serial, LAN or
     // WiFi channel: the command dialog first where there is one (its choice is
@@ -214,4 +236,5 @@ private:
     UsbFolder m_usbFolder;   // the USB disk folder, remembered until the program ends
     std::unique_ptr<StandardTexts> m_standardTexts;
     UrlOpener m_urlOpener;
+    WiFiBackendFactory m_wifiBackendFactory;
 };

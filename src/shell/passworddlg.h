@@ -6,18 +6,20 @@ class Messenger;
 class QLabel;
 class QLineEdit;
 
-// Asks for one line of text and checks it by its mode. Mode 0 guards the screen
-// parameters: OK closes only for one of the configured access codes.
+// Asks for one line of text and checks it by its mode:
+//   0 the screen parameters' access code (one of the configured codes),
+//   2 a new WiFi password and 3 a new WiFi name (digits and letters, 1-19).
 class CPasswordDlg : public QDialog
 {
     Q_OBJECT
 public:
-    enum Mode { ScreenParameters = 0 };
+    enum Mode { ScreenParameters = 0, WiFiPassword = 2, WiFiName = 3 };
+    static constexpr int WiderPixels = 60;
 
     CPasswordDlg(int mode, Messenger *messenger, QWidget *parent = nullptr);
 
     int mode() const { return m_mode; }
-    // The entered text after OK.
+    // The entered text after OK (mode 2: extended with "~" to 8 characters).
     QString text() const { return m_text; }
     QLineEdit *edit() const { return m_edit; }
     QLabel *label() const { return m_label; }
@@ -25,6 +27,8 @@ public:
     void accept() override;
 
 private:
+    void Refuse(const QString &promptKey, bool clear = false);
+
     int m_mode;
     Messenger *m_messenger;
     QLabel *m_label = nullptr;

@@ -2,6 +2,7 @@
 
 #include "persistence/messenger.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QProgressBar>
@@ -46,6 +47,10 @@ void SendProgressDialog::Begin(bool transfer, const QString &target)
     m_progress->setVisible(transfer);
     m_progress->setValue(0);
     ShowStep({});
+    // Over a modal window (the WiFi window) the dialog must be modal itself, or its
+    // Cancel could not be pressed.
+    if (!isVisible())
+        setWindowModality(QApplication::activeModalWidget() ? Qt::ApplicationModal : Qt::NonModal);
     show();
     raise();
 }

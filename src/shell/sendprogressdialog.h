@@ -12,8 +12,9 @@ class QPushButton;
 // Tells the operator what a send or a controller command is doing while it runs:
 // the step in words ("Connecting to COM1 (/dev/ttyS0)", "Sending packet 12 of 61",
 // "Waiting for the controller"), the progress bar of a transfer (0-50) and a Cancel
-// button. Not modal: the main window owns it, shows it for every operation and
-// hides it when the operation has ended; Cancel only asks (cancelRequested()).
+// button. Not modal (unless a modal window is open when it is shown): the main
+// window owns it, shows it for every operation and hides it when the operation has
+// ended; Cancel only asks (cancelRequested()).
 class SendProgressDialog : public QDialog
 {
     Q_OBJECT

@@ -23,6 +23,8 @@
 #include "shell/textpanel.h"
 #include "shell/tswitchdlg.h"
 #include "shell/usbsetdlg.h"
+#include "shell/wifidlg.h"
+#include "comm/wifi/memorywifibackend.h"
 
 #include <QApplication>
 #include <QDir>
@@ -157,6 +159,20 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             dialog->ShowPosition(15);
             return Dialog(std::move(dialog));
         });
+        add("wifi", [](CMainFrame &f) {
+            // Two controllers nearby, the first one joined, with more features shown.
+            auto backend = std::make_unique<MemoryWiFiBackend>();
+            backend->networks = {MemoryWiFiBackend::Network("QZV-Shop", 86), MemoryWiFiBackend::Network("QZV-Gate", 35)};
+            backend->adapter.connected = true;
+            backend->adapter.connectedSsid = QByteArray("QZV-Shop");
+            auto window = std::make_unique<CWiFiDlg>(CWiFiDlg::SendImage, &f, f.document()->screenNodes().front(),
+                                                     std::move(backend), &f);
+            window->ToggleMoreFeatures();
+            return Dialog(std::move(window));
+        });
+        add("wifi-password", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::WiFiPassword, f.messenger(), &f));
+        });
         add("about", [](CMainFrame &f) { return Dialog(f.AboutBox()); });
         return table;
     }();
@@ -166,7 +182,8 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
 // The dialogs in the manual's order.
 const char *const DialogOrder[] = {"password", "screen-parameters", "board-size", "usb-time", "usb-switch",
                                    "usb-brightness", "usb-frequency", "brightness", "brightness-entry",
-                                   "timed-switch", "dot-frequency", "send-progress", "about"};
+                                   "timed-switch", "dot-frequency", "send-progress", "wifi", "wifi-password",
+                                   "about"};
 
 } // namespace
 

@@ -399,7 +399,9 @@ TEST_P(ShippedLanguage, HasTheStructureOfTheChineseFile)
 // The language keys the code names: string literals shaped like a key phrase (words
 // in mixed case run together, at least ten characters, e.g. "TimingSuccessfully",
 // "SelectUDisk") in the folders whose code shows texts. Configuration and project
-// file names live elsewhere (persistence/), so nothing else matches.
+// file names live elsewhere (persistence/), so nothing else matches; the one file
+// that speaks another vocabulary, the NetworkManager backend with its D-Bus method,
+// property and signal names (never shown), is left out.
 static std::set<QString> KeysNamedInCode()
 {
     static const QRegularExpression literal(QStringLiteral("\"([A-Za-z][A-Za-z0-9-]*)\""));
@@ -409,7 +411,10 @@ static std::set<QString> KeysNamedInCode()
         QDirIterator files(QString::fromUtf8(BRIVANE_SOURCE_DIR "/src/") + QString::fromUtf8(folder),
                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
-            QFile file(files.next());
+            const QString path = files.next();
+            if (path.contains(QStringLiteral("/comm/wifi/networkmanagerwifi.")))
+                continue;
+            QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
             const QString text = QString::fromUtf8(file.readAll());

@@ -198,6 +198,32 @@ TEST(MainFrame, NewAsksAndStartsOverWithOneScreen)
     EXPECT_EQ(TreeLabels(*f.window->tree()), QStringList{U("显示屏1")});
 }
 
+// Keys reach Preview (F5) and Send (F6, Ctrl+Return) from anywhere in the window.
+TEST(MainFrame, PreviewAndSendHaveTheirKeys)
+{
+    ShellFixture f;
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    f.window->Trigger(MenuCommand::AddProgram);
+    f.window->Trigger(MenuCommand::AddSubtitle);
+    QWidget *focus = f.window->ledScreen();
+    focus->setFocus();
+
+    QTest::keyClick(focus, Qt::Key_F5);
+    EXPECT_TRUE(f.window->previewing());
+    QTest::keyClick(focus, Qt::Key_F5);
+    EXPECT_FALSE(f.window->previewing());
+
+    // The new area has no subtitle yet: Send refuses it with its message, whichever key.
+    const QString refusal = f.PromptText("NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea");
+    ASSERT_FALSE(refusal.isEmpty());
+    QTest::keyClick(focus, Qt::Key_F6);
+    EXPECT_EQ(f.shownTexts.count(refusal), 1);
+    QTest::keyClick(focus, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(f.shownTexts.count(refusal), 2);
+}
+
 TEST(MainFrame, ExitAsksAndAlwaysWritesTheWorkingCopy)
 {
     ShellFixture f;

@@ -19,6 +19,9 @@ int main(int argc, char **argv)
     const TempDataDir defaultDataDirectory;
     defaultDataDirectory.WriteConfig(QByteArray());
     QDir::setCurrent(defaultDataDirectory.path());
+    // No test reaches the machine's system bus (its NetworkManager above all): tests
+    // of the wireless service start a private bus of their own.
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/brivane-tests/system_bus_socket");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
