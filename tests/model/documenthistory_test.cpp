@@ -54,14 +54,14 @@ QString Describe(const ProjectDocument &document)
 const Rect Window{0, 0, 320, 64};
 
 // Two screens; the first with two programs: P1 holding a subtitle area of two items
-// and a picture area of one, P2 empty. A document that keeps its history, with
-// nothing recorded yet.
+// and a picture area of one, P2 empty. A document that keeps its history (unless
+// told not to), with nothing recorded yet.
 struct Project
 {
     RecordingModel m;
     NodeId first = NoNode, second = NoNode, p1 = NoNode, p2 = NoNode, subtitle = NoNode, picture = NoNode;
 
-    Project()
+    explicit Project(bool keepHistory = true)
     {
         first = m.doc().CreateScreen({});
         p1 = m.doc().AddProgram().value;
@@ -77,7 +77,8 @@ struct Project
         p2 = m.doc().AddProgram().value;
         second = m.doc().AppendScreen(std::make_unique<CScreenInfo>());
         m.doc().SelectNode(subtitle);
-        m.doc().KeepHistory();
+        if (keepHistory)
+            m.doc().KeepHistory();
     }
     ProjectDocument &doc() { return m.doc(); }
     const CArea *area(NodeId node) { return m.doc().area(node); }
@@ -182,6 +183,62 @@ TEST(DocumentHistory, ARemovedAreaKeepsItsMediaFilesWhileItCanComeBack)
     EXPECT_EQ(undone.m.mediaDeletions, 0);
     ASSERT_NE(undone.area(undone.picture), nullptr);
     EXPECT_EQ(undone.area(undone.picture)->Infos.size(), 1u);
+}
+
+// The file of an item removed with its files, or replaced by another file, goes
+// when the change can no longer be undone, and never while an item of the project
+// still names it; without a history at once.
+TEST(DocumentHistory, AnItemsFileGoesWhenItsRemovalOrReplacementIsFinal)
+{
+    const auto named = [](const char *text) { return [text](CInfo &item) { item.text = Q(text); }; };
+    struct Case
+    {
+        const char *name;
+        bool history;
+        std::function<void(Project &)> change;
+        QStringList deletedBeforeFinal;
+        QStringList deletedWhenFinal;
+    };
+    const Case cases[] = {
+        {"removal with files", true, [](Project &p) { p.doc().DeleteItem(p.item(p.picture, 0), true); }, {}, {Q("a.png")}},
+        {"removal keeping files", true, [](Project &p) { p.doc().DeleteItem(p.item(p.picture, 0)); }, {}, {}},
+        {"removal undone", true,
+         [](Project &p) {
+             p.doc().DeleteItem(p.item(p.picture, 0), true);
+             p.doc().history()->undo();
+         },
+         {}, {}},
+        {"replacement", true, [&](Project &p) { p.doc().ReplaceItemMedia(p.item(p.picture, 0), named("b.png")); }, {},
+         {Q("a.png")}},
+        {"replacement undone", true,
+         [&](Project &p) {
+             p.doc().ReplaceItemMedia(p.item(p.picture, 0), named("b.png"));
+             p.doc().history()->undo();
+         },
+         {}, {}},
+        {"replacement of a file another item names", true,
+         [&](Project &p) {
+             p.doc().EditItem(p.doc().AddInfo(p.area(p.picture), KindPicture), named("a.png"));
+             p.doc().ReplaceItemMedia(p.item(p.picture, 0), named("b.png"));
+         },
+         {}, {}},
+        {"removal without a history", false, [](Project &p) { p.doc().DeleteItem(p.item(p.picture, 0), true); },
+         {Q("a.png")}, {Q("a.png")}},
+        {"replacement without a history", false,
+         [&](Project &p) { p.doc().ReplaceItemMedia(p.item(p.picture, 0), named("b.png")); }, {Q("a.png")},
+         {Q("a.png")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The picture item names a.png before the change.
+        Project p(c.history);
+        p.doc().EditItem(p.item(p.picture, 0), named("a.png"));
+        p.doc().ClearHistory();
+        c.change(p);
+        EXPECT_EQ(p.m.deletedMedia, c.deletedBeforeFinal);
+        p.doc().ClearHistory();
+        EXPECT_EQ(p.m.deletedMedia, c.deletedWhenFinal);
+    }
 }
 
 TEST(DocumentHistory, ModifiedFollowsTheChangesAndTheSave)

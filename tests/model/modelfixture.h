@@ -31,6 +31,7 @@ public:
 struct RecordingModel
 {
     int mediaDeletions = 0;
+    QStringList deletedMedia;   // the text field of each item whose files were deleted
     std::unique_ptr<ProjectDocument> document;
 
     RecordingModel()
@@ -42,8 +43,9 @@ struct RecordingModel
             return QString::fromLatin1(labels[kind]);
         };
         host.createItem = [](int type) { return std::make_unique<FakeInfo>(type); };
-        host.deleteMediaFiles = [this](const CInfo &) {
+        host.deleteMediaFiles = [this](const CInfo &item) {
             ++mediaDeletions;
+            deletedMedia << item.text;
             return true;
         };
         document = std::make_unique<ProjectDocument>(std::move(host));

@@ -13,6 +13,7 @@
 #include "shellfixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -156,6 +157,30 @@ TEST(ProjectTree, DeleteKeyAsksAndTheLastScreenStays)
     EXPECT_EQ(f.shownTexts, (QStringList{f.PromptText("AreYouSureYouWantToDeleteTheScreen"),
                                          f.PromptText("DeleteCanNotBeExecutedAtLeastOneScreenShouldBeFoundOnScreenDisplayList")}));
     EXPECT_EQ(tree->topLevelItemCount(), 1);
+}
+
+// A deleted area's files go once the deletion can no longer be undone (here: New
+// clears the history); a file that stays is reported then.
+TEST(ProjectTree, FilesOfADeletedAreaGoWhenTheDeletionIsFinal)
+{
+    ShellFixture f;
+    f.window->Trigger(MenuCommand::AddText);
+    const NodeId area = f.doc().selectedNode();
+    // One text whose file goes, one whose "file" is a folder that cannot be deleted.
+    QDir().mkpath(f.data.dir.filePath(QStringLiteral("Project/kept.rtf/inside")));
+    f.data.dir.WriteFile(QStringLiteral("Project/gone.rtf"), QByteArray("{\\rtf1 x}"));
+    for (const char *file : {"Project/gone.rtf", "Project/kept.rtf"})
+        f.doc().EditItem(f.doc().AddItem(f.doc().area(area)).value,
+                         [file](CInfo &item) { item.text = QString::fromLatin1(file); });
+
+    QTest::keyClick(f.window->tree(), Qt::Key_Delete);
+    ASSERT_EQ(f.doc().area(area), nullptr);
+    EXPECT_TRUE(QFile::exists(f.data.dir.filePath(QStringLiteral("Project/gone.rtf"))));
+    EXPECT_FALSE(f.Showed("FailedToDeleteFile"));
+
+    f.window->Trigger(MenuCommand::New);
+    EXPECT_FALSE(QFile::exists(f.data.dir.filePath(QStringLiteral("Project/gone.rtf"))));
+    EXPECT_EQ(f.shownTexts.count(f.PromptText("FailedToDeleteFile")), 1);
 }
 
 TEST(ProjectTree, ContextMenuHasDeleteAndRename)
