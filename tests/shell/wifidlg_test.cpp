@@ -283,6 +283,8 @@ TEST(WiFiWindow, CommandsGoOverTheWiFiChannel)
         EXPECT_EQ(joinsWithoutRow, 0u);
         EXPECT_EQ(f.shownTexts.size(), 2);
         EXPECT_TRUE(f.Showed(c.successKey)) << f.shownTexts.join(QLatin1Char('\n')).toStdString();
+        // Brightness awaits no answer: its frame may still be on its way.
+        EXPECT_TRUE(f.sim.WaitForLine(QStringLiteral("[tcp] ") + QString::fromLatin1(c.logged)));
         const QStringList log = f.sim.Stop();
         EXPECT_EQ(log.filter(QStringLiteral("[tcp] ") + QString::fromLatin1(c.logged)).size(), 1)
             << log.join(QLatin1Char('\n')).toStdString();
