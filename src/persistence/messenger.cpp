@@ -20,12 +20,6 @@ MessageAnswer Messenger::Message(const QString &textKey, MessageStyle style, con
     return MessageText(m_document.Text(PromptSection, textKey), style, captionKey);
 }
 
-MessageAnswer Messenger::MessageOr(const QString &textKey, const QString &fallbackText, MessageStyle style)
-{
-    const QString text = m_document.Text(PromptSection, textKey);
-    return MessageText(text.isEmpty() ? fallbackText : text, style);
-}
-
 MessageAnswer Messenger::MessageText(const QString &text, MessageStyle style, const QString &captionKey)
 {
     if (text.isEmpty() || !m_presenter)

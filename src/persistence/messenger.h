@@ -34,9 +34,6 @@ public:
     // or when there is no presenter.
     MessageAnswer Message(const QString &textKey, MessageStyle style = InformationBox,
                           const QString &captionKey = QStringLiteral("Prompt"));
-    // The same, with `fallbackText` shown when the language file lacks the key (a
-    // damaged or missing file): for the questions that must always be asked.
-    MessageAnswer MessageOr(const QString &textKey, const QString &fallbackText, MessageStyle style);
     // The same for a text the caller composed already, e.g. a program name in
     // double quotes followed by a `Prompt` text.
     MessageAnswer MessageText(const QString &text, MessageStyle style = InformationBox,

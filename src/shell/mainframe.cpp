@@ -69,6 +69,12 @@
 
 namespace {
 
+// The Prompt text of `key`, or the built-in words when the language file lacks it.
+QString PromptOr(const Messenger *messenger, const char *key, const char *fallbackUtf8)
+{
+    return LanguageTextOr(messenger, QStringLiteral("Prompt"), key, fallbackUtf8);
+}
+
 const char *const KindKeys[] = {"Screen", "Program", "Subtitle", "Text", "Picture", "Table",
                                 "Dial", "Date", "Animation", "Timing", "Lunar"};
 const char *const BuiltInKindLabels[] = {"显示屏", "节目", "字幕", "文本", "图片", "表格",
@@ -590,8 +596,8 @@ void CMainFrame::KeepDamagedWorkingCopy(const QString &reason)
         m_workingCopyProtected = true;
         keptAs = workingCopy;
     }
-    const QString text = PromptText("TheWorkingProjectWasDamaged",
-                                    QStringLiteral("上次的工作项目无法完整读取（%1），已保留为“%2”。现以默认项目开始。"));
+    const QString text = PromptOr(m_messenger, "TheWorkingProjectWasDamaged",
+                                  "上次的工作项目无法完整读取（%1），已保留为“%2”。现以默认项目开始。");
     m_messenger->MessageText(text.arg(reason, QDir::toNativeSeparators(keptAs)),
                              MessageStyle{MessageButtons::Ok, MessageIcon::Warning});
 }
@@ -602,16 +608,11 @@ void CMainFrame::ShowProjectProblem()
     if (!problem)
         return;
     m_document->SelectNode(problem->node);
-    const QString text = PromptText("TheProjectBreaksALimitOfTheController", QStringLiteral("项目超出控制卡的限制：%1"));
+    const QString text = PromptOr(m_messenger, "TheProjectBreaksALimitOfTheController", "项目超出控制卡的限制：%1");
     m_messenger->MessageText(text.arg(DescribeProjectProblem(*m_document, *problem)),
                              MessageStyle{MessageButtons::Ok, MessageIcon::Warning});
 }
 
-QString CMainFrame::PromptText(const char *key, const QString &fallback) const
-{
-    const QString text = m_messenger->Text(QStringLiteral("Prompt"), QLatin1String(key));
-    return text.isEmpty() ? fallback : text;
-}
 
 void CMainFrame::StartWanServerIfNeeded()
 {
@@ -761,7 +762,7 @@ void CMainFrame::LoadAfterClear(const QString &path)
         // What was read stays; one default screen is added.
         m_document->CreateScreen(LedConfig().NewScreenDefaults());
         m_showView->Refresh();
-        const QString text = PromptText("FailedToOpenTheProject", QStringLiteral("无法打开项目“%1”：%2"));
+        const QString text = PromptOr(m_messenger, "FailedToOpenTheProject", "无法打开项目“%1”：%2");
         m_messenger->MessageText(text.arg(QDir::toNativeSeparators(path), reason),
                                  MessageStyle{MessageButtons::Ok, MessageIcon::Error});
     }
@@ -827,10 +828,9 @@ bool CMainFrame::SaveOnExit()
     for (int question = 0; question < 100; ++question) {
         if (SaveToWorkingCopy())
             return true;
-        const QString text =
-            PromptText("FailedToSaveTheProjectOnExit",
-                       QStringLiteral("无法保存工作项目“%1”。重试、另存为，还是不保存直接退出？"))
-                .arg(QDir::toNativeSeparators(ProjectFile::WorkingCopyPath()));
+        const QString text = PromptOr(m_messenger, "FailedToSaveTheProjectOnExit",
+                                      "无法保存工作项目“%1”。重试、另存为，还是不保存直接退出？")
+                                 .arg(QDir::toNativeSeparators(ProjectFile::WorkingCopyPath()));
         switch (m_messenger->MessageText(text, QuestionAfterFailedSave)) {
         case MessageAnswer::Retry: break;
         case MessageAnswer::SaveAs:
@@ -850,7 +850,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
 {
     // The question always has a text; only an explicit Cancel keeps the editor open.
     const MessageAnswer answer =
-        m_messenger->MessageOr(QStringLiteral("AreYouSureYouWantToExit"), QStringLiteral("确定要退出吗？"), QuestionOkCancel);
+        m_messenger->MessageText(PromptOr(m_messenger, "AreYouSureYouWantToExit", "确定要退出吗？"), QuestionOkCancel);
     if (answer != MessageAnswer::NotShown && !IsAccepted(answer)) {
         event->ignore();
         return;

@@ -173,8 +173,6 @@ private:
     void KeepDamagedWorkingCopy(const QString &reason);
     // A project beyond the controller's limits: its wrong node is selected and named.
     void ShowProjectProblem();
-    // The Prompt text of `key`, or `fallback` when the language file lacks it.
-    QString PromptText(const char *key, const QString &fallback) const;
     void StartWanServerIfNeeded();
 public:
     // The screen data image of `screenNode` for a transfer; nothing (after telling

@@ -47,7 +47,9 @@ TEST(WiFiSettings, DefaultsWithoutConfiguration)
     TempDataDir dir;
     SetDataDirectory(dir.path());
     const WiFiSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).wifi;
-    EXPECT_EQ(settings.address, QHostAddress(QStringLiteral("192.168.47.1")));
+    // The access point's address is the configuration's default; nothing is sent to it.
+    EXPECT_EQ(settings.address, QHostAddress(LedConfig().WiFiLinkAddress()));
+    EXPECT_FALSE(settings.address.isNull());
     EXPECT_EQ(settings.port, 25622);
     EXPECT_EQ(settings.packetSizeBytes, 1024);
 }
