@@ -6,6 +6,7 @@
 #include "cli/imagelayoutcommand.h"
 #include "cli/sendcommand.h"
 #include "cli/usbcommand.h"
+#include "cli/wanservercommand.h"
 #include "items/fontsubstitution.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,7 @@ const char *const Description =
     "  command          send one controller command: time, on, off, brightness,\n"
     "                   frequency, switch\n"
     "  usb              write the USB disk files LedRom and ConRom of a screen\n"
+    "  wan-server       run the WAN server without a window\n"
     "\n"
     "--data-dir may stand before or after the command.";
 
@@ -51,6 +53,7 @@ const Command Commands[] = {
     {"send", RunSendCommand},
     {"command", RunControllerCommand},
     {"usb", RunUsbCommand},
+    {"wan-server", RunWanServerCommand},
 };
 
 // Text drawing on Qt's offscreen platform asks for the runtime directory, and Qt

@@ -5,6 +5,7 @@
 
 #include "sim/signpictures.h"
 #include "sim/virtualcontroller.h"
+#include "sim/wansimulation.h"
 
 #include <QByteArray>
 #include <QCommandLineParser>
@@ -323,6 +324,7 @@ int main(int argc, char **argv)
         QStringLiteral("max-seconds"), QStringLiteral("Stop after N seconds (default: run until SIGINT/SIGTERM)."),
         QStringLiteral("N"));
     parser.addOptions({serialOption, udpOption, tcpOption, outOption, faultOption, slowOption, maxSecondsOption});
+    AddWanSimulationOptions(parser);
 
     const auto fail = [&parser](const QString &message) {
         std::fprintf(stderr, "brivane-sim: %s\n%s", message.toLocal8Bit().constData(),
@@ -374,6 +376,8 @@ int main(int argc, char **argv)
         if (!ok || *number < 0)
             return fail(QStringLiteral("--%1 takes a number, not \"%2\"").arg(option->names().first(), parser.value(*option)));
     }
+    if (const auto wanExit = RunWanSimulation(parser, simulator.outDir, maxSeconds))
+        return *wanExit;
     if (!serial && !udp && !tcp)
         return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp"));
 

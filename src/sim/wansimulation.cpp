@@ -1,0 +1,141 @@
+#include "sim/wansimulation.h"
+
+#include "sim/wanfleet.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <signal.h>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+volatile sig_atomic_t g_wanStop = 0;
+
+void OnWanSignal(int)
+{
+    g_wanStop = 1;
+}
+
+const QCommandLineOption &WanOption()
+{
+    static const QCommandLineOption option(
+        u"wan"_s, u"Play remote controllers that connect to the WAN server at HOST:PORT."_s, u"HOST:PORT"_s);
+    return option;
+}
+const QCommandLineOption &CountOption()
+{
+    static const QCommandLineOption option(u"count"_s, u"Number of remote controllers (default 1)."_s, u"N"_s);
+    return option;
+}
+const QCommandLineOption &SnOption()
+{
+    static const QCommandLineOption option(u"sn"_s, u"SN prefix: the devices are PREFIX1, PREFIX2, ... (default SIM)."_s,
+                                           u"PREFIX"_s);
+    return option;
+}
+const QCommandLineOption &SameSnOption()
+{
+    static const QCommandLineOption option(u"same-sn"_s, u"Every device registers with the prefix alone."_s);
+    return option;
+}
+const QCommandLineOption &HeartbeatOption()
+{
+    static const QCommandLineOption option(u"heartbeat-ms"_s, u"Heartbeat interval (default 60000)."_s, u"MS"_s);
+    return option;
+}
+const QCommandLineOption &WanFaultOption()
+{
+    static const QCommandLineOption option(u"wan-fault"_s, u"silent-image | trickle | coalesce."_s, u"KIND"_s);
+    return option;
+}
+
+int Fail(const QString &message)
+{
+    std::fprintf(stderr, "brivane-sim: %s\n", message.toLocal8Bit().constData());
+    return 2;
+}
+
+} // namespace
+
+void AddWanSimulationOptions(QCommandLineParser &parser)
+{
+    parser.addOptions({WanOption(), CountOption(), SnOption(), SameSnOption(), HeartbeatOption(), WanFaultOption()});
+}
+
+std::optional<int> RunWanSimulation(const QCommandLineParser &parser, const QString &outDir, int maxSeconds)
+{
+    if (!parser.isSet(WanOption()))
+        return std::nullopt;
+    WanFleetSettings settings;
+    const QString target = parser.value(WanOption());
+    const qsizetype colon = target.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const uint port = colon > 0 ? target.mid(colon + 1).toUInt(&ok) : 0;
+    if (!ok || port == 0 || port > 0xFFFF)
+        return Fail(u"bad server \"%1\": give HOST:PORT"_s.arg(target));
+    settings.host = target.left(colon);
+    settings.port = quint16(port);
+    if (parser.isSet(CountOption())) {
+        settings.count = parser.value(CountOption()).toInt(&ok);
+        if (!ok || settings.count < 1 || settings.count > 100000)
+            return Fail(u"--count takes a number from 1 to 100000"_s);
+    }
+    if (parser.isSet(HeartbeatOption())) {
+        const int ms = parser.value(HeartbeatOption()).toInt(&ok);
+        if (!ok || ms < 1)
+            return Fail(u"--heartbeat-ms takes a positive number"_s);
+        settings.heartbeat = std::chrono::milliseconds(ms);
+    }
+    if (parser.isSet(SnOption()))
+        settings.snPrefix = parser.value(SnOption());
+    settings.sameSn = parser.isSet(SameSnOption());
+    if (parser.isSet(WanFaultOption())) {
+        const QString kind = parser.value(WanFaultOption());
+        bool known = false;
+        for (const WanFault fault : {WanFault::SilentImage, WanFault::Trickle, WanFault::Coalesce}) {
+            if (kind == QLatin1String(WanFaultName(fault))) {
+                settings.fault = fault;
+                known = true;
+            }
+        }
+        if (!known)
+            return Fail(u"unknown fault \"%1\""_s.arg(kind));
+    }
+
+    struct sigaction action{};
+    action.sa_handler = OnWanSignal;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+
+    WanFleet fleet(settings);
+    const auto print = [](const QString &line) {
+        std::fputs(line.toUtf8().constData(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    };
+    fleet.SetLog(print);
+    if (!outDir.isEmpty()) {
+        QDir().mkpath(outDir);
+        fleet.SetImageSink([outDir, print](const QString &sn, const QByteArray &image) {
+            QString name;
+            for (const QChar c : sn)
+                name += c.isLetterOrNumber() && c.unicode() < 128 ? c : QLatin1Char('_');
+            QFile file(QDir(outDir).filePath(name + u".bin"_s));
+            if (file.open(QIODevice::WriteOnly) && file.write(image) == image.size())
+                print(u"[%1] kept as %2"_s.arg(sn, file.fileName()));
+        });
+    }
+    print(u"ready"_s);
+    const auto limit = maxSeconds > 0 ? std::chrono::milliseconds(qint64(maxSeconds) * 1000)
+                                      : std::chrono::milliseconds(std::chrono::hours(24 * 365));
+    if (!fleet.Run([] { return g_wanStop != 0; }, limit))
+        return Fail(u"bad server address \"%1\""_s.arg(settings.host));
+    const auto &stats = fleet.stats();
+    print(u"stopped: %1 heartbeats, %2 answers, %3 commands, %4 images"_s.arg(stats.heartbeatsSent)
+              .arg(stats.heartbeatAnswers).arg(stats.commands).arg(stats.images));
+    return 0;
+}
