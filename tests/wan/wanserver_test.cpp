@@ -4,14 +4,18 @@
 #include "hex.h"
 #include "screendataimage.h"
 #include "tempdatadir.h"
+#include "sim/wanfleet.h"
 #include "wanclient.h"
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -352,4 +356,83 @@ TEST_F(WanServerTest, EveryOneOfManyDevicesIsAnswered)
     }
     EXPECT_EQ(server->Devices().size(), 150u);
     ASSERT_TRUE(WaitFor([&] { return reg->LoadAll()->size() == 150u; }));
+}
+
+namespace {
+
+// Simulated controllers run on a thread of their own until the test ends.
+class FleetThread
+{
+public:
+    explicit FleetThread(const WanFleetSettings &settings) : m_fleet(settings)
+    {
+        m_fleet.SetImageSink([this](const QString &sn, const QByteArray &image) {
+            std::lock_guard lock(m_mutex);
+            m_images[sn] = image;
+        });
+        m_thread = std::thread([this] { m_fleet.Run([this] { return m_stop.load(); }, std::chrono::seconds(60)); });
+    }
+    ~FleetThread()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    QByteArray image(const QString &sn)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_images.value(sn);
+    }
+
+private:
+    WanFleet m_fleet;
+    std::atomic<bool> m_stop{false};
+    std::mutex m_mutex;
+    QMap<QString, QByteArray> m_images;
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST_F(WanServerTest, ControllersThatTrickleOrCoalesceTheirPacketsGetTheirImage)
+{
+    StartServer();
+    for (const WanFault fault : {WanFault::Trickle, WanFault::Coalesce}) {
+        SCOPED_TRACE(WanFaultName(fault));
+        WanFleetSettings fleet;
+        fleet.port = server->port();
+        fleet.count = 4;
+        fleet.snPrefix = QLatin1String(WanFaultName(fault));
+        fleet.heartbeat = std::chrono::milliseconds(200);
+        fleet.fault = fault;
+        FleetThread devices(fleet);
+        const QString sn = fleet.snPrefix + u"3"_s;
+        ASSERT_TRUE(WaitFor([&] { return server->FindDevice(sn) && server->FindDevice(sn)->online; }));
+        ASSERT_TRUE(Idle(sn));
+        const QByteArray image = ValidScreenDataImage(3000);
+        ASSERT_TRUE(server->AssignContent(sn, u"Screen1"_s, image).has_value());
+        ASSERT_TRUE(WaitFor([&] { return server->FindDevice(sn)->sendStatus == u"发送成功"_s; }));
+        EXPECT_EQ(devices.image(sn), image);
+    }
+}
+
+TEST_F(WanServerTest, DuplicateSnsLeaveOneDeviceAndOneRow)
+{
+    StartServer();
+    {
+        WanFleetSettings fleet;
+        fleet.port = server->port();
+        fleet.count = 20;
+        fleet.snPrefix = u"TWIN"_s;
+        fleet.sameSn = true;
+        fleet.heartbeat = std::chrono::milliseconds(100);
+        FleetThread devices(fleet);
+        ASSERT_TRUE(WaitFor([&] { return recorder->registered.size() >= 20; }));
+        EXPECT_EQ(server->Devices().size(), 1u);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !server->FindDevice(u"TWIN"_s)->online; }));
+    EXPECT_EQ(server->Devices().size(), 1u);
+    const auto rows = reg->LoadAll();
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 1u);
+    EXPECT_EQ(rows->front().sn, u"TWIN"_s);
 }
