@@ -1,7 +1,7 @@
 #include "sim/wanfleet.h"
 
 #include "comm/frames/remotepacket.h"
-#include "comm/frames/remotepacketstream.h"
+#include "comm/frames/remotestreamsplitter.h"
 #include "comm/frames/screendataidentity.h"
 
 #include <QHostAddress>
@@ -30,7 +30,7 @@ struct SimDevice
     QString sn;
     bool connecting = false;
     bool registered = false;
-    RemotePacketSplitter splitter{64 * 1024 * 1024};
+    RemoteStreamSplitter splitter;
     QByteArray identity = QByteArray(7, '\0');
     QByteArray out;
     Clock::time_point nextHeartbeat;
@@ -121,7 +121,7 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
         }
         device.fd = -1;
         device.registered = device.connecting = device.awaitingAnswer = false;
-        device.splitter.Clear();
+        device.splitter.Reset();
         device.out.clear();
     };
     const auto sendHeartbeat = [&](SimDevice &device) {
@@ -233,7 +233,7 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
                     continue;
                 }
                 device.registered = true;
-                ++m_stats.connected;
+                m_stats.peakConnected = std::max(m_stats.peakConnected, ++m_stats.connected);
                 device.out += Packet(device, RemotePacketCode::Registration, device.sn.toLatin1());
                 log(u"[%1] registering"_s.arg(device.sn));
                 if (m_settings.fault == WanFault::Coalesce) {
@@ -255,9 +255,8 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
                     continue;
                 }
                 if (n > 0) {
-                    device.splitter.Append(buffer, n);
-                    while (auto packet = device.splitter.Next())
-                        handle(device, *packet);
+                    for (const QByteArray &packet : device.splitter.Feed(QByteArray(buffer, n)))
+                        handle(device, packet);
                 }
             }
             flush(device);

@@ -38,6 +38,7 @@ public:
     struct Stats
     {
         int connected = 0;
+        int peakConnected = 0;
         long heartbeatsSent = 0;
         long heartbeatAnswers = 0;
         long commands = 0;

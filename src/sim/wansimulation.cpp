@@ -6,7 +6,9 @@
 #include <QFile>
 
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +108,12 @@ std::optional<int> RunWanSimulation(const QCommandLineParser &parser, const QStr
             return Fail(u"unknown fault \"%1\""_s.arg(kind));
     }
 
+    // Every device holds a socket: take the open-file limit the system allows.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     struct sigaction action{};
     action.sa_handler = OnWanSignal;
     ::sigaction(SIGINT, &action, nullptr);
@@ -135,7 +143,13 @@ std::optional<int> RunWanSimulation(const QCommandLineParser &parser, const QStr
     if (!fleet.Run([] { return g_wanStop != 0; }, limit))
         return Fail(u"bad server address \"%1\""_s.arg(settings.host));
     const auto &stats = fleet.stats();
-    print(u"stopped: %1 heartbeats, %2 answers, %3 commands, %4 images"_s.arg(stats.heartbeatsSent)
-              .arg(stats.heartbeatAnswers).arg(stats.commands).arg(stats.images));
+    std::vector<qint64> latencies = stats.latenciesMicros;
+    std::sort(latencies.begin(), latencies.end());
+    const auto percentile = [&](int p) {
+        return latencies.empty() ? qint64(0) : latencies[std::min(latencies.size() - 1, latencies.size() * size_t(p) / 100)];
+    };
+    print(u"stopped: %1 connected, %2 heartbeats, %3 answers, %4 commands, %5 images; "
+          "heartbeat answer p50 %6 us, p99 %7 us"_s.arg(stats.peakConnected).arg(stats.heartbeatsSent)
+              .arg(stats.heartbeatAnswers).arg(stats.commands).arg(stats.images).arg(percentile(50)).arg(percentile(99)));
     return 0;
 }

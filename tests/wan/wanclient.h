@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/frames/remotepacket.h"
-#include "comm/frames/remotepacketstream.h"
+#include "comm/frames/remotestreamsplitter.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <deque>
 #include <functional>
 #include <optional>
 
@@ -60,8 +61,11 @@ public:
     {
         const QDeadlineTimer deadline(waitMs);
         for (;;) {
-            if (auto packet = m_splitter.Next())
+            if (!m_packets.empty()) {
+                QByteArray packet = m_packets.front();
+                m_packets.pop_front();
                 return packet;
+            }
             if (!Fill(deadline))
                 return std::nullopt;
         }
@@ -87,7 +91,8 @@ public:
                 const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
                 if (n <= 0)
                     return true;
-                m_splitter.Append(buffer, n);
+                for (QByteArray &packet : m_splitter.Feed(QByteArray(buffer, n)))
+                    m_packets.push_back(std::move(packet));
             }
         }
         return false;
@@ -104,7 +109,8 @@ private:
                 const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
                 if (n <= 0)
                     return false;
-                m_splitter.Append(buffer, n);
+                for (QByteArray &packet : m_splitter.Feed(QByteArray(buffer, n)))
+                    m_packets.push_back(std::move(packet));
                 return true;
             }
         }
@@ -112,7 +118,8 @@ private:
     }
 
     int m_fd = -1;
-    RemotePacketSplitter m_splitter{64 * 1024 * 1024};
+    RemoteStreamSplitter m_splitter;
+    std::deque<QByteArray> m_packets;
 };
 
 // Waits up to `waitMs` for `condition`, processing the window thread's events.

@@ -2,7 +2,7 @@
 
 #include "comm/frames/commandframes.h"
 #include "comm/frames/remotepacket.h"
-#include "comm/frames/remotepacketstream.h"
+#include "comm/frames/remotestreamsplitter.h"
 #include "comm/frames/screendataidentity.h"
 #include "persistence/datadirectory.h"
 #include "persistence/ledconfig.h"
@@ -85,7 +85,7 @@ struct WanServer::Connection
 {
     int fd = -1;
     Clock::time_point opened = Clock::now();
-    RemotePacketSplitter splitter{64 * 1024};   // I/O thread only
+    RemoteStreamSplitter splitter{64 * 1024};   // I/O thread only
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -450,9 +450,8 @@ void WanServer::Read(int fd)
         Emit(notices);
         return;
     }
-    connection->splitter.Append(buffer, n);
-    while (auto packet = connection->splitter.Next()) {
-        HandlePacket(device, *packet, notices);
+    for (const QByteArray &packet : connection->splitter.Feed(QByteArray(buffer, n))) {
+        HandlePacket(device, packet, notices);
         // A take-over moves the connection to another record.
         std::lock_guard lock(m_lock);
         const auto found = m_byFd.find(fd);
