@@ -7,6 +7,8 @@
 #include "comm/sendcontroller.h"
 #include "comm/systemserialportlist.h"
 #include "comm/wifi/networkmanagerwifi.h"
+#include "comm/windows/networkdlg.h"
+#include "comm/windows/serveripdlg.h"
 #include "items/itemfactory.h"
 #include "model/controllersettings.h"
 #include "model/projectdocument.h"
@@ -410,8 +412,9 @@ void CMainFrame::BuildMenus()
     connect(action(MenuCommand::Preview), &QAction::triggered, this, &CMainFrame::TogglePreview);
     connect(action(MenuCommand::Send), &QAction::triggered, this, &CMainFrame::Send);
     connect(action(MenuCommand::ScreenParameters), &QAction::triggered, this, &CMainFrame::OpenScreenParameters);
-    for (int command : {MenuCommand::ControllerIp, MenuCommand::ServerIp})
-        connect(action(command), &QAction::triggered, this, [this, command] { ShowLaterNotice(command); });
+    connect(action(MenuCommand::ControllerIp), &QAction::triggered, this,
+            [this] { ShowLaterNotice(MenuCommand::ControllerIp); });
+    connect(action(MenuCommand::ServerIp), &QAction::triggered, this, &CMainFrame::OpenServerAddressDialog);
     for (int command : {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::PowerOn,
                         MenuCommand::PowerOff, MenuCommand::TimedSwitch, MenuCommand::DotFrequency})
         connect(action(command), &QAction::triggered, this, [this, command] { RunControllerCommand(command); });
@@ -616,11 +619,28 @@ void CMainFrame::ShowProjectProblem()
 
 void CMainFrame::StartWanServerIfNeeded()
 {
-    // The WAN server comes with the network sending window; until then a WAN
-    // screen starts without it and Send reports that the server is not open.
     const CScreenInfo *screen = m_document->screen(m_document->CurrentScreen());
-    if (!screen || !screen->UsesWanServer())
+    if (!screen || !screen->UsesWanServer() || m_wanHost->IsRunning())
         return;
+    // A server that cannot start is left to the server address dialog.
+    const LedConfig config;
+    m_wanHost->Start(config.WanAddress(), config.WanPort());
+}
+
+void CMainFrame::OpenServerAddressDialog()
+{
+    CServerIPDlg dialog(m_wanHost.get(), m_messenger, this);
+    RunDialog(dialog);
+}
+
+void CMainFrame::OpenNetworkWindow()
+{
+    if (!m_wanHost->IsRunning()) {
+        m_messenger->Message(QStringLiteral("PleaseOpenTheNetworkServerFirst"));
+        return;
+    }
+    CNetworkDlg dialog(this, m_wanHost->server(), this);
+    RunDialog(dialog);
 }
 
 int CMainFrame::LanguageLcid() const
@@ -999,8 +1019,7 @@ void CMainFrame::Send()
             StartTransfer(screenNode, *image);
         return;
     case ChannelKind::Wan:
-        // The WAN server is not running (it comes with the network window).
-        m_messenger->Message(QStringLiteral("PleaseOpenTheNetworkServerFirst"));
+        OpenNetworkWindow();
         return;
     case ChannelKind::UsbDisk:
         RunUsbCommand(UsbCommand::Send);
@@ -1080,7 +1099,7 @@ bool CMainFrame::OpenScreenParameters()
     // The address dialogs of WAN screens come with the network windows.
     connect(&dialog, &CSetScreenPDlg::controllerAddressRequested, this,
             [this] { ShowLaterNotice(MenuCommand::ControllerIp); });
-    connect(&dialog, &CSetScreenPDlg::serverAddressRequested, this, [this] { ShowLaterNotice(MenuCommand::ServerIp); });
+    connect(&dialog, &CSetScreenPDlg::serverAddressRequested, this, &CMainFrame::OpenServerAddressDialog);
     if ((m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec()) == QDialog::Accepted) {
         m_bottomView->Refresh();
         m_showView->Refresh();

@@ -2,6 +2,7 @@
 
 #include "comm/channeloutcome.h"
 #include "comm/controllerchannel.h"
+#include "comm/wan/wanserverhost.h"
 #include "model/nodekind.h"
 #include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
@@ -190,6 +191,12 @@ public:
     // The WiFi window over the current screen, modally, in `mode` (0 send, 1-6 the
     // controller commands).
     void OpenWiFiWindow(int mode);
+    // The WAN server (made on its first start) and its two windows: the server
+    // address dialog, and the network sending window, which opens only while the
+    // server runs ("PleaseOpenTheNetworkServerFirst" otherwise).
+    WanServerHost *wanServer() const { return m_wanHost.get(); }
+    void OpenServerAddressDialog();
+    void OpenNetworkWindow();
     // The controller commands (time calibration, brightness, power on, power off,
     // timed switch, dot frequency) of the current screen over its serial, LAN or
     // WiFi channel: the command dialog first where there is one (its choice is
@@ -227,7 +234,8 @@ private:
     bool m_previewing = false;
     FileChooser m_fileChooser;
     DialogRunner m_dialogRunner;
-    SendController *m_sender = nullptr;             // sends and commands, one at a time
+    SendController *m_sender = nullptr;
+    std::unique_ptr<WanServerHost> m_wanHost = std::make_unique<WanServerHost>();             // sends and commands, one at a time
     SendProgressDialog *m_sendProgress = nullptr;
     FolderChooser m_folderChooser;
     std::unique_ptr<RemovableDrives> m_removableDrives;

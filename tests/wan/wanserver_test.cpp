@@ -87,6 +87,17 @@ protected:
         return client;
     }
 
+    // The register's row of `sn` once the server has written it.
+    std::optional<WanDeviceRow> Stored(const QString &sn, const std::function<bool(const WanDeviceRow &)> &ready)
+    {
+        std::optional<WanDeviceRow> row;
+        WaitFor([&] {
+            row = reg->Find(sn);
+            return row && ready(*row);
+        });
+        return row;
+    }
+
     bool Idle(const QString &sn)
     {
         return WaitFor([&] {
@@ -127,7 +138,7 @@ TEST_F(WanServerTest, RegistrationAndHeartbeatInOneReadAreBothHandled)
     ASSERT_TRUE(device.has_value());
     EXPECT_TRUE(device->online);
     EXPECT_EQ(device->name, u"A1"_s);
-    const auto row = reg->Find(u"A1"_s);
+    const auto row = Stored(u"A1"_s, [](const WanDeviceRow &) { return true; });
     ASSERT_TRUE(row.has_value());
     EXPECT_EQ(row->heartbeat, 60);
 }
@@ -206,8 +217,10 @@ TEST_F(WanServerTest, ImageGoesOutWhileHeartbeatsAreStillAnswered)
     ASSERT_TRUE(client->Write(Ack(sn, 0x83)));
 
     ASSERT_TRUE(WaitFor([&] { return server->FindDevice(QString::fromLatin1(sn))->sendStatus == u"发送成功"_s; }));
-    ASSERT_TRUE(WaitFor([&] { return reg->Find(QString::fromLatin1(sn))->sendStatus == u"发送成功"_s; }));
-    EXPECT_EQ(reg->Find(QString::fromLatin1(sn))->sendContent, u"Screen1"_s);
+    const auto row = Stored(QString::fromLatin1(sn), [](const WanDeviceRow &r) { return r.sendStatus == u"发送成功"_s; });
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->sendStatus, u"发送成功"_s);
+    EXPECT_EQ(row->sendContent, u"Screen1"_s);
     QFile staged(server->StagingFile(QString::fromLatin1(sn)));
     ASSERT_TRUE(staged.open(QIODevice::ReadOnly));
     EXPECT_EQ(staged.readAll(), image);
@@ -245,7 +258,7 @@ TEST_F(WanServerTest, OfflineDeviceGetsItsImageAtTheFirstHeartbeat)
     const auto status = server->AssignContent(u"A1"_s, u"Screen1"_s, image);
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, u"待发送"_s);
-    EXPECT_EQ(reg->Find(u"A1"_s)->sendStatus, u"待发送"_s);
+    EXPECT_TRUE(Stored(u"A1"_s, [](const WanDeviceRow &r) { return r.sendStatus == u"待发送"_s; }).has_value());
 
     auto client = Registered("A1");
     // Even a heartbeat that names this very image brings it.
@@ -257,7 +270,7 @@ TEST_F(WanServerTest, OfflineDeviceGetsItsImageAtTheFirstHeartbeat)
     ASSERT_TRUE(delivered.has_value());
     EXPECT_EQ(*ParseRemotePacket(*delivered), image);
     ASSERT_TRUE(client->Write(Ack("A1", 0x83)));
-    ASSERT_TRUE(WaitFor([&] { return reg->Find(u"A1"_s)->sendStatus == u"发送成功"_s; }));
+    EXPECT_TRUE(Stored(u"A1"_s, [](const WanDeviceRow &r) { return r.sendStatus == u"发送成功"_s; }).has_value());
 }
 
 TEST_F(WanServerTest, CommandJobsSetTheirStatus)
@@ -297,7 +310,7 @@ TEST_F(WanServerTest, CommandJobsSetTheirStatus)
     }
     EXPECT_FALSE(server->StartJob(u"A1"_s, 0x10, 0x55, frame, true));
     EXPECT_FALSE(server->StartJob(u"nobody"_s, 0x10, WanJobKind::PowerOn, frame, true));
-    EXPECT_EQ(reg->Find(u"A1"_s)->heartbeat, 30);
+    EXPECT_TRUE(Stored(u"A1"_s, [](const WanDeviceRow &r) { return r.heartbeat == 30; }).has_value());
 }
 
 TEST_F(WanServerTest, SilentDeviceGoesOfflineAfterTwoHeartbeatIntervals)
@@ -323,6 +336,7 @@ TEST_F(WanServerTest, DeleteRemovesRowAndConnectionButKeepsTheStagingFile)
     ASSERT_TRUE(Idle(u"A1"_s));
     ASSERT_TRUE(server->AssignContent(u"A1"_s, u"S"_s, ValidScreenDataImage(100)).has_value());
     ASSERT_TRUE(Idle(u"A1"_s));
+    ASSERT_TRUE(Stored(u"B2"_s, [](const WanDeviceRow &) { return true; }).has_value());
     ASSERT_TRUE(server->DeleteDevice(u"A1"_s));
     EXPECT_FALSE(reg->Find(u"A1"_s).has_value());
     EXPECT_TRUE(reg->Find(u"B2"_s).has_value());
@@ -431,6 +445,7 @@ TEST_F(WanServerTest, DuplicateSnsLeaveOneDeviceAndOneRow)
     }
     ASSERT_TRUE(WaitFor([&] { return !server->FindDevice(u"TWIN"_s)->online; }));
     EXPECT_EQ(server->Devices().size(), 1u);
+    ASSERT_TRUE(Stored(u"TWIN"_s, [](const WanDeviceRow &) { return true; }).has_value());
     const auto rows = reg->LoadAll();
     ASSERT_TRUE(rows.has_value());
     ASSERT_EQ(rows->size(), 1u);

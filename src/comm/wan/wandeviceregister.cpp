@@ -159,8 +159,11 @@ std::optional<WanDeviceRow> WanDeviceRegister::Find(const QString &sn)
 bool WanDeviceRegister::Save(const WanDeviceRow &row)
 {
     QMutexLocker lock(&m_mutex);
-    if (!Ready())
-        return false;
+    return Ready() && ExecSave(row);
+}
+
+bool WanDeviceRegister::ExecSave(const WanDeviceRow &row)
+{
     QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
     // One statement, so that two servers sharing a register never both insert.
     query.prepare(u"INSERT INTO WAN (SN, Name, SendContent, SendStatus, Heartbeat) VALUES (?, ?, ?, ?, ?) "
@@ -180,8 +183,11 @@ bool WanDeviceRegister::Save(const WanDeviceRow &row)
 bool WanDeviceRegister::Update(const WanDeviceRow &row)
 {
     QMutexLocker lock(&m_mutex);
-    if (!Ready())
-        return false;
+    return Ready() && ExecUpdate(row);
+}
+
+bool WanDeviceRegister::ExecUpdate(const WanDeviceRow &row)
+{
     QSqlQuery query(QSqlDatabase::database(ConnectionName(), false));
     query.prepare(u"UPDATE WAN SET Name = ?, SendContent = ?, SendStatus = ?, Heartbeat = ? WHERE SN = ?"_s);
     query.addBindValue(row.name);
@@ -191,6 +197,31 @@ bool WanDeviceRegister::Update(const WanDeviceRow &row)
     query.addBindValue(row.sn);
     if (!query.exec()) {
         m_lastError = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+bool WanDeviceRegister::Apply(const std::vector<WanRegisterChange> &changes)
+{
+    QMutexLocker lock(&m_mutex);
+    if (!Ready())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(ConnectionName(), false);
+    if (!db.transaction()) {
+        m_lastError = db.lastError().text();
+        return false;
+    }
+    for (const WanRegisterChange &change : changes) {
+        const bool done = change.kind == WanRegisterChange::Kind::Save ? ExecSave(change.row) : ExecUpdate(change.row);
+        if (!done) {
+            db.rollback();
+            return false;
+        }
+    }
+    if (!db.commit()) {
+        m_lastError = db.lastError().text();
+        db.rollback();
         return false;
     }
     return true;

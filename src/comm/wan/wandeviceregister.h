@@ -43,6 +43,14 @@ struct WanDeviceRow
     friend bool operator==(const WanDeviceRow &, const WanDeviceRow &) = default;
 };
 
+// A change for WanDeviceRegister::Apply.
+struct WanRegisterChange
+{
+    enum class Kind { Save, Update };
+    Kind kind = Kind::Update;
+    WanDeviceRow row;
+};
+
 // The device register: table WAN with the columns SN, Name, SendContent,
 // SendStatus and Heartbeat. Every statement binds its values, so any SN (quotes
 // included) is stored, found and deleted as it stands. A missing SQLite file is
@@ -81,6 +89,8 @@ public:
     bool Update(const WanDeviceRow &row);
     // Deletes the row of `sn`. True when the statement ran.
     bool Delete(const QString &sn);
+    // Saves and updates in one transaction, in order; all or nothing.
+    bool Apply(const std::vector<WanRegisterChange> &changes);
 
     // Closes the connection of the calling thread.
     void ReleaseThreadConnection();
@@ -88,6 +98,9 @@ public:
 private:
     QString ConnectionName() const;
     bool Ready();
+    // The statements of Save and Update on the ready connection; under the mutex.
+    bool ExecSave(const WanDeviceRow &row);
+    bool ExecUpdate(const WanDeviceRow &row);
 
     WanRegisterSettings m_settings;
     QString m_baseName;

@@ -327,9 +327,21 @@ WanServer::StartError WanServer::Start(const QString &address, quint16 port)
     }
     m_running = true;
     try {
+        if (m_register) {
+            m_writerStop = false;
+            m_writer = std::thread([this] { WriteRegister(); });
+        }
         m_thread = std::thread([this] { Loop(); });
     } catch (const std::system_error &) {
         m_running = false;
+        if (m_writer.joinable()) {
+            {
+                std::lock_guard lock(m_writeLock);
+                m_writerStop = true;
+            }
+            m_writeWake.notify_all();
+            m_writer.join();
+        }
         ::close(m_listenFd);
         ::close(m_epollFd);
         ::close(m_wakeFd);
@@ -363,12 +375,52 @@ void WanServer::Stop()
         std::unique_lock lock(m_workerLock);
         m_workersDone.wait(lock, [this] { return m_workers == 0; });
     }
+    // What the devices changed reaches the register before the server stops.
+    if (m_writer.joinable()) {
+        {
+            std::lock_guard lock(m_writeLock);
+            m_writerStop = true;
+        }
+        m_writeWake.notify_all();
+        m_writer.join();
+    }
     ::close(m_listenFd);
     ::close(m_epollFd);
     ::close(m_wakeFd);
     m_listenFd = m_epollFd = m_wakeFd = -1;
     if (m_register)
         m_register->ReleaseThreadConnection();
+}
+
+void WanServer::WriteRegister()
+{
+    for (;;) {
+        std::vector<std::pair<WanRegisterChange::Kind, QString>> batch;
+        {
+            std::unique_lock lock(m_writeLock);
+            m_writeWake.wait(lock, [this] { return m_writerStop || !m_pendingWrites.empty(); });
+            if (m_pendingWrites.empty())
+                break;
+            batch.swap(m_pendingWrites);
+        }
+        std::vector<WanRegisterChange> changes;
+        {
+            std::lock_guard lock(m_lock);
+            for (const auto &[kind, sn] : batch) {
+                // A device deleted meanwhile is not written back, and the passing
+                // "sending" state is not stored: the end of the job is.
+                const auto device = FindLocked(sn);
+                if (device && (kind == WanRegisterChange::Kind::Save || !m_texts.Is(device->sendStatus, WanStatus::Sending)))
+                    changes.push_back({kind, RowOf(*device)});
+            }
+        }
+        if (!changes.empty() && !m_register->Apply(changes)) {
+            // One bad change must not cost the others.
+            for (const WanRegisterChange &change : changes)
+                m_register->Apply({change});
+        }
+    }
+    m_register->ReleaseThreadConnection();
 }
 
 void WanServer::Loop()
@@ -492,7 +544,6 @@ void WanServer::Register(const std::shared_ptr<Record> &device, const QByteArray
     const QString sn = QString::fromLatin1(payload);
     std::shared_ptr<Record> target = device;
     bool isNew = false;
-    WanDeviceRow row;
     {
         std::lock_guard lock(m_lock);
         if (device->sn != sn) {
@@ -518,13 +569,12 @@ void WanServer::Register(const std::shared_ptr<Record> &device, const QByteArray
         if (target->name.isEmpty())
             target->name = target->sn;
         target->lastContact = Clock::now();
-        row = RowOf(*target);
         notices.push_back({Event::Registered, sn, {}});
         // A device that registers gets the time.
         StartJobLocked(target, RemotePacketCode::CommandFrame, WanJobKind::TimeCalibration, MakeTimeFrame(), false);
     }
-    if (isNew && m_register)
-        m_register->Save(row);
+    if (isNew)
+        Persist(sn, WanRegisterChange::Kind::Save);
 }
 
 void WanServer::Heartbeat(const std::shared_ptr<Record> &device, const QByteArray &payload,
@@ -696,8 +746,7 @@ void WanServer::RunJob(std::shared_ptr<Record> device, std::shared_ptr<Connectio
     }
 
     std::vector<Notice> notices;
-    WanDeviceRow row;
-    bool persist = false;
+    QString sn;
     {
         std::lock_guard lock(m_lock);
         if (ok && job->kind == WanJobKind::HeartbeatInterval) {
@@ -712,11 +761,9 @@ void WanServer::RunJob(std::shared_ptr<Record> device, std::shared_ptr<Connectio
             else
                 device->sendStatus = m_texts.text(WanStatus::SendFailed);
         }
-        if (job->report) {
+        sn = device->sn;
+        if (job->report)
             notices.push_back({Event::Status, device->sn, device->sendStatus});
-            persist = !device->sn.isEmpty();
-            row = RowOf(*device);
-        }
         if (job->kind == WanJobKind::Firmware || job->kind == WanJobKind::ScreenData)
             device->lastContact = Clock::now();
         device->busy = false;
@@ -724,11 +771,7 @@ void WanServer::RunJob(std::shared_ptr<Record> device, std::shared_ptr<Connectio
             std::erase(m_devices, device);
     }
     Emit(notices);
-    if (persist)
-        Persist(row);
-    emit jobFinished(row.sn.isEmpty() ? device->sn : row.sn, job->kind, ok);
-    if (m_register)
-        m_register->ReleaseThreadConnection();
+    emit jobFinished(sn, job->kind, ok);
     connection.reset();
     std::lock_guard workers(m_workerLock);
     --m_workers;
@@ -747,26 +790,21 @@ void WanServer::Emit(const std::vector<Notice> &notices)
             break;
         }
     }
-    // A status is stored unless it is the passing "sending" state.
     for (const Notice &notice : notices) {
-        if (notice.event != Event::Status || !m_register)
-            continue;
-        WanDeviceRow row;
-        {
-            std::lock_guard lock(m_lock);
-            const auto device = FindLocked(notice.sn);
-            if (!device || m_texts.Is(device->sendStatus, WanStatus::Sending))
-                continue;
-            row = RowOf(*device);
-        }
-        Persist(row);
+        if (notice.event == Event::Status)
+            Persist(notice.sn);
     }
 }
 
-void WanServer::Persist(const WanDeviceRow &row)
+void WanServer::Persist(const QString &sn, WanRegisterChange::Kind kind)
 {
-    if (m_register && !m_texts.Is(row.sendStatus, WanStatus::Sending))
-        m_register->Update(row);
+    if (!m_register || sn.isEmpty())
+        return;
+    {
+        std::lock_guard lock(m_writeLock);
+        m_pendingWrites.emplace_back(kind, sn);
+    }
+    m_writeWake.notify_one();
 }
 
 WanDeviceRow WanServer::RowOf(const Record &device)
@@ -818,8 +856,6 @@ std::optional<QString> WanServer::AssignContent(const QString &sn, const QString
     if (WriteFileAtomically(StagingFile(sn), image) != FileError::None)
         return std::nullopt;
     const auto identity = ScreenDataIdentity::OfImage(image);
-    std::vector<Notice> notices;
-    WanDeviceRow row;
     QString status;
     bool store = false;
     {
@@ -839,25 +875,23 @@ std::optional<QString> WanServer::AssignContent(const QString &sn, const QString
             store = true;
         }
         status = device->sendStatus;
-        row = RowOf(*device);
     }
     if (store)
-        Persist(row);
+        Persist(sn);
     return status;
 }
 
 bool WanServer::RenameDevice(const QString &sn, const QString &name)
 {
-    WanDeviceRow row;
     {
         std::lock_guard lock(m_lock);
         const auto device = FindLocked(sn);
         if (!device)
             return false;
         device->name = name;
-        row = RowOf(*device);
     }
-    return !m_register || m_register->Update(row);
+    Persist(sn);
+    return true;
 }
 
 bool WanServer::DeleteDevice(const QString &sn)

@@ -149,7 +149,10 @@ private:
                         bool report);
     void RunJob(std::shared_ptr<Record> device, std::shared_ptr<Connection> connection, std::shared_ptr<Job> job);
     void Emit(const std::vector<Notice> &notices);
-    void Persist(const WanDeviceRow &row);
+    // Queues the device's row for the register writer, which stores what the
+    // device holds when it writes.
+    void Persist(const QString &sn, WanRegisterChange::Kind kind = WanRegisterChange::Kind::Update);
+    void WriteRegister();
     std::shared_ptr<Record> FindLocked(const QString &sn) const;
     static WanDeviceRow RowOf(const Record &device);
     static WanDeviceInfo InfoOf(const Record &device);
@@ -169,6 +172,14 @@ private:
     mutable std::mutex m_lock;      // the device list and every device field
     std::vector<std::shared_ptr<Record>> m_devices;
     std::unordered_map<int, std::shared_ptr<Record>> m_byFd;
+
+    // The register is written on a thread of its own, in batches, so that neither
+    // the I/O thread nor a worker waits for the database.
+    std::thread m_writer;
+    std::mutex m_writeLock;
+    std::condition_variable m_writeWake;
+    std::vector<std::pair<WanRegisterChange::Kind, QString>> m_pendingWrites;
+    bool m_writerStop = false;
 
     std::mutex m_workerLock;
     std::condition_variable m_workersDone;
