@@ -24,12 +24,17 @@
 #include "shell/tswitchdlg.h"
 #include "shell/usbsetdlg.h"
 #include "shell/wifidlg.h"
+#include "comm/windows/heartbeatdlg.h"
+#include "comm/windows/networkdlg.h"
+#include "comm/windows/serveripdlg.h"
 #include "comm/wifi/memorywifibackend.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QMessageBox>
 #include <QSet>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -173,6 +178,39 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
         add("wifi-password", [](CMainFrame &f) {
             return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::WiFiPassword, f.messenger(), &f));
         });
+        add("server-address", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CServerIPDlg>(f.wanServer(), f.messenger(), &f));
+        });
+        add("network", [](CMainFrame &f) {
+            // Three devices of a register of their own, none connected; the server
+            // listens on loopback while the window is shown.
+            auto folder = std::make_shared<QTemporaryDir>();
+            WanRegisterSettings registerSettings;
+            registerSettings.sqliteFile = folder->filePath(QStringLiteral("Network.db"));
+            auto deviceRegister = std::make_shared<WanDeviceRegister>(registerSettings);
+            const NodeId screenNode = f.document()->screenNodes().front();
+            f.document()->EditScreen(screenNode, [](CScreenInfo &s) {
+                s.CommMode = CommNetwork;
+                s.NetworkKind = 1;
+            });
+            const QString screen = f.document()->screen(screenNode)->Name;
+            deviceRegister->Save({QStringLiteral("QZ20240001"), QStringLiteral("大厅"), screen,
+                                  WanStatusTexts::BuiltIn(WanStatus::SentSuccessfully), 60});
+            deviceRegister->Save({QStringLiteral("QZ20240002"), QStringLiteral("QZ20240002"), screen,
+                                  WanStatusTexts::BuiltIn(WanStatus::ToSend), 60});
+            deviceRegister->Save({QStringLiteral("QZ20240003"), QStringLiteral("北门"), QString(), QString(), 60});
+            WanServerSettings serverSettings;
+            serverSettings.listenAddress = QStringLiteral("127.0.0.1");
+            serverSettings.stagingFolder = folder->filePath(QStringLiteral("WAN"));
+            auto *server = new WanServer(serverSettings, deviceRegister);
+            server->Start(QStringLiteral("127.0.0.1"), 0);
+            auto window = std::make_unique<CNetworkDlg>(&f, server, &f);
+            window->selectAllBox()->setChecked(true);
+            server->setParent(window.get());
+            QObject::connect(window.get(), &QObject::destroyed, [folder] {});
+            return Dialog(std::move(window));
+        });
+        add("heartbeat", [](CMainFrame &f) { return Dialog(std::make_unique<CHeartbeatDlg>(f.messenger(), 60, &f)); });
         add("about", [](CMainFrame &f) { return Dialog(f.AboutBox()); });
         return table;
     }();
@@ -183,7 +221,7 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
 const char *const DialogOrder[] = {"password", "screen-parameters", "board-size", "usb-time", "usb-switch",
                                    "usb-brightness", "usb-frequency", "brightness", "brightness-entry",
                                    "timed-switch", "dot-frequency", "send-progress", "wifi", "wifi-password",
-                                   "about"};
+                                   "server-address", "network", "heartbeat", "about"};
 
 } // namespace
 

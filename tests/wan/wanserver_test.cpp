@@ -296,8 +296,10 @@ TEST_F(WanServerTest, CommandJobsSetTheirStatus)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.status.toStdString());
         ASSERT_TRUE(server->StartJob(u"A1"_s, c.code, c.kind, c.payload, true));
-        // One job at a time.
-        EXPECT_FALSE(server->StartJob(u"A1"_s, c.code, c.kind, c.payload, true));
+        // One job at a time for a device that is waiting for an answer; a command
+        // that awaits none is done once written.
+        if (c.kind != WanJobKind::PowerOn)
+            EXPECT_FALSE(server->StartJob(u"A1"_s, c.code, c.kind, c.payload, true));
         const auto packet = client->NextWithCode(c.code);
         ASSERT_TRUE(packet.has_value());
         EXPECT_EQ(*ParseRemotePacket(*packet), c.payload);

@@ -681,19 +681,44 @@ std::shared_ptr<WanServer::Record> WanServer::FindLocked(const QString &sn) cons
 
 bool WanServer::StartJob(const QString &sn, quint8 code, quint8 kind, const QByteArray &payload, bool report)
 {
-    std::lock_guard lock(m_lock);
-    const auto device = FindLocked(sn);
-    return device && StartJobLocked(device, code, kind, payload, report);
+    std::vector<Notice> notices;
+    bool started = false;
+    {
+        std::lock_guard lock(m_lock);
+        const auto device = FindLocked(sn);
+        started = device && StartJobLocked(device, code, kind, payload, report, &notices);
+    }
+    Emit(notices);
+    if (started && !NeedsWorker(kind))
+        emit jobFinished(sn, kind, !notices.empty() && notices.back().text != m_texts.text(WanStatus::SendFailed));
+    return started;
+}
+
+bool WanServer::NeedsWorker(quint8 kind)
+{
+    return kind != WanJobKind::TimeCalibration && kind != WanJobKind::PowerOn && kind != WanJobKind::DotFrequency;
 }
 
 bool WanServer::StartJobLocked(const std::shared_ptr<Record> &device, quint8 code, quint8 kind,
-                               const QByteArray &payload, bool report)
+                               const QByteArray &payload, bool report, std::vector<Notice> *notices)
 {
     if (device->sn.isEmpty() || device->busy || !device->connection || !IsKnownKind(kind) || !m_running)
         return false;
     const auto packet = WrapRemotePacket(code, {}, device->sn.toLatin1(), payload);
     if (!packet)
         return false;
+    if (!NeedsWorker(kind)) {
+        // A command that awaits no answer is done once it is written: no thread for
+        // it (every registration starts one). Behind a packet being written it
+        // waits in the connection's queue.
+        const bool ok = device->connection->Send(*packet, packet->size(), std::chrono::milliseconds(200), false);
+        if (report) {
+            device->sendStatus = m_texts.text(ok ? SuccessOf(kind) : WanStatus::SendFailed);
+            if (notices)
+                notices->push_back({Event::Status, device->sn, device->sendStatus});
+        }
+        return true;
+    }
     auto job = std::make_shared<Job>();
     job->packet = *packet;
     job->payload = payload;

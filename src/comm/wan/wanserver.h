@@ -146,7 +146,9 @@ private:
     void Detect();
     void Disconnect(const std::shared_ptr<Record> &device, std::vector<Notice> &notices);
     bool StartJobLocked(const std::shared_ptr<Record> &device, quint8 code, quint8 kind, const QByteArray &payload,
-                        bool report);
+                        bool report, std::vector<Notice> *notices = nullptr);
+    // Whether a job kind awaits an answer and so runs on a worker of its own.
+    static bool NeedsWorker(quint8 kind);
     void RunJob(std::shared_ptr<Record> device, std::shared_ptr<Connection> connection, std::shared_ptr<Job> job);
     void Emit(const std::vector<Notice> &notices);
     // Queues the device's row for the register writer, which stores what the

@@ -46,6 +46,16 @@ public:
         return text == this->text(status) || text == BuiltIn(status);
     }
 
+    // A stored text in this language: a built-in text of a role becomes the role's
+    // text, anything else stays as it is.
+    QString Shown(const QString &stored) const
+    {
+        for (size_t i = 0; i < m_texts.size(); ++i)
+            if (stored == BuiltIn(WanStatus(i)))
+                return m_texts[i];
+        return stored;
+    }
+
 private:
     std::array<QString, size_t(WanStatus::Count)> m_texts;
 };

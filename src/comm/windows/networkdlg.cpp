@@ -95,6 +95,9 @@ CNetworkDlg::CNetworkDlg(CMainFrame *frame, WanServer *server, QWidget *parent)
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
+    m_list->setColumnWidth(NameColumn, 170);
+    m_list->setColumnWidth(StateColumn, 80);
+    m_list->setColumnWidth(ContentColumn, 150);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { m_context->popup(m_list->viewport()->mapToGlobal(at)); });
@@ -269,14 +272,14 @@ void CNetworkDlg::ShowDevice(const WanDeviceInfo &device)
     m_list->item(row, StateColumn)->setText(device.online ? m_onlineText : m_offlineText);
     // A screen that no longer exists shows the first screen.
     SetContent(row, m_screenNames.contains(device.sendContent) ? device.sendContent : QString());
-    m_list->item(row, StatusColumn)->setText(device.sendStatus);
+    m_list->item(row, StatusColumn)->setText(m_server->statusTexts().Shown(device.sendStatus));
 }
 
 void CNetworkDlg::ShowStatus(const QString &sn, const QString &status)
 {
     const int row = RowOf(sn);
     if (row >= 0)
-        m_list->item(row, StatusColumn)->setText(status);
+        m_list->item(row, StatusColumn)->setText(m_server->statusTexts().Shown(status));
 }
 
 void CNetworkDlg::UpdateCount()
