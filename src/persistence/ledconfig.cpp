@@ -22,6 +22,7 @@ constexpr double DefaultRomSizeMegabytes = 2.8;
 
 // Buffer sizes of the original reads, less the terminator.
 constexpr int CaptionMaxChars = 255;
+constexpr int UsbFolderMaxChars = 4096;
 constexpr int AddressMaxChars = 63;
 constexpr int GprsPortMaxChars = 5;
 constexpr int GprsLoginMaxChars = 509;
@@ -160,6 +161,16 @@ int LedConfig::Zoom() const
 bool LedConfig::WriteZoom(int zoom) const
 {
     return WriteString("ZoomIn", "ZoomIn", QString::number(zoom));
+}
+
+QString LedConfig::UsbFolder() const
+{
+    return ReadString("USB", "Folder", QString(), UsbFolderMaxChars);
+}
+
+bool LedConfig::WriteUsbFolder(const QString &folder) const
+{
+    return WriteString("USB", "Folder", folder);
 }
 
 QString LedConfig::Caption() const

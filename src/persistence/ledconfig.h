@@ -61,6 +61,9 @@ public:
     // Zoom of the LED screen window, 1-6; any other stored value reads as 1.
     int Zoom() const;
     bool WriteZoom(int zoom) const;
+    // The folder last chosen for the USB disk; empty when none was.
+    QString UsbFolder() const;
+    bool WriteUsbFolder(const QString &folder) const;
 
     QString Caption() const;                      // main window caption, at most 255 characters
     static QString DefaultCaption();              // the caption when the file names none
