@@ -5,7 +5,10 @@
 //   devices          controllers registered and online at the same time
 //   rss_per_device   growth of this process's resident memory per device (the
 //                    server's share: the controllers live in the other process)
-//   hb_p50_us, hb_p99_us   heartbeat answer latency as the controllers measured it
+//   hb_p50_us, hb_p99_us   heartbeat answer latency as the controllers measured it,
+//                    the connection storm included
+//   steady_p50_us, steady_p99_us   the same for heartbeats sent once every device
+//                    was connected
 //   answered         heartbeat answers / heartbeats sent
 // The delivery case assigns one image to 100 online devices at once and measures
 // until every one of them acknowledged it.
@@ -150,7 +153,7 @@ void BM_WanHeartbeats(benchmark::State &state)
         const int online = Online(server);
         const QString summary = fleet.Finish();
         static const QRegularExpression pattern(
-            u"(\\d+) heartbeats, (\\d+) answers.*p50 (\\d+) us, p99 (\\d+) us"_s);
+            u"(\\d+) heartbeats, (\\d+) answers.*answer p50 (\\d+) us, p99 (\\d+) us.*connected p50 (\\d+) us, p99 (\\d+) us"_s);
         const auto match = pattern.match(summary);
         if (!match.hasMatch()) {
             state.SkipWithError("the controllers gave no summary");
@@ -160,6 +163,8 @@ void BM_WanHeartbeats(benchmark::State &state)
         state.counters["rss_per_device_kB"] = double(after - before) / count;
         state.counters["hb_p50_us"] = match.captured(3).toDouble();
         state.counters["hb_p99_us"] = match.captured(4).toDouble();
+        state.counters["steady_p50_us"] = match.captured(5).toDouble();
+        state.counters["steady_p99_us"] = match.captured(6).toDouble();
         state.counters["answered"] = match.captured(2).toDouble() / std::max(1.0, match.captured(1).toDouble());
         server.Stop();
         const auto rows = reg->LoadAll();

@@ -36,6 +36,7 @@ struct SimDevice
     Clock::time_point nextHeartbeat;
     Clock::time_point heartbeatSent;
     bool awaitingAnswer = false;
+    bool steady = false;   // the heartbeat awaiting its answer went out with every device connected
     std::chrono::milliseconds interval{60000};
 };
 
@@ -128,6 +129,7 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
         device.out += Packet(device, RemotePacketCode::Heartbeat, device.identity);
         device.heartbeatSent = Clock::now();
         device.awaitingAnswer = true;
+        device.steady = m_stats.connected == m_settings.count;
         device.nextHeartbeat = device.heartbeatSent + device.interval;
         ++m_stats.heartbeatsSent;
     };
@@ -142,8 +144,11 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
         switch (code) {
         case RemotePacketCode::Heartbeat:
             if (device.awaitingAnswer) {
-                m_stats.latenciesMicros.push_back(
-                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - device.heartbeatSent).count());
+                const qint64 micros =
+                    std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - device.heartbeatSent).count();
+                m_stats.latenciesMicros.push_back(micros);
+                if (device.steady)
+                    m_stats.steadyLatenciesMicros.push_back(micros);
                 device.awaitingAnswer = false;
             }
             ++m_stats.heartbeatAnswers;

@@ -44,6 +44,8 @@ public:
         long commands = 0;
         long images = 0;
         std::vector<qint64> latenciesMicros;   // heartbeat to answer
+        // The same for heartbeats sent while every device was connected.
+        std::vector<qint64> steadyLatenciesMicros;
     };
 
     explicit WanFleet(WanFleetSettings settings) : m_settings(std::move(settings)) {}

@@ -143,13 +143,16 @@ std::optional<int> RunWanSimulation(const QCommandLineParser &parser, const QStr
     if (!fleet.Run([] { return g_wanStop != 0; }, limit))
         return Fail(u"bad server address \"%1\""_s.arg(settings.host));
     const auto &stats = fleet.stats();
-    std::vector<qint64> latencies = stats.latenciesMicros;
-    std::sort(latencies.begin(), latencies.end());
-    const auto percentile = [&](int p) {
-        return latencies.empty() ? qint64(0) : latencies[std::min(latencies.size() - 1, latencies.size() * size_t(p) / 100)];
+    const auto percentiles = [](std::vector<qint64> latencies) {
+        std::sort(latencies.begin(), latencies.end());
+        const auto at = [&](size_t p) {
+            return latencies.empty() ? qint64(0) : latencies[std::min(latencies.size() - 1, latencies.size() * p / 100)];
+        };
+        return u"p50 %1 us, p99 %2 us"_s.arg(at(50)).arg(at(99));
     };
-    print(u"stopped: %1 connected, %2 heartbeats, %3 answers, %4 commands, %5 images; "
-          "heartbeat answer p50 %6 us, p99 %7 us"_s.arg(stats.peakConnected).arg(stats.heartbeatsSent)
-              .arg(stats.heartbeatAnswers).arg(stats.commands).arg(stats.images).arg(percentile(50)).arg(percentile(99)));
+    print(u"stopped: %1 connected, %2 heartbeats, %3 answers, %4 commands, %5 images; heartbeat answer %6; "
+          "with every device connected %7"_s.arg(stats.peakConnected).arg(stats.heartbeatsSent)
+              .arg(stats.heartbeatAnswers).arg(stats.commands).arg(stats.images)
+              .arg(percentiles(stats.latenciesMicros), percentiles(stats.steadyLatenciesMicros)));
     return 0;
 }
