@@ -1,5 +1,7 @@
 #include "persistence/ledconfig.h"
 
+#include <algorithm>
+
 #include "persistence/textcodec.h"
 
 #include <QRegularExpression>
@@ -259,6 +261,18 @@ bool LedConfig::WriteWanServer(const QString &address, quint16 port) const
 int LedConfig::WanHeartbeatSeconds() const
 {
     return ReadInt("Wan", "Heartbeat", 60);
+}
+
+WanRegisterConfig LedConfig::WanRegister() const
+{
+    WanRegisterConfig config;
+    config.engine = ReadString("Wan", "Register", u"sqlite"_s, AddressMaxChars).toLower();
+    config.file = ReadString("Wan", "RegisterFile", u"Network.db"_s, 4095);
+    config.database = ReadString("Wan", "RegisterDatabase", QString(), AddressMaxChars);
+    config.host = ReadString("Wan", "RegisterHost", QString(), AddressMaxChars);
+    config.port = std::clamp(ReadInt("Wan", "RegisterPort", 0), 0, 65535);
+    config.user = ReadString("Wan", "RegisterUser", QString(), AddressMaxChars);
+    return config;
 }
 
 QString LedConfig::GprsAddress() const

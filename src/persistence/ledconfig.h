@@ -19,6 +19,20 @@ struct MaxScreenSize
     friend bool operator==(const MaxScreenSize &, const MaxScreenSize &) = default;
 };
 
+// Where the WAN device register lives (section Wan): Register ("sqlite", the
+// default, or "postgresql"), RegisterFile (SQLite, default "Network.db" of the data
+// directory), and for PostgreSQL RegisterDatabase, RegisterHost, RegisterPort
+// (0: the client library's default) and RegisterUser. No password is kept here.
+struct WanRegisterConfig
+{
+    QString engine;
+    QString file;
+    QString database;
+    QString host;
+    int port = 0;
+    QString user;
+};
+
 // One card type offered by the product table: the section that describes it and
 // the number a screen stores in its Controller field.
 struct ControllerCard
@@ -94,6 +108,7 @@ public:
     quint16 WanPort() const;                      // 1-65535; anything else reads as 10002
     bool WriteWanServer(const QString &address, quint16 port) const;
     int WanHeartbeatSeconds() const;
+    WanRegisterConfig WanRegister() const;
 
     QString GprsAddress() const;                  // relay server, at most 63 characters
     QString GprsPortText() const;                 // as stored, at most 5 characters

@@ -1,4 +1,5 @@
 #include "comm/serialportlist.h"
+#include "comm/windows/serveripdlg.h"
 #include "model/modelfixture.h"
 #include "persistence/datadirectory.h"
 #include "persistence/ledconfig.h"
@@ -681,23 +682,28 @@ TEST(ScreenParameterDialog, MainWindowSaveRefreshesTheScreenPanel)
     const NodeId screenNode = f.doc().CurrentScreen();
     ASSERT_NE(screenNode, NoNode);
     ASSERT_TRUE(f.window->statusText(1).isEmpty());
+    bool serverDialogShown = false;
     f.window->SetDialogRunner([&](QDialog &dialog) {
         if (auto *password = qobject_cast<CPasswordDlg *>(&dialog)) {
             password->edit()->setText(QStringLiteral("731"));
             password->accept();
             return password->result();
         }
+        if (qobject_cast<CServerIPDlg *>(&dialog)) {
+            serverDialogShown = true;
+            return int(QDialog::Rejected);
+        }
         auto *parameters = qobject_cast<CSetScreenPDlg *>(&dialog);
         if (!parameters)
             return int(QDialog::Rejected);
-        // The address buttons show the main window's notice for now.
+        // The server address button opens the server address dialog.
         parameters->serverAddressButton()->click();
         parameters->commModeList()->setCurrentIndex(parameters->commModeList()->findData(CommWiFi));
         parameters->saveButton()->click();
         return parameters->result();
     });
     EXPECT_TRUE(f.window->OpenScreenParameters());
-    EXPECT_FALSE(f.window->statusText(1).isEmpty());
+    EXPECT_TRUE(serverDialogShown);
     EXPECT_EQ(f.doc().screen(screenNode)->CommMode, CommWiFi);
     auto *panel = qobject_cast<ScreenInfoPanel *>(f.window->propertyPane()->currentWidget());
     ASSERT_NE(panel, nullptr);

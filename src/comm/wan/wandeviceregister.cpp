@@ -36,16 +36,15 @@ WanDeviceRow RowOf(const QSqlQuery &query)
 
 WanRegisterSettings WanRegisterSettings::From(const LedConfig &config)
 {
-    const IniFile &ini = config.ini();
+    const WanRegisterConfig stored = config.WanRegister();
     WanRegisterSettings settings;
-    const QString engine = ini.ReadString(u"Wan"_s, u"Register"_s, u"sqlite"_s).toLower();
-    settings.engine = engine == "postgresql"_L1 || engine == "postgres"_L1 ? Engine::PostgreSql : Engine::Sqlite;
-    const QString file = ini.ReadString(u"Wan"_s, u"RegisterFile"_s, u"Network.db"_s);
-    settings.sqliteFile = QFileInfo(file).isAbsolute() ? file : DataPath(file);
-    settings.databaseName = ini.ReadString(u"Wan"_s, u"RegisterDatabase"_s, QString());
-    settings.host = ini.ReadString(u"Wan"_s, u"RegisterHost"_s, QString());
-    settings.port = std::clamp(ini.ReadInt(u"Wan"_s, u"RegisterPort"_s, 0), 0, 65535);
-    settings.user = ini.ReadString(u"Wan"_s, u"RegisterUser"_s, QString());
+    settings.engine = stored.engine == "postgresql"_L1 || stored.engine == "postgres"_L1 ? Engine::PostgreSql
+                                                                                        : Engine::Sqlite;
+    settings.sqliteFile = QFileInfo(stored.file).isAbsolute() ? stored.file : DataPath(stored.file);
+    settings.databaseName = stored.database;
+    settings.host = stored.host;
+    settings.port = stored.port;
+    settings.user = stored.user;
     return settings;
 }
 

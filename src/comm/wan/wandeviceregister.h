@@ -25,9 +25,8 @@ struct WanRegisterSettings
     int port = 0;              // 0: the client library's default
     QString user;
 
-    // From section Wan: Register ("sqlite", the default, or "postgresql"),
-    // RegisterFile (default "Network.db" in the data directory), and for PostgreSQL
-    // RegisterDatabase, RegisterHost, RegisterPort and RegisterUser.
+    // From the configuration (LedConfig::WanRegister); a relative file is taken
+    // in the data directory.
     static WanRegisterSettings From(const LedConfig &config);
 };
 
