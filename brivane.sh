@@ -12,7 +12,7 @@ data_dir="${BRIVANE_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/brivane}"
 packages=(build-essential cmake ninja-build pkg-config ccache
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
           libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-wqy-zenhei xvfb xauth)
+          fonts-wqy-zenhei xvfb xauth p7zip-full)
 
 install_missing() {
     local missing=()

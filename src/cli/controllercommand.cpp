@@ -244,3 +244,17 @@ int RunControllerCommand(const QStringList &args)
     context.Prompt(command.successKey);
     return 0;
 }
+
+ControllerCommandFrame PrepareControllerCommandFrame(const QString &kind, const QStringList &values)
+{
+    const PreparedCommand command = Prepare(kind, values);
+    ControllerCommandFrame prepared{command.frame, command.kind != FrameKind::Brightness, command.successKey,
+                                    command.problem, command.refusalKey};
+    if (command.kind == FrameKind::Time)
+        prepared.frame = MakeTimeFrame();
+    else if (command.kind == FrameKind::PowerOn)
+        prepared.frame = MakePowerOnFrame();
+    else if (command.kind == FrameKind::PowerOff)
+        prepared.frame = MakePowerOffFrame();
+    return prepared;
+}

@@ -1,6 +1,7 @@
 #include "cli/bordercommand.h"
 #include "cli/controllercommand.h"
 #include "cli/effectcommand.h"
+#include "cli/gprscommand.h"
 #include "cli/imagecommand.h"
 #include "cli/imagelayoutcommand.h"
 #include "cli/sendcommand.h"
@@ -36,6 +37,8 @@ const char *const Usage =
     "                   frequency, switch (see \"brivane-cli command\" for the values)\n"
     "  usb [PROJECT.qzled] [--screen NAME] --out DIR [--now TIME]\n"
     "                   write the USB disk files LedRom and ConRom of a screen\n"
+    "  gprs --account A --password P list | send PROJECT --device N | command KIND ... --device N\n"
+    "                   work with the devices of a GPRS relay account\n"
     "\n"
     "options:\n"
     "  --data-dir DIR   the data directory (LedConfig.ini, Language/, Project/);\n"
@@ -57,6 +60,7 @@ const Command Commands[] = {
     {"send", RunSendCommand},
     {"command", RunControllerCommand},
     {"usb", RunUsbCommand},
+    {"gprs", RunGprsCommand},
 };
 
 } // namespace

@@ -1,8 +1,10 @@
 // brivane-sim: a virtual controller card for trying the channels without hardware.
 // It plays the controller side of the serial line (a pseudo-terminal), the LAN (UDP)
 // and the WiFi link (TCP), answers as a card does, logs every command in words and
-// keeps each screen data image it receives.
+// keeps each screen data image it receives. With --relay it also plays the GPRS
+// relay server with its devices.
 
+#include "sim/relaythread.h"
 #include "sim/signpictures.h"
 #include "sim/virtualcontroller.h"
 
@@ -34,7 +36,7 @@
 namespace {
 
 const char *const Usage =
-    "usage: brivane-sim [--serial] [--udp [ADDR:]PORT] [--tcp [ADDR:]PORT] [options]\n"
+    "usage: brivane-sim [--serial] [--udp [ADDR:]PORT] [--tcp [ADDR:]PORT] [--relay [ADDR:]PORT] [options]\n"
     "\n"
     "A virtual controller card. Each channel prints where it listens, then every\n"
     "command it receives is logged in words.\n"
@@ -44,7 +46,21 @@ const char *const Usage =
     "  --udp [ADDR:]PORT    play the LAN controller on a UDP port (ADDR 127.0.0.1 unless given;\n"
     "                       port 0 picks a free one)\n"
     "  --tcp [ADDR:]PORT    play the WiFi controller on a TCP port (same rules)\n"
-    "  --out DIR            keep each received image as DIR/image-N.bin and what the sign\n"
+    "  --relay [ADDR:]PORT  play the GPRS relay server on a TCP port (same rules; point IP\n"
+    "                       and Port of [GPRS] at it)\n"
+    "  --relay-account ACCOUNT:PASSWORD\n"
+    "                       an account of the relay (repeatable; default demo:demo)\n"
+    "  --relay-verify-password P\n"
+    "                       the secondary password (default: the account's password)\n"
+    "  --relay-device NUMBER[:NAME[:online|offline|busy[:SIGNAL[:SETTINGS]]]]\n"
+    "                       a device of the relay (repeatable); SETTINGS as the editor\n"
+    "                       stores them, \"card|width|height|scan|row\"\n"
+    "  --relay-push AFTER_MS:NUMBER:online|offline|busy|signal=Q\n"
+    "                       push a state change or a signal report after a login\n"
+    "  --relay-fault KIND   split | merge | garbage | refuse-login | expired |\n"
+    "                       drop-after-login | no-ack | refuse (repeatable)\n"
+    "  --out DIR            keep each received image as DIR/image-N.bin (relay uploads as\n"
+    "                       DIR/upload-N-DEVICE.bin and .7z) and what the sign\n"
     "                       would show as DIR/image-N-pP-aA-iI-pageK.png (program, area,\n"
     "                       item, page; -stripK for moving items, -frameK for frame effects)\n"
     "  --fault KIND         wrong-start | no-final | slow\n"
@@ -61,8 +77,8 @@ void OnSignal(int)
 
 void Print(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
+    // One call per line: the relay thread prints too.
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 
@@ -314,6 +330,8 @@ int main(int argc, char **argv)
     bool serial = false;
     std::optional<Endpoint> udp;
     std::optional<Endpoint> tcp;
+    std::optional<Endpoint> relay;
+    RelayOptions relayOptions;
     int maxSeconds = 0;
     auto fail = [](const QString &message) {
         std::fprintf(stderr, "brivane-sim: %s\n%s", message.toLocal8Bit().constData(), Usage);
@@ -329,6 +347,14 @@ int main(int argc, char **argv)
             if (!endpoint)
                 return fail(QStringLiteral("bad endpoint \"%1\"").arg(args[i]));
             (arg == QStringLiteral("--udp") ? udp : tcp) = endpoint;
+        } else if (arg == QStringLiteral("--relay") && hasValue) {
+            relay = ParseEndpoint(args[++i]);
+            if (!relay)
+                return fail(QStringLiteral("bad endpoint \"%1\"").arg(args[i]));
+        } else if (QString error; hasValue && ParseRelayOption(arg, args[i + 1], relayOptions, error)) {
+            ++i;
+            if (!error.isEmpty())
+                return fail(error);
         } else if (arg == QStringLiteral("--out") && hasValue) {
             simulator.outDir = args[++i];
             QDir().mkpath(simulator.outDir);
@@ -350,8 +376,8 @@ int main(int argc, char **argv)
             return fail(QStringLiteral("unknown argument \"%1\"").arg(arg));
         }
     }
-    if (!serial && !udp && !tcp)
-        return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp"));
+    if (!serial && !udp && !tcp && !relay)
+        return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp, --relay"));
 
     struct sigaction action{};
     action.sa_handler = OnSignal;
@@ -380,8 +406,22 @@ int main(int argc, char **argv)
         }
         Print(QStringLiteral("tcp: %1:%2").arg(tcp->address.toString()).arg(tcp->port));
     }
+    std::unique_ptr<RelayThread> relayThread;
+    if (relay) {
+        if (relayOptions.accounts.isEmpty())
+            relayOptions.accounts.insert("demo", "demo");
+        relayOptions.outDir = simulator.outDir;
+        relayThread = RelayThread::Start(std::move(relayOptions), [](const QString &line) { Print(QStringLiteral("[relay] ") + line); },
+                                         relay->address, relay->port);
+        if (!relayThread) {
+            std::fprintf(stderr, "brivane-sim: cannot listen on TCP %s\n", relay->address.toString().toLocal8Bit().constData());
+            return 1;
+        }
+        Print(QStringLiteral("relay: %1:%2").arg(relay->address.toString()).arg(relayThread->port()));
+    }
     Print(QStringLiteral("ready"));
     simulator.Run(maxSeconds);
+    relayThread.reset();
     Print(QStringLiteral("stopped"));
     for (auto &channel : simulator.channels) {
         for (int fd : {channel->client, channel->heldSlave, channel->fd}) {
