@@ -26,7 +26,7 @@
 #include "shell/mycontrolview.h"
 #include "shell/myshowview.h"
 #include "shell/mytreeview.h"
-#include "shell/passworddlg.h"
+#include "comm/windows/passworddlg.h"
 #include "shell/programpanel.h"
 #include "screendata/sendcheck.h"
 #include "shell/setdotfdlg.h"

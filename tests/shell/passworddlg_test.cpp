@@ -1,4 +1,4 @@
-#include "shell/passworddlg.h"
+#include "comm/windows/passworddlg.h"
 
 #include "shellfixture.h"
 

@@ -5,7 +5,7 @@
 #include "persistence/messenger.h"
 #include "shell/customwhdlg.h"
 #include "shell/mybottomview.h"
-#include "shell/passworddlg.h"
+#include "comm/windows/passworddlg.h"
 #include "shell/screeninfopanel.h"
 #include "shell/setscreenpdlg.h"
 
