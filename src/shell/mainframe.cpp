@@ -26,6 +26,9 @@
 #include "shell/mycontrolview.h"
 #include "shell/myshowview.h"
 #include "shell/mytreeview.h"
+#include "comm/gprssession.h"
+#include "comm/windows/gprsdlg.h"
+#include "comm/windows/logindlg.h"
 #include "comm/windows/passworddlg.h"
 #include "shell/programpanel.h"
 #include "screendata/sendcheck.h"
@@ -233,6 +236,10 @@ CMainFrame::CMainFrame(QWidget *parent)
 CMainFrame::~CMainFrame()
 {
     m_sendJob.reset();   // waits for a transfer still running
+    // The GPRS window uses the session: it goes first, then the session closes.
+    delete m_gprsWindow;
+    m_gprsWindow = nullptr;
+    m_gprsSession.reset();
     // The views hold the document by pointer: take them down first.
     delete m_outerSplitter;
     m_outerSplitter = nullptr;
@@ -764,12 +771,56 @@ void CMainFrame::Send()
     case CommUsb:
         RunUsbCommand(UsbCommand::Send);
         return;
+    case CommGprs:
+    case CommGprsAlt:
+        m_progressBar->hide();
+        OpenGprsWindow();
+        return;
     default:
-        // GPRS and WiFi sending come with their windows.
+        // WiFi sending comes with its window.
         m_progressBar->hide();
         ShowLaterNotice(MenuCommand::Send);
         return;
     }
+}
+
+void CMainFrame::OpenGprsWindow()
+{
+    if (m_gprsWindow) {
+        m_gprsWindow->ReloadScreens();
+        m_gprsWindow->show();
+        m_gprsWindow->raise();
+        return;
+    }
+    if (!m_gprsSession)
+        m_gprsSession = std::make_unique<CGPRSSession>();
+    {
+        CLoginDlg login(*m_gprsSession, m_messenger, this);
+        if (!login.ConnectSession())
+            return;
+        const int result = m_dialogRunner ? m_dialogRunner(login) : login.exec();
+        if (result != QDialog::Accepted || login.loginResult() == 0)
+            return;
+    }
+    m_gprsWindow = new CGPRSDlg(*m_gprsSession, *m_document, m_messenger, this);
+    m_gprsWindow->SetSendCheck([this](NodeId screenNode) { return m_tree->CheckBeforeSend(screenNode, true); });
+    m_gprsWindow->SetImageBuilder([this](NodeId screenNode) { return BuildImageForSend(screenNode); });
+    if (m_dialogRunner)
+        m_gprsWindow->SetDialogRunner(m_dialogRunner);
+    connect(m_gprsWindow, &CGPRSDlg::exited, this, [this] {
+        m_gprsWindow->deleteLater();
+        m_gprsWindow = nullptr;
+    });
+    connect(m_gprsWindow, &CGPRSDlg::projectArchiveExtracted, this, &CMainFrame::ReloadGprsProject);
+    m_gprsWindow->show();
+    m_gprsWindow->Refresh();
+}
+
+void CMainFrame::ReloadGprsProject()
+{
+    if (m_projectPath == ProjectFile::WorkingCopyPath())
+        SaveToWorkingCopy();
+    LoadAfterClear(DataPath(QStringLiteral("Project/LEDProject.qzled")));
 }
 
 std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+class CGPRSDlg;
+class CGPRSSession;
 class CLedScreenDlg;
 class CMyBottomView;
 class CMyControlView;
@@ -147,6 +149,14 @@ public:
     // The screen parameter command: the password dialog first, then the check for the
     // configuration file, then the screen parameter dialog. True when the dialog opened.
     bool OpenScreenParameters();
+    // Send on a GPRS screen: the GPRS window again when it exists (its screens read
+    // anew), else the login window and, after a login, a new GPRS window.
+    void OpenGprsWindow();
+    CGPRSDlg *gprsWindow() const { return m_gprsWindow; }
+    CGPRSSession *gprsSession() const { return m_gprsSession.get(); }
+    // A stored program was unpacked into the project folder: save the working copy
+    // when it is the open project, then load "Project/LEDProject.qzled".
+    void ReloadGprsProject();
 private:
 
     Messenger *m_messenger;
@@ -172,4 +182,6 @@ private:
     std::unique_ptr<RemovableDrives> m_removableDrives;
     UsbFolder m_usbFolder;   // the USB disk folder, remembered until the program ends
     ScreenDataBuilder::Clock m_buildClock;
+    std::unique_ptr<CGPRSSession> m_gprsSession;   // created on first use, kept to the end
+    CGPRSDlg *m_gprsWindow = nullptr;              // the modeless GPRS window, while it exists
 };
