@@ -144,8 +144,12 @@ void RelayServer::Accept()
         connect(socket, &QTcpSocket::readyRead, this, [this, raw] { Read(*raw); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_log(QStringLiteral("connection closed"));
-            socket->deleteLater();
-            m_clients.erase(socket);
+            // Possibly inside this client's own handling (a close right after the
+            // login): the client goes once that has returned.
+            QMetaObject::invokeMethod(this, [this, socket] {
+                m_clients.erase(socket);
+                socket->deleteLater();
+            }, Qt::QueuedConnection);
         });
     }
 }
