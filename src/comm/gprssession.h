@@ -58,7 +58,6 @@ struct GprsServer
 // Account and password are held as 8-bit text and never written anywhere else.
 class CGPRSSession : public QObject
 {
-    Q_OBJECT
 public:
     static constexpr int ConnectTimeoutMs = 10000;
     static constexpr int WriteTimeoutMs = 30000;
