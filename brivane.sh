@@ -9,10 +9,12 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build="$root/build"
 data_dir="${BRIVANE_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/brivane}"
 
-packages=(build-essential cmake ninja-build pkg-config ccache
+packages=(build-essential cmake ninja-build pkg-config ccache iproute2
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-qpa-plugins libgl-dev
+          qt6-image-formats-plugins libfreexl-dev
           libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
-          fonts-wqy-zenhei xvfb xauth p7zip-full)
+           qt6-translations-l10n fonts-wqy-zenhei xvfb xauth
+           dbus-daemon python3-dbusmock p7zip-full)
 
 install_missing() {
     local missing=()
@@ -31,6 +33,23 @@ install_missing() {
 build_all() {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$build" --parallel "$(nproc)"
+}
+
+# Runs a command in a private network namespace that has nothing but loopback, so
+# that a test sending anywhere else meets "network unreachable" instead of a
+# network. Without namespaces (no privileges, no user namespaces, no `ip`) it says
+# so and runs the command as it is.
+run_on_loopback_only() {
+    local enter
+    for enter in "unshare --net" "unshare --user --map-root-user --net"; do
+        if $enter sh -c 'ip link set lo up' 2>/dev/null; then
+            $enter sh -c 'ip link set lo up && exec "$@"' sh "$@"
+            return
+        fi
+    done
+    echo "brivane.sh: no private network namespace available (unshare --net failed);" \
+         "the tests run on this machine's network" >&2
+    "$@"
 }
 
 # The operator's data directory is seeded from data/ the first time; files already
@@ -53,7 +72,8 @@ case "$command" in
         install_missing
         build_all
         cd "$build"
-        QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+        run_on_loopback_only env QT_QPA_PLATFORM=offscreen \
+            ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"
         ;;
     build)
         install_missing

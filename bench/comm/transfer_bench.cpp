@@ -16,15 +16,11 @@
 
 #include "comm/lanchannel.h"
 #include "comm/serialport.h"
-#include "comm/wifilink.h"
-#include "model/screeninfo.h"
-#include "persistence/datadirectory.h"
+#include "comm/wifichannel.h"
 #include "sim/virtualcontroller.h"
 
 #include "freeport.h"
-
-#include <QFile>
-#include <QTemporaryDir>
+#include "screendataimage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,20 +42,6 @@
 namespace {
 
 constexpr qsizetype OneMegabyte = 1024 * 1024;
-
-// A stand-in image whose 24-bit length field (bytes 0-2) says its size - 15, as a
-// real image's does, so that the controller knows where it ends.
-QByteArray MakeImage(qsizetype sizeBytes)
-{
-    QByteArray image(sizeBytes, '\0');
-    const qsizetype field = sizeBytes - 15;
-    image[0] = char(field >> 16);
-    image[1] = char(field >> 8);
-    image[2] = char(field);
-    for (qsizetype i = 3; i < sizeBytes; ++i)
-        image[i] = char(i * 13);
-    return image;
-}
 
 void WriteAll(int fd, const QByteArray &bytes)
 {
@@ -172,22 +154,6 @@ private:
     std::thread m_thread;
 };
 
-// A data directory whose LedConfig.ini holds `text`, made the program's data directory.
-class BenchDataDir
-{
-public:
-    explicit BenchDataDir(const QString &text)
-    {
-        QFile file(m_dir.filePath(QStringLiteral("LedConfig.ini")));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text.toUtf8());
-        SetDataDirectory(m_dir.path());
-    }
-
-private:
-    QTemporaryDir m_dir;
-};
-
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start)
@@ -218,7 +184,7 @@ void LanTransfer(benchmark::State &state)
     settings.port = controller.port();
     settings.localPort = FreeUdpPort();
     settings.packetSizeBytes = int(state.range(0));
-    const QByteArray image = MakeImage(OneMegabyte);
+    const QByteArray image = ValidScreenDataImage(OneMegabyte);
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
@@ -244,15 +210,18 @@ void WiFiTransfer(benchmark::State &state)
         state.SkipWithError("no loopback TCP socket");
         return;
     }
-    const BenchDataDir dir(QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=%2\n")
-                               .arg(controller.port())
-                               .arg(state.range(0)));
-    const QByteArray image = MakeImage(OneMegabyte);
+    WiFiSettings settings;
+    settings.address = QHostAddress(QHostAddress::LocalHost);
+    settings.port = controller.port();
+    settings.packetSizeBytes = int(state.range(0));
+    settings.electricalByte = 0x13;
+    const QByteArray image = ValidScreenDataImage(OneMegabyte);
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        if (WiFiSendImage({image, 0x13}) != CommError::None) {
+        WiFiChannel channel(settings);
+        if (channel.SendImage(image) != CommError::None) {
             state.SkipWithError("WiFi transfer failed");
             return;
         }
@@ -272,17 +241,17 @@ void SerialTransfer(benchmark::State &state)
         return;
     }
     const int baud = int(state.range(0));
-    const BenchDataDir dir(QStringLiteral("[SerialPort]\nCOM1=%1\n").arg(controller.ptyPath()));
-    CScreenInfo screen;
-    screen.PortNumber = 1;
-    screen.para2 = quint32(baud);
-    const QByteArray image = MakeImage(state.range(1));
-    const int packetBytes = CSerialPort::PacketSizeBytes();
+    SerialSettings settings;
+    settings.portNumber = 1;
+    settings.device = controller.ptyPath();
+    settings.baudRate = baud;
+    const QByteArray image = ValidScreenDataImage(state.range(1));
+    const int packetBytes = settings.packetSizeBytes;
     int transfers = 0;
     double measuredSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        CSerialPort port(screen);
+        CSerialPort port(settings);
         if (port.SendImage(image) != CommError::None) {
             state.SkipWithError("serial transfer failed");
             return;

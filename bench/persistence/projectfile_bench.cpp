@@ -17,7 +17,7 @@ class BenchInfo : public CInfo
 public:
     explicit BenchInfo(int itemType) : CInfo(itemType) {}
     void Render() override {}
-    int EncodeData(std::vector<quint8> &) override { return 0; }
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &properties, bool store) override
     {
         if (store)
@@ -55,9 +55,10 @@ std::unique_ptr<ProjectDocument> MakeLargeProject()
                 auto area = std::make_unique<CArea>(KindSubtitle);
                 area->Name = QStringLiteral("Subtitle%1").arg(a + 1);
                 area->rect = {a * 40, 0, a * 40 + 40, 64};
-                CArea *added = area.get();
+                const CArea *added = area.get();
                 document->AppendArea(programNode, std::move(area));
-                static_cast<BenchInfo *>(document->AddInfo(added, KindSubtitle))->strings = strings;
+                document->EditItem(document->AddInfo(added, KindSubtitle),
+                                   [&strings](CInfo &item) { static_cast<BenchInfo &>(item).strings = strings; });
             }
         }
     }

@@ -4,13 +4,15 @@
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
 #include "screendata/screendatabuilder.h"
+#include "screendata/sendcheck.h"
 #include "effects/effectengine.h"
 
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include "floor.h"
+
 #include <memory>
 
 namespace {
@@ -30,7 +32,7 @@ public:
             painter.fillRect(y % widthDots, y, widthDots / 2, 2, QColor(255, 255 * (y % 2), 0));
     }
     void Render() override {}
-    int EncodeData(std::vector<quint8> &out) override
+    int EncodeData(std::vector<quint8> &out) const override
     {
         const PlanePacking packing = PlanePacking::Of(*this);
         std::vector<quint8> packed;
@@ -39,12 +41,15 @@ public:
             out.insert(out.end(), packed.begin(), packed.end());
             return int(packed.size());
         }
+        // The frames are drawn into a picture of the encoder's own, as the items do.
+        QImage frame(frameBitmap.size(), QImage::Format_RGB32);
+        frame.fill(Qt::black);
         EffectEngine engine;
-        engine.Setup(&contentBitmap, &frameBitmap, effect, colorIndex);
+        engine.Setup(&contentBitmap, &frame, effect, colorIndex);
         const size_t before = out.size();
         for (int value : engine.FrameSequence()) {
             engine.Step(0, value);
-            PackPlanes(frameBitmap, packed, true, packing);
+            PackPlanes(frame, packed, true, packing);
             out.insert(out.end(), packed.begin(), packed.end());
         }
         return int(out.size() - before);
@@ -86,18 +91,25 @@ struct LargeScreen
     }
 };
 
-size_t ImageBytes()
+// The floor of a build: one read of every source bitmap the items hold, which
+// no builder can avoid (every dot decides a bit).
+quint64 ReadSourceBitmaps(const ProjectDocument &document)
 {
-    static const size_t bytes = [] {
-        LargeScreen sample;
-        std::vector<quint8> image;
-        ScreenDataBuilder(*sample.document).BuildScreenData(image, sample.screen);
-        return image.size();
-    }();
-    return bytes;
+    quint64 sum = 0;
+    for (const CItemArea &entry : document.areaList())
+        for (const auto &item : entry.pArea->Infos) {
+            const QImage &bitmap = item->contentBitmap;
+            for (int y = 0; y < bitmap.height(); ++y) {
+                const QRgb *row = reinterpret_cast<const QRgb *>(bitmap.constScanLine(y));
+                for (int x = 0; x < bitmap.width(); ++x)
+                    sum += row[x];
+            }
+        }
+    return sum;
 }
 
-// Builds the whole image of the large screen; bytes per second of image.
+// Builds the whole image of the large screen, beside the floor of one read of its
+// source bitmaps; bytes per second of image.
 void BM_BuildLargeScreen(benchmark::State &state)
 {
     LargeScreen sample;
@@ -115,24 +127,50 @@ void BM_BuildLargeScreen(benchmark::State &state)
     }
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
     state.counters["image_bytes"] = double(bytes);
+    const double build = FastestSeconds([&] {
+        std::vector<quint8> image;
+        builder.BuildScreenData(image, sample.screen);
+        benchmark::DoNotOptimize(image.data());
+    }, 5);
+    const double floor = FastestSeconds([&] { benchmark::DoNotOptimize(ReadSourceBitmaps(*sample.document)); });
+    ReportAgainstFloor(state, floor, build);
 }
 BENCHMARK(BM_BuildLargeScreen)->Unit(benchmark::kMillisecond);
 
-// The floor: a plain copy of as many bytes as the image holds.
-void BM_CopySameBytes(benchmark::State &state)
+// Effect 25 on a 4096 x 512 area: 513 frames of 256 KiB, more than the image's
+// length field holds. The build is refused from the items' sizes, beside the floor
+// of working the size out alone.
+void BM_RefuseOversizedFrameEffect(benchmark::State &state)
 {
-    const size_t bytes = ImageBytes();
-    std::vector<quint8> source(bytes, 0x5A), target(bytes);
+    auto document = std::make_unique<ProjectDocument>();
+    auto record = std::make_unique<CScreenInfo>();
+    record->Width = 4096;
+    record->Height = 512;
+    const NodeId screen = document->AppendScreen(std::move(record));
+    const NodeId program =
+        document->AppendProgram(screen, std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0))));
+    auto area = std::make_unique<CArea>(KindText);
+    area->rect = {0, 0, 4096, 512};
+    area->Infos.push_back(std::make_unique<BenchItem>(4096, 512, 25, 1));
+    document->AppendArea(program, std::move(area));
+    ScreenDataBuilder builder(*document);
     for (auto _ : state) {
-        std::memcpy(target.data(), source.data(), bytes);
-        benchmark::DoNotOptimize(target.data());
-        benchmark::ClobberMemory();
+        std::vector<quint8> image;
+        if (builder.BuildScreenData(image, screen).error != ScreenDataError::ImageTooLarge) {
+            state.SkipWithError("the build was not refused for its size");
+            break;
+        }
     }
-    state.SetBytesProcessed(qint64(state.iterations()) * qint64(bytes));
+    const double refuse = FastestSeconds([&] {
+        std::vector<quint8> image;
+        builder.BuildScreenData(image, screen);
+    }, 5);
+    const double floor = FastestSeconds([&] { benchmark::DoNotOptimize(EstimatedSize(*document, screen)); });
+    ReportAgainstFloor(state, floor, refuse);
 }
-BENCHMARK(BM_CopySameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseOversizedFrameEffect)->Unit(benchmark::kMillisecond);
 
-// Packing one full-colour 128 x 512 two-page content bitmap.
+// Packing one full-colour 128 x 512 two-page content bitmap, beside one read of it.
 void BM_PackPlanesPage(benchmark::State &state)
 {
     BenchItem item(128, 256, 1, 2);
@@ -142,6 +180,17 @@ void BM_PackPlanesPage(benchmark::State &state)
     for (auto _ : state)
         benchmark::DoNotOptimize(PackPlanes(item.contentBitmap, out, true, packing));
     state.SetBytesProcessed(qint64(state.iterations()) * qint64(out.size()));
+    const double pack = FastestSeconds([&] { benchmark::DoNotOptimize(PackPlanes(item.contentBitmap, out, true, packing)); }, 200);
+    const double floor = FastestSeconds([&] {
+        quint64 sum = 0;
+        for (int y = 0; y < item.contentBitmap.height(); ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(item.contentBitmap.constScanLine(y));
+            for (int x = 0; x < item.contentBitmap.width(); ++x)
+                sum += row[x];
+        }
+        benchmark::DoNotOptimize(sum);
+    }, 200);
+    ReportAgainstFloor(state, floor, pack);
 }
 BENCHMARK(BM_PackPlanesPage);
 

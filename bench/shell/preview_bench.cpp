@@ -20,7 +20,7 @@ void BM_PreviewTickFullProgramZoom6(benchmark::State &state)
     constexpr int Zoom = 6;
     constexpr int AreaDots = 128;
     std::vector<std::unique_ptr<CArea>> areas;
-    std::vector<CArea *> pointers;
+    std::vector<const CArea *> pointers;
     const int effects[] = {1, 3, 19, 17, 5, 25, 30, 9};
     for (int i = 0; i < 8; ++i) {
         auto area = std::make_unique<CArea>(KindSubtitle);
@@ -36,7 +36,9 @@ void BM_PreviewTickFullProgramZoom6(benchmark::State &state)
         areas.push_back(std::move(area));
     }
     PreviewPlayer player;
-    player.Start(pointers);
+    player.Start(pointers, [](const CInfo &item) {
+        return std::make_unique<CCaptionInfo>(static_cast<const CCaptionInfo &>(item));
+    });
     QImage window(512 * Zoom, 256 * Zoom, QImage::Format_RGB32);
     window.fill(Qt::black);
     for (auto _ : state) {

@@ -1,32 +1,24 @@
 #include "cli/bordercommand.h"
 
-#include "cli/commandfailure.h"
+#include "cli/commandline.h"
 #include "model/borderpatterns.h"
 #include "effects/borderpatternpainter.h"
 #include "effects/borderside.h"
 
 #include <QImage>
 
-#include <cstdio>
 #include <optional>
 
 namespace {
 
-const char *const BorderUsage =
-    "usage: brivane-cli border --pattern N --length L --out FILE.png [--zoom Z]\n"
-    "\n"
+const char *const BorderSummary =
     "Writes the four strips (top, bottom, left, right) of program border pattern N\n"
     "(0-47), each L dots long (1-4096), one below the other; the left and right\n"
-    "strips are shown lying down. Z (1-16, default 1) enlarges every dot.\n";
+    "strips are shown lying down. Z (1-16, default 1) enlarges every dot.";
 
 constexpr int GapDots = 2;
 constexpr int MaxLengthDots = 4096;
 constexpr int MaxZoom = 16;
-
-int Fail(const QString &message)
-{
-    return ReportCommandFailure("border", BorderUsage, message);
-}
 
 std::optional<int> IntInRange(const QString &text, int low, int high)
 {
@@ -58,45 +50,48 @@ QImage LyingStrip(int patternIndex, BorderSide side, int lengthDots, int thickne
 
 int RunBorderCommand(const QStringList &args)
 {
-    std::optional<int> pattern, length;
-    int zoom = 1;
-    QString outPath;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &name = args.at(i);
-        if (i + 1 >= args.size())
-            return Fail(QStringLiteral("missing value after \"%1\"").arg(name));
-        const QString &value = args.at(++i);
-        if (name == QLatin1String("--pattern")) {
-            pattern = IntInRange(value, 0, BorderPatternCount - 1);
-            if (!pattern)
-                return Fail(QStringLiteral("the pattern must be a number from 0 to %1, not \"%2\"")
-                                .arg(BorderPatternCount - 1)
-                                .arg(value));
-        } else if (name == QLatin1String("--length")) {
-            length = IntInRange(value, 1, MaxLengthDots);
-            if (!length)
-                return Fail(QStringLiteral("the length must be a number of dots from 1 to %1, not \"%2\"")
-                                .arg(MaxLengthDots)
-                                .arg(value));
-        } else if (name == QLatin1String("--zoom")) {
-            const std::optional<int> z = IntInRange(value, 1, MaxZoom);
-            if (!z)
-                return Fail(QStringLiteral("the zoom must be a number from 1 to %1, not \"%2\"").arg(MaxZoom).arg(value));
-            zoom = *z;
-        } else if (name == QLatin1String("--out")) {
-            if (value.isEmpty())
-                return Fail(QStringLiteral("the output file name is empty"));
-            outPath = value;
-        } else {
-            return Fail(QStringLiteral("unknown option \"%1\"").arg(name));
-        }
-    }
-    if (!pattern)
-        return Fail(QStringLiteral("--pattern is missing"));
-    if (!length)
-        return Fail(QStringLiteral("--length is missing"));
+    CommandLine line("border", QString::fromLatin1(BorderSummary));
+    const QCommandLineOption patternOption(QStringLiteral("pattern"), QStringLiteral("The pattern, 0-47."),
+                                           QStringLiteral("N"));
+    const QCommandLineOption lengthOption(QStringLiteral("length"), QStringLiteral("The length of each strip in dots."),
+                                          QStringLiteral("L"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("The PNG file to write."),
+                                       QStringLiteral("FILE.png"));
+    const QCommandLineOption zoomOption(QStringLiteral("zoom"), QStringLiteral("Dots per dot, 1-16."), QStringLiteral("Z"));
+    for (const QCommandLineOption &option : {patternOption, lengthOption, outOption, zoomOption})
+        line.AddOption(option);
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
+    if (!line.arguments().isEmpty())
+        return line.Fail(QStringLiteral("unexpected argument \"%1\"").arg(line.arguments().first()));
+    if (!line.isSet(patternOption))
+        return line.Fail(QStringLiteral("--pattern is missing"));
+    if (!line.isSet(lengthOption))
+        return line.Fail(QStringLiteral("--length is missing"));
+    const QString outPath = line.value(outOption);
+    if (!line.isSet(outOption))
+        return line.Fail(QStringLiteral("--out is missing"));
     if (outPath.isEmpty())
-        return Fail(QStringLiteral("--out is missing"));
+        return line.Fail(QStringLiteral("the output file name is empty"));
+    const std::optional<int> pattern = IntInRange(line.value(patternOption), 0, BorderPatternCount - 1);
+    if (!pattern)
+        return line.Fail(QStringLiteral("the pattern must be a number from 0 to %1, not \"%2\"")
+                             .arg(BorderPatternCount - 1)
+                             .arg(line.value(patternOption)));
+    const std::optional<int> length = IntInRange(line.value(lengthOption), 1, MaxLengthDots);
+    if (!length)
+        return line.Fail(QStringLiteral("the length must be a number of dots from 1 to %1, not \"%2\"")
+                             .arg(MaxLengthDots)
+                             .arg(line.value(lengthOption)));
+    int zoom = 1;
+    if (line.isSet(zoomOption)) {
+        const std::optional<int> z = IntInRange(line.value(zoomOption), 1, MaxZoom);
+        if (!z)
+            return line.Fail(QStringLiteral("the zoom must be a number from 1 to %1, not \"%2\"")
+                                 .arg(MaxZoom)
+                                 .arg(line.value(zoomOption)));
+        zoom = *z;
+    }
 
     const int thickness = BorderPatterns[*pattern].thicknessDots;
     QImage sheet(*length, 4 * thickness + 3 * GapDots, QImage::Format_RGB32);
@@ -110,9 +105,7 @@ int RunBorderCommand(const QStringList &args)
     }
     if (zoom > 1)
         sheet = sheet.scaled(sheet.width() * zoom, sheet.height() * zoom, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-    if (!sheet.save(outPath, "PNG")) {
-        std::fprintf(stderr, "brivane-cli border: cannot write \"%s\"\n", outPath.toLocal8Bit().constData());
-        return 1;
-    }
+    if (!sheet.save(outPath, "PNG"))
+        return line.Fail(QStringLiteral("cannot write \"%1\"").arg(outPath), 1);
     return 0;
 }

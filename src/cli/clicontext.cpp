@@ -1,7 +1,9 @@
 #include "cli/clicontext.h"
 
+#include "comm/failuretext.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "model/screeninfo.h"
 #include "persistence/languagefile.h"
 #include "persistence/projectfile.h"
@@ -15,21 +17,6 @@ void PrintLine(const QString &line)
     std::fputs(line.toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
     std::fflush(stderr);
-}
-
-const char *ProjectFileErrorName(ProjectFileError error)
-{
-    switch (error) {
-    case ProjectFileError::None: return "none";
-    case ProjectFileError::FileNotFound: return "no such file";
-    case ProjectFileError::NotXml: return "not a project file";
-    case ProjectFileError::MissingElement: return "a required element is missing";
-    case ProjectFileError::BadItemType: return "an item of a kind this build does not know";
-    case ProjectFileError::BadPlayTime: return "a timed program without a valid date and time";
-    case ProjectFileError::MissingRecord: return "a node without its record";
-    case ProjectFileError::WriteFailed: return "cannot be written";
-    }
-    return "unknown";
 }
 
 } // namespace
@@ -79,7 +66,11 @@ bool CliContext::LoadScreen(const QString &projectPath, const QString &screenNam
 {
     const ProjectFileError loaded = ProjectFile::LoadProject(*m_document, projectPath);
     if (loaded != ProjectFileError::None) {
-        Remark(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, QString::fromLatin1(ProjectFileErrorName(loaded))));
+        Remark(QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectFile::LoadErrorText(*m_document, loaded)));
+        return false;
+    }
+    if (const auto problem = FindProjectProblem(*m_document)) {
+        Remark(QStringLiteral("cannot use \"%1\": %2").arg(projectPath, DescribeProjectProblem(*m_document, *problem)));
         return false;
     }
     const std::vector<NodeId> &screens = m_document->screenNodes();
@@ -96,10 +87,10 @@ bool CliContext::LoadScreen(const QString &projectPath, const QString &screenNam
 
 bool CliContext::CheckChannel(ChannelKind channel) const
 {
-    if (channel == ChannelKind::Serial || channel == ChannelKind::Lan)
+    if (channel == ChannelKind::Serial || channel == ChannelKind::Lan || channel == ChannelKind::WiFi)
         return true;
     Remark(QStringLiteral("screen \"%1\" is reached by %2, which needs the editor; "
-                          "the command-line tool sends over the serial port and the LAN only")
+                          "the command-line tool sends over the serial port, the LAN and WiFi only")
                .arg(screen().Name, ChannelKindName(channel)));
     return false;
 }
@@ -123,34 +114,13 @@ void CliContext::PromptText(const QString &text, MessageStyle style)
     m_messenger.MessageText(text, style);
 }
 
-void CliContext::ReportFailure(CommError error, int portNumber, const QString &systemError)
+void CliContext::ReportFailure(const ChannelOutcome &outcome)
 {
-    constexpr MessageStyle ErrorBox{MessageButtons::Ok, MessageIcon::Error};
-    switch (error) {
-    case CommError::None:
+    if (outcome.ok())
         return;
-    case CommError::PortUnavailable:
-        PromptText(QString::fromUtf8("打开串口\"COM%1\"失败").arg(portNumber), ErrorBox);
-        return;
-    case CommError::LineSettings:
-        PromptText(systemError.isEmpty() ? QString::fromLatin1(CommErrorName(error)) : systemError, ErrorBox);
-        return;
-    case CommError::NoController:
-        Prompt(QStringLiteral("CanNotFindController"));
-        return;
-    case CommError::SocketCreate:
-        Prompt(QStringLiteral("FailedToCreateSocket"), ErrorBox);
-        return;
-    case CommError::SocketBroadcast:
-        Prompt(QStringLiteral("SetSocketBroadcastTypeError"), ErrorBox);
-        return;
-    case CommError::ControllerUnreachable:
-        PromptText(Text(QStringLiteral("Prompt"), QStringLiteral("FailedToConnectControlleIP"),
-                        QStringLiteral("FailedToConnectControlleIP")));
-        return;
-    default:
-        // The system shows nothing of its own for these; the tool names the reason.
-        Remark(QStringLiteral("failed: %1").arg(QString::fromLatin1(CommErrorName(error))));
-        return;
-    }
+    const FailureMessage message = FailureMessageOf(outcome);
+    PromptText(FailureText(m_messenger, outcome), message.style);
+    // The system shows nothing of its own for these; the tool names the reason too.
+    if (!message.exists())
+        Remark(QStringLiteral("failed: %1").arg(QString::fromLatin1(CommErrorName(outcome.error))));
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/channelkind.h"
-#include "comm/commerror.h"
+#include "comm/channeloutcome.h"
 #include "model/nodekind.h"
 #include "persistence/messenger.h"
 
@@ -31,8 +31,8 @@ public:
     // screen when empty). Prints why and returns false when either fails.
     bool LoadScreen(const QString &projectPath, const QString &screenName);
 
-    // Serial and LAN go ahead. For any other mode, prints that the mode needs the
-    // editor and returns false.
+    // Serial, LAN and WiFi go ahead. For any other mode, prints that the mode needs
+    // the editor and returns false.
     bool CheckChannel(ChannelKind channel) const;
 
     // Prints the message of section Prompt for `promptKey`; the key itself when the
@@ -43,11 +43,10 @@ public:
     // The text of `key` in `section` of the language file, `fallback` when missing.
     QString Text(const QString &section, const QString &key, const QString &fallback) const;
 
-    // The message that belongs to a failed channel operation: "打开串口"COM%d"失败" for a
-    // port that cannot be opened, the system's text for line settings it refuses,
-    // "CanNotFindController", "FailedToCreateSocket", "SetSocketBroadcastTypeError",
-    // "FailedToConnectControlleIP"; the silent failures print the reason's name.
-    void ReportFailure(CommError error, int portNumber, const QString &systemError);
+    // The message of a failed channel operation, as the editor words it
+    // (FailureText: the system's message or the reason, and where it was tried);
+    // for the reasons the system has no message of its own also the reason's name.
+    void ReportFailure(const ChannelOutcome &outcome);
 
     // "brivane-cli <command>: <remark>" on stderr.
     void Remark(const QString &remark) const;

@@ -1,10 +1,9 @@
 #include "cli/controllercommand.h"
 
 #include "cli/clicontext.h"
-#include "cli/commandfailure.h"
+#include "cli/commandline.h"
 #include "comm/frames/commandframes.h"
-#include "comm/lanchannel.h"
-#include "comm/serialport.h"
+#include "comm/sendcontroller.h"
 #include "model/screeninfo.h"
 
 #include <QRegularExpression>
@@ -16,28 +15,17 @@
 
 namespace {
 
-const char *const CommandUsage =
-    "usage: brivane-cli command KIND [VALUES] [--screen NAME] PROJECT\n"
-    "\n"
-    "Sends one controller command over the screen's communication mode (serial port or LAN):\n"
+const char *const CommandSummary =
+    "Sends one controller command over the screen's communication mode (serial port, LAN or WiFi):\n"
     "  time | on | off\n"
     "  brightness LEVEL | brightness timed HH:MM LEVEL [HH:MM LEVEL ...] | brightness cancel\n"
     "  frequency MHZ                      1-8, e.g. 3 or 3MHz\n"
-    "  switch set ON1 OFF1 [ON2 OFF2] | switch cancel   (HH:MM; \"- -\" leaves group 1 off)\n";
+    "  switch set ON1 OFF1 [ON2 OFF2] | switch cancel   (HH:MM; \"- -\" leaves group 1 off)";
 
-int Fail(const QString &message)
-{
-    return ReportCommandFailure("command", CommandUsage, message);
-}
-
-// What the controller is to receive, and how the channel treats it.
-enum class FrameKind { Time, PowerOn, PowerOff, Brightness, Answered };
-
+// What the controller is to receive.
 struct PreparedCommand
 {
-    FrameKind kind = FrameKind::Answered;
-    QByteArray frame;            // empty for Time, PowerOn, PowerOff: the channel builds those
-    QString successKey;
+    ControllerCommand command;   // time calibration takes its frame when it is sent
     QString problem;             // bad arguments: the tool's words
     QString refusalKey;          // bad arguments the system has a Prompt text for
 };
@@ -62,10 +50,9 @@ std::optional<QTime> ParseClock(const QString &text)
 PreparedCommand PrepareBrightness(const QStringList &values)
 {
     PreparedCommand command;
-    command.kind = FrameKind::Brightness;
-    command.successKey = QStringLiteral("BrightnessAdjustmentSuccessfully");
+    command.command.kind = CommandKind::Brightness;
     if (values.size() == 1 && values[0] == QLatin1String("cancel")) {
-        command.frame = MakeCancelTimedBrightnessFrame();
+        command.command.frame = MakeCancelTimedBrightnessFrame();
         return command;
     }
     if (!values.isEmpty() && values[0] == QLatin1String("timed")) {
@@ -92,7 +79,7 @@ PreparedCommand PrepareBrightness(const QStringList &values)
             }
             table.push_back({time->hour(), time->minute(), *level});
         }
-        command.frame = *MakeTimedBrightnessFrame(table);
+        command.command.frame = *MakeTimedBrightnessFrame(table);
         return command;
     }
     const auto level = values.size() == 1 ? ParseNumber(values[0], 1, 16) : std::nullopt;
@@ -100,14 +87,14 @@ PreparedCommand PrepareBrightness(const QStringList &values)
         command.problem = QStringLiteral("brightness takes a level 1-16, \"timed\" entries or \"cancel\"");
         return command;
     }
-    command.frame = MakeManualBrightnessFrame(BrightnessByte(*level));
+    command.command.frame = MakeManualBrightnessFrame(BrightnessByte(*level));
     return command;
 }
 
 PreparedCommand PrepareFrequency(const QStringList &values)
 {
     PreparedCommand command;
-    command.successKey = QStringLiteral("SetFrequencySuccessfully");
+    command.command.kind = CommandKind::DotFrequency;
     QString text = values.size() == 1 ? values[0] : QString();
     if (text.endsWith(QLatin1String("MHz"), Qt::CaseInsensitive))
         text.chop(3);
@@ -117,16 +104,16 @@ PreparedCommand PrepareFrequency(const QStringList &values)
         return command;
     }
     // The list holds "1MHz" ... "8MHz": position = MHz - 1.
-    command.frame = MakeDotFrequencyFrame(*megahertz - 1);
+    command.command.frame = MakeDotFrequencyFrame(*megahertz - 1);
     return command;
 }
 
 PreparedCommand PrepareSwitch(const QStringList &values)
 {
     PreparedCommand command;
-    command.successKey = QStringLiteral("SetupHaveBeenSaved");
+    command.command.kind = CommandKind::TimedSwitch;
     if (values.size() == 1 && values[0] == QLatin1String("cancel")) {
-        command.frame = *MakeTimedSwitchFrame(SwitchMode::CancelTiming, {}, {});
+        command.command.frame = *MakeTimedSwitchFrame(SwitchMode::CancelTiming, {}, {});
         return command;
     }
     if (values.isEmpty() || values[0] != QLatin1String("set") || (values.size() != 1 && values.size() != 3 && values.size() != 5)) {
@@ -152,7 +139,7 @@ PreparedCommand PrepareSwitch(const QStringList &values)
         command.refusalKey = QStringLiteral("PleaseSetTimeFirst");
         return command;
     }
-    command.frame = *frame;
+    command.command.frame = *frame;
     return command;
 }
 
@@ -162,12 +149,9 @@ PreparedCommand Prepare(const QString &kind, const QStringList &values)
     if (kind == QLatin1String("time") || kind == QLatin1String("on") || kind == QLatin1String("off")) {
         if (!values.isEmpty())
             command.problem = QStringLiteral("\"%1\" takes no values").arg(kind);
-        command.kind = kind == QLatin1String("time") ? FrameKind::Time
-                       : kind == QLatin1String("on") ? FrameKind::PowerOn
-                                                      : FrameKind::PowerOff;
-        command.successKey = kind == QLatin1String("time") ? QStringLiteral("TimingSuccessfully")
-                             : kind == QLatin1String("on") ? QStringLiteral("TurnOnSuccessfully")
-                                                           : QStringLiteral("TurnOffSuccessfully");
+        command.command = kind == QLatin1String("time") ? ControllerCommand{CommandKind::TimeCalibration, {}}
+                          : kind == QLatin1String("on") ? ControllerCommand{CommandKind::PowerOn, MakePowerOnFrame()}
+                                                        : ControllerCommand{CommandKind::PowerOff, MakePowerOffFrame()};
         return command;
     }
     if (kind == QLatin1String("brightness"))
@@ -180,42 +164,27 @@ PreparedCommand Prepare(const QString &kind, const QStringList &values)
     return command;
 }
 
-// Sends `command` over `channel`, which is a CSerialPort or a CLanChannel.
-template <typename Channel>
-CommError Send(Channel &channel, const PreparedCommand &command)
-{
-    switch (command.kind) {
-    case FrameKind::Time: return channel.SendTimeCalibration();
-    case FrameKind::PowerOn: return channel.SendPowerOn();
-    case FrameKind::PowerOff: return channel.SendPowerOff();
-    case FrameKind::Brightness: return channel.SendBrightness(command.frame);
-    case FrameKind::Answered: return channel.SendFrame(command.frame);
-    }
-    return CommError::InvalidFrame;
-}
-
 } // namespace
 
 int RunControllerCommand(const QStringList &args)
 {
-    QStringList positional;
-    QString screenName;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--screen")) {
-            if (i + 1 >= args.size())
-                return Fail(QStringLiteral("missing value after --screen"));
-            screenName = args[++i];
-        } else {
-            positional << args[i];
-        }
-    }
+    CommandLine line("command", QString::fromLatin1(CommandSummary));
+    const QCommandLineOption screenOption(QStringLiteral("screen"), QStringLiteral("The screen's name."),
+                                          QStringLiteral("NAME"));
+    line.AddOption(screenOption);
+    line.AddArgument(QStringLiteral("kind"), QStringLiteral("The command and its values."), QStringLiteral("KIND [VALUES]"));
+    line.AddArgument(QStringLiteral("project"), QStringLiteral("The project file."), QStringLiteral("PROJECT"));
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
+    QStringList positional = line.arguments();
+    const QString screenName = line.value(screenOption);
     if (positional.size() < 2)
-        return Fail(QStringLiteral("a command and a project are needed"));
+        return line.Fail(QStringLiteral("a command and a project are needed"));
     const QString projectPath = positional.takeLast();
     const QString kind = positional.takeFirst();
     const PreparedCommand command = Prepare(kind, positional);
     if (!command.problem.isEmpty())
-        return Fail(command.problem);
+        return line.Fail(command.problem);
 
     CliContext context("command");
     if (!command.refusalKey.isEmpty()) {
@@ -224,24 +193,20 @@ int RunControllerCommand(const QStringList &args)
     }
     if (!context.LoadScreen(projectPath, screenName))
         return 1;
-    const CScreenInfo &screen = context.screen();
-    const ChannelKind channel = ChannelOf(screen);
-    if (!context.CheckChannel(channel))
+    if (!context.CheckChannel(ChannelOf(context.screen())))
         return 3;
 
-    CommError sent = CommError::None;
-    if (channel == ChannelKind::Serial) {
-        CSerialPort port(screen);
-        sent = Send(port, command);
-        context.ReportFailure(sent, port.portNumber(), port.lastSystemError());
-    } else {
-        CLanChannel lan;
-        sent = Send(lan, command);
-        context.ReportFailure(sent, 0, QString());
-    }
-    if (sent != CommError::None)
+    ControllerCommand prepared = command.command;
+    if (prepared.kind == CommandKind::TimeCalibration)
+        prepared.frame = MakeTimeFrame();
+    SendController sender(context.document());
+    const ChannelOutcome outcome =
+        sender.RunToEnd([&] { return sender.StartCommand(context.screenNode(), prepared); });
+    if (!outcome.ok()) {
+        context.ReportFailure(outcome);
         return 1;
-    context.Prompt(command.successKey);
+    }
+    context.Prompt(CommandSuccessKey(prepared.kind));
     return 0;
 }
 

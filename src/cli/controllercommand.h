@@ -4,7 +4,7 @@
 
 // `brivane-cli command KIND [VALUES] [--screen NAME] PROJECT`: sends one controller
 // command to the screen (the first one of the project file, or the one named NAME)
-// over the screen's own communication mode, the serial port or the LAN:
+// over the screen's own communication mode, the serial port, the LAN or WiFi:
 //
 //   time                                  time calibration to the computer's time now
 //   on | off                              power on, power off

@@ -1,6 +1,6 @@
 #include "cli/effectcommand.h"
 
-#include "cli/commandfailure.h"
+#include "cli/commandline.h"
 #include "effects/effectengine.h"
 
 #include <QDir>
@@ -17,13 +17,11 @@
 
 namespace {
 
-const char *const EffectUsage =
-    "usage: brivane-cli effect --code N --size WxH [--text T | --image FILE] [--color I] --out DIR\n"
-    "\n"
+const char *const EffectSummary =
     "Plays display effect N (1-59) on a page of W x H dots and writes every frame of its\n"
     "frame sequence as DIR/frame_0000.png ... and a contact sheet DIR/contact.png.\n"
     "The page shows the text T (drawn with a plain non-antialiased font) or the picture FILE;\n"
-    "I is the colour index 0-6 of the text and the effect (default 0, red).\n";
+    "I is the colour index 0-6 of the text and the effect (default 0, red).";
 
 struct EffectOptions
 {
@@ -36,11 +34,6 @@ struct EffectOptions
     QString outDir;
 };
 
-int Fail(const QString &message)
-{
-    return ReportCommandFailure("effect", EffectUsage, message);
-}
-
 std::optional<int> ParseInt(const QString &text)
 {
     bool ok = false;
@@ -48,52 +41,52 @@ std::optional<int> ParseInt(const QString &text)
     return ok ? std::optional<int>(value) : std::nullopt;
 }
 
-// Parses the arguments; on failure returns the message.
-QString ParseOptions(const QStringList &args, EffectOptions *options)
+const QCommandLineOption CodeOption(QStringLiteral("code"), QStringLiteral("The effect code, 1-59."), QStringLiteral("N"));
+const QCommandLineOption SizeOption(QStringLiteral("size"), QStringLiteral("The page size in dots, 1-4096 each."),
+                                    QStringLiteral("WxH"));
+const QCommandLineOption TextOption(QStringLiteral("text"), QStringLiteral("The text on the page."), QStringLiteral("T"));
+const QCommandLineOption ImageOption(QStringLiteral("image"), QStringLiteral("The picture on the page."),
+                                     QStringLiteral("FILE"));
+const QCommandLineOption ColorOption(QStringLiteral("color"), QStringLiteral("The colour index, 0-6."),
+                                     QStringLiteral("I"));
+const QCommandLineOption OutOption(QStringLiteral("out"), QStringLiteral("The folder of the frames."),
+                                   QStringLiteral("DIR"));
+
+// Reads the options; on failure returns the message.
+QString ReadOptions(const CommandLine &line, EffectOptions *options)
 {
-    bool haveCode = false, haveSize = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &name = args[i];
-        if (i + 1 >= args.size())
-            return QStringLiteral("missing value after %1").arg(name);
-        const QString value = args[++i];
-        if (name == QLatin1String("--code")) {
-            const auto code = ParseInt(value);
-            if (!code || *code < 1 || *code > 59)
-                return QStringLiteral("--code must be an effect code 1-59, not \"%1\"").arg(value);
-            options->code = *code;
-            haveCode = true;
-        } else if (name == QLatin1String("--size")) {
-            static const QRegularExpression sizePattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
-            const auto match = sizePattern.match(value);
-            const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
-            const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
-            if (w < 1 || h < 1 || w > 4096 || h > 4096)
-                return QStringLiteral("--size must be WxH with 1-4096 dots each, not \"%1\"").arg(value);
-            options->widthDots = w;
-            options->heightDots = h;
-            haveSize = true;
-        } else if (name == QLatin1String("--text")) {
-            options->text = value;
-        } else if (name == QLatin1String("--image")) {
-            options->imagePath = value;
-        } else if (name == QLatin1String("--color")) {
-            const auto index = ParseInt(value);
-            if (!index || *index < 0 || *index > 6)
-                return QStringLiteral("--color must be a colour index 0-6, not \"%1\"").arg(value);
-            options->colourIndex = *index;
-        } else if (name == QLatin1String("--out")) {
-            options->outDir = value;
-        } else {
-            return QStringLiteral("unknown option \"%1\"").arg(name);
-        }
-    }
-    if (!haveCode)
+    if (!line.arguments().isEmpty())
+        return QStringLiteral("unexpected argument \"%1\"").arg(line.arguments().first());
+    if (!line.isSet(CodeOption))
         return QStringLiteral("--code is required");
-    if (!haveSize)
+    if (!line.isSet(SizeOption))
         return QStringLiteral("--size is required");
-    if (options->outDir.isEmpty())
+    if (!line.isSet(OutOption) || line.value(OutOption).isEmpty())
         return QStringLiteral("--out is required");
+    const QString codeText = line.value(CodeOption);
+    const auto code = ParseInt(codeText);
+    if (!code || *code < 1 || *code > 59)
+        return QStringLiteral("--code must be an effect code 1-59, not \"%1\"").arg(codeText);
+    options->code = *code;
+    static const QRegularExpression sizePattern(QStringLiteral("^(\\d{1,5})[xX](\\d{1,5})$"));
+    const QString sizeText = line.value(SizeOption);
+    const auto match = sizePattern.match(sizeText);
+    const int w = match.hasMatch() ? match.captured(1).toInt() : 0;
+    const int h = match.hasMatch() ? match.captured(2).toInt() : 0;
+    if (w < 1 || h < 1 || w > 4096 || h > 4096)
+        return QStringLiteral("--size must be WxH with 1-4096 dots each, not \"%1\"").arg(sizeText);
+    options->widthDots = w;
+    options->heightDots = h;
+    options->text = line.value(TextOption);
+    options->imagePath = line.value(ImageOption);
+    if (line.isSet(ColorOption)) {
+        const QString colourText = line.value(ColorOption);
+        const auto index = ParseInt(colourText);
+        if (!index || *index < 0 || *index > 6)
+            return QStringLiteral("--color must be a colour index 0-6, not \"%1\"").arg(colourText);
+        options->colourIndex = *index;
+    }
+    options->outDir = line.value(OutOption);
     if (!options->text.isEmpty() && !options->imagePath.isEmpty())
         return QStringLiteral("give either --text or --image, not both");
     return {};
@@ -173,13 +166,15 @@ QImage ContactSheet(const std::vector<QImage> &frames, int w, int h)
 
 int RunEffectCommand(const QStringList &args)
 {
-    if (args.contains(QStringLiteral("--help"))) {
-        std::fputs(EffectUsage, stdout);
-        return 0;
-    }
+    CommandLine line("effect", QString::fromLatin1(EffectSummary));
+    for (const QCommandLineOption &option : {CodeOption, SizeOption, TextOption, ImageOption, ColorOption, OutOption})
+        line.AddOption(option);
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
     EffectOptions options;
-    if (const QString error = ParseOptions(args, &options); !error.isEmpty())
-        return Fail(error);
+    if (const QString error = ReadOptions(line, &options); !error.isEmpty())
+        return line.Fail(error);
+    const auto Fail = [&line](const QString &message) { return line.Fail(message, 1); };
 
     QImage content;
     if (!options.imagePath.isEmpty()) {

@@ -1,48 +1,28 @@
 #include "cli/imagecommand.h"
 
-#include "cli/commandfailure.h"
+#include "cli/commandline.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "persistence/languagefile.h"
 #include "persistence/messenger.h"
 #include "persistence/projectfile.h"
+#include "persistence/safefile.h"
 #include "screendata/screendatabuilder.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <cstdio>
 
 namespace {
 
-const char *const ImageUsage =
-    "usage: brivane-cli image [PROJECT.qzled] [--screen NAME] -o FILE [--now TIME]\n"
-    "\n"
+const char *const ImageSummary =
     "Builds the screen data image of screen NAME (default: the first screen) of\n"
     "PROJECT (default: the working copy LEDProject.qzled in the data directory)\n"
     "and writes it to FILE. TIME (yyyy-MM-ddTHH:mm:ss[.zzz], local) is the build\n"
-    "time the image records; default: now.\n";
+    "time the image records and the time the clocks, dates and timers are drawn\n"
+    "for; default: now.";
 
-int Fail(const QString &message, int exitCode)
-{
-    return ReportCommandFailure("image", ImageUsage, message, exitCode);
-}
-
-} // namespace
-
-QString ProjectLoadErrorText(ProjectFileError error)
-{
-    switch (error) {
-    case ProjectFileError::FileNotFound: return QStringLiteral("no such file");
-    case ProjectFileError::NotXml: return QStringLiteral("not a project file");
-    case ProjectFileError::MissingElement: return QStringLiteral("a required element is missing");
-    case ProjectFileError::BadItemType: return QStringLiteral("an item of an unknown or unsupported type");
-    case ProjectFileError::BadPlayTime: return QStringLiteral("a timed program with an invalid date or time");
-    default: return QStringLiteral("cannot be read");
-    }
-}
-
-namespace {
 
 // The failures that the editor does not report get a plain reason here.
 QString SilentFailureText(ScreenDataError error)
@@ -79,67 +59,93 @@ QString ScreenDataFailureText(const ScreenDataResult &result)
 
 int RunImageCommand(const QStringList &args)
 {
-    QString projectPath, screenName, outPath, nowText;
-    bool screenGiven = false;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args.at(i);
-        if (arg == QLatin1String("--now")) {
-            if (i + 1 >= args.size())
-                return Fail(QStringLiteral("missing value after \"%1\"").arg(arg), 2);
-            nowText = args.at(++i);
-        } else if (arg == QLatin1String("--screen") || arg == QLatin1String("-o") || arg == QLatin1String("--out")) {
-            if (i + 1 >= args.size())
-                return Fail(QStringLiteral("missing value after \"%1\"").arg(arg), 2);
-            (arg == QLatin1String("--screen") ? screenName : outPath) = args.at(++i);
-            screenGiven = screenGiven || arg == QLatin1String("--screen");
-        } else if (arg.startsWith(QLatin1Char('-'))) {
-            return Fail(QStringLiteral("unknown option \"%1\"").arg(arg), 2);
-        } else if (projectPath.isEmpty()) {
-            projectPath = arg;
-        } else {
-            return Fail(QStringLiteral("more than one project given"), 2);
-        }
-    }
+    CommandLine line("image", QString::fromLatin1(ImageSummary));
+    const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("out")},
+                                       QStringLiteral("The file to write the image to."), QStringLiteral("FILE"));
+    line.AddOption(outOption);
+    ScreenChoice choice(line);
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
+    const QString outPath = line.value(outOption);
+    if (const QString problem = choice.Read(); !problem.isEmpty())
+        return line.Fail(problem);
     if (outPath.isEmpty())
-        return Fail(QStringLiteral("-o FILE is missing"), 2);
+        return line.Fail(QStringLiteral("-o FILE is missing"));
     ScreenDataBuilder::Clock clock;
-    if (!nowText.isEmpty()) {
-        const QDateTime now = QDateTime::fromString(nowText, Qt::ISODateWithMs);
-        if (!now.isValid())
-            return Fail(QStringLiteral("\"%1\" is not a time of the form yyyy-MM-ddTHH:mm:ss").arg(nowText), 2);
+    if (const QDateTime now = choice.now(); now.isValid())
         clock = [now] { return now; };
-    }
+    const auto Fail = [&line](const QString &message) { return line.Fail(message, 1); };
     NodeId screen = NoNode;
     QString failure;
-    const std::unique_ptr<ProjectDocument> loaded =
-        LoadProjectScreen(projectPath, screenGiven ? std::optional<QString>(screenName) : std::nullopt, &screen, &failure);
+    const std::unique_ptr<ProjectDocument> loaded = choice.Load(&screen, &failure);
     if (!loaded)
-        return Fail(failure, 1);
+        return Fail(failure);
     ProjectDocument &document = *loaded;
 
     std::vector<quint8> image;
     ScreenDataBuilder builder(document, clock);
     if (const ScreenDataResult result = builder.BuildScreenData(image, screen); !result.ok())
-        return Fail(ScreenDataFailureText(result), 1);
+        return Fail(ScreenDataFailureText(result));
 
-    QSaveFile file(outPath);
-    if (!file.open(QIODevice::WriteOnly)
-        || file.write(reinterpret_cast<const char *>(image.data()), qint64(image.size())) != qint64(image.size())
-        || !file.commit())
-        return Fail(QStringLiteral("cannot write \"%1\"").arg(outPath), 1);
+    const QByteArray bytes(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    if (const FileError error = WriteFileAtomically(outPath, bytes); error != FileError::None)
+        return Fail(QStringLiteral("cannot write \"%1\" (%2)").arg(outPath, QString::fromLatin1(FileErrorName(error))));
     return 0;
 }
 
+ScreenChoice::ScreenChoice(CommandLine &line)
+    : m_line(line),
+      m_screenOption(QStringLiteral("screen"), QStringLiteral("The screen's name; default: the first screen."),
+                     QStringLiteral("NAME")),
+      m_nowOption(QStringLiteral("now"),
+                  QStringLiteral("The local time taken as now, yyyy-MM-ddTHH:mm:ss[.zzz]; default: now."),
+                  QStringLiteral("TIME"))
+{
+    line.AddOption(m_screenOption);
+    line.AddOption(m_nowOption);
+    line.AddArgument(QStringLiteral("project"),
+                     QStringLiteral("The project file; default: the working copy in the data directory."),
+                     QStringLiteral("[PROJECT.qzled]"));
+}
+
+QString ScreenChoice::Read()
+{
+    const QStringList projects = m_line.arguments();
+    if (projects.size() > 1)
+        return QStringLiteral("more than one project given");
+    m_projectPath = projects.value(0);
+    if (m_line.isSet(m_screenOption))
+        m_screenName = m_line.value(m_screenOption);
+    if (m_line.isSet(m_nowOption)) {
+        const QString nowText = m_line.value(m_nowOption);
+        m_now = QDateTime::fromString(nowText, Qt::ISODateWithMs);
+        if (!m_now.isValid())
+            return QStringLiteral("\"%1\" is not a time of the form yyyy-MM-ddTHH:mm:ss").arg(nowText);
+    }
+    return {};
+}
+
+std::unique_ptr<ProjectDocument> ScreenChoice::Load(NodeId *screen, QString *failure) const
+{
+    const QDateTime now = m_now;
+    return LoadProjectScreen(m_projectPath, m_screenName, screen, failure,
+                             now.isValid() ? ItemClock([now] { return now; }) : SystemClock());
+}
+
 std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const std::optional<QString> &screenName,
-                                                   NodeId *screen, QString *failure)
+                                                   NodeId *screen, QString *failure, const ItemClock &itemClock)
 {
     if (projectPath.isEmpty())
         projectPath = ProjectFile::WorkingCopyPath();
     ModelHost host;
-    host.createItem = [](int type) { return CreateItem(type); };
+    host.createItem = [itemClock](int type) { return CreateItem(type, itemClock); };
     auto document = std::make_unique<ProjectDocument>(std::move(host));
     if (const ProjectFileError error = ProjectFile::LoadProject(*document, projectPath); error != ProjectFileError::None) {
-        *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectLoadErrorText(error));
+        *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectFile::LoadErrorText(*document, error));
+        return nullptr;
+    }
+    if (const auto problem = FindProjectProblem(*document)) {
+        *failure = QStringLiteral("cannot use \"%1\": %2").arg(projectPath, DescribeProjectProblem(*document, *problem));
         return nullptr;
     }
     if (screenName) {

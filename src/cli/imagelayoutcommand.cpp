@@ -1,32 +1,21 @@
 #include "cli/imagelayoutcommand.h"
 
-#include "screendata/screendatareader.h"
+#include "cli/commandline.h"
+#include "screendata/screendatavalidator.h"
 
 #include <QFile>
 #include <QString>
 
 #include <cstdio>
-#include <string>
+#include <optional>
 
 namespace {
 
-const char *const InspectUsage =
-    "usage: brivane-cli inspect FILE\n"
-    "\n"
-    "Prints the structure of the screen data image FILE and checks its length\n"
-    "field and checksums.\n";
-
-const char *ReadErrorText(ScreenDataReadError error)
-{
-    switch (error) {
-    case ScreenDataReadError::TooShort: return "too short for a screen data image";
-    case ScreenDataReadError::BadHeader: return "the header's constant bytes are wrong";
-    case ScreenDataReadError::BadTerminator: return "no terminator 04 before the trailer";
-    case ScreenDataReadError::BadOffset: return "an offset points outside the image";
-    case ScreenDataReadError::Truncated: return "a record runs into the terminator";
-    default: return "cannot be decoded";
-    }
-}
+const char *const InspectSummary =
+    "Prints the structure of the screen data image FILE and checks it as a controller\n"
+    "card would: offsets and the order of the records, counts, codes, the bytes the\n"
+    "format fixes, play and build times, data and border block sizes, the length\n"
+    "field and the checksums. Every fault found is printed as \"fault: ...\".";
 
 const char *PlayModeName(int mode)
 {
@@ -81,24 +70,22 @@ void PrintProgram(int number, const ScreenDataLayout::Program &program)
 
 int RunInspectCommand(const QStringList &args)
 {
-    if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
-        std::fputs(InspectUsage, stderr);
-        return 2;
-    }
-    QFile file(args.first());
-    if (!file.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "brivane-cli inspect: cannot read \"%s\"\n", args.first().toLocal8Bit().constData());
-        return 1;
-    }
+    CommandLine line("inspect", QString::fromLatin1(InspectSummary));
+    line.AddArgument(QStringLiteral("file"), QStringLiteral("The screen data image."), QStringLiteral("FILE"));
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
+    if (line.arguments().size() != 1)
+        return line.Fail(QStringLiteral("one image file is needed"));
+    const QString path = line.arguments().first();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return line.Fail(QStringLiteral("cannot read \"%1\"").arg(path), 1);
     const QByteArray bytes = file.readAll();
     const std::vector<quint8> image(bytes.begin(), bytes.end());
-    const ScreenDataReadResult read = ScreenDataReader::Read(image);
-    if (!read.ok()) {
-        std::fprintf(stderr, "brivane-cli inspect: \"%s\": %s\n", args.first().toLocal8Bit().constData(),
-                     ReadErrorText(read.error));
-        return 1;
-    }
-    const ScreenDataLayout &layout = read.layout;
+    const ScreenDataValidation validation = ScreenDataValidator::Validate(image);
+    if (!validation.read.ok())
+        return line.Fail(QStringLiteral("\"%1\": %2").arg(path, ScreenDataFindingText(validation.findings.front())), 1);
+    const ScreenDataLayout &layout = validation.read.layout;
     std::printf("image: %zu bytes, length field %d (%s)\n", image.size(), layout.lengthField,
                 Verdict(layout.lengthFieldMatches));
     std::printf("screen: card type %d, %d x %d dots, colors %d, OE %d, data polarity %d, scan mode %d, "
@@ -114,5 +101,7 @@ int RunInspectCommand(const QStringList &args)
     std::printf("built: %02d-%02d %02d:%02d:%02d.%03d\n", t[0], t[1], t[2], t[3], t[4], layout.buildMilliseconds);
     std::printf("checksum 1: %s, time stamp sum: %s, checksum 2: %s\n", Verdict(layout.checksum1Matches),
                 Verdict(layout.timeStampSumMatches), Verdict(layout.checksum2Matches));
-    return layout.lengthFieldMatches && layout.checksumsMatch() ? 0 : 1;
+    for (const ScreenDataFinding &finding : validation.findings)
+        std::printf("fault: %s\n", ScreenDataFindingText(finding).toUtf8().constData());
+    return validation.ok() ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 #include "cli/bordercommand.h"
+#include "cli/commandline.h"
 #include "cli/controllercommand.h"
 #include "cli/effectcommand.h"
 #include "cli/gprscommand.h"
@@ -7,44 +8,35 @@
 #include "cli/sendcommand.h"
 #include "cli/usbcommand.h"
 #include "items/fontsubstitution.h"
-#include "persistence/datadirectory.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
 namespace {
 
-const char *const Usage =
-    "usage: brivane-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
-    "\n"
+const char *const Description =
     "Drives the Brivane core without a window.\n"
     "\n"
-    "commands:\n"
-    "  effect --code N --size WxH [--text T | --image FILE] [--color I] --out DIR\n"
-    "                   play a display effect and write its frames as PNG files\n"
-    "  border --pattern N --length L --out FILE.png [--zoom Z]\n"
-    "                   draw the four strips of program border pattern N\n"
-    "  image [PROJECT.qzled] [--screen NAME] -o FILE\n"
-    "                   build the screen data image of a screen\n"
-    "  inspect FILE     print the structure of a screen data image\n"
-    "  send PROJECT [--screen NAME] [--image FILE] [--build-time TIME]\n"
-    "                   send a screen's data image over its serial port or LAN\n"
-    "  command KIND [VALUES] [--screen NAME] PROJECT\n"
-    "                   send one controller command: time, on, off, brightness,\n"
-    "                   frequency, switch (see \"brivane-cli command\" for the values)\n"
-    "  usb [PROJECT.qzled] [--screen NAME] --out DIR [--now TIME]\n"
-    "                   write the USB disk files LedRom and ConRom of a screen\n"
-    "  gprs --account A --password P list | send PROJECT --device N | command KIND ... --device N\n"
-    "                   work with the devices of a GPRS relay account\n"
+    "commands (brivane-cli COMMAND --help tells more):\n"
+    "  effect           play a display effect and write its frames as PNG files\n"
+    "  border           draw the four strips of a program border pattern\n"
+    "  image            build the screen data image of a screen\n"
+    "  inspect          print and check the structure of a screen data image\n"
+    "  send             send a screen's data image over its serial port or LAN\n"
+    "  command          send one controller command: time, on, off, brightness,\n"
+    "                   frequency, switch\n"
+    "  usb              write the USB disk files LedRom and ConRom of a screen\n"
     "\n"
-    "options:\n"
-    "  --data-dir DIR   the data directory (LedConfig.ini, Language/, Project/);\n"
-    "                   default: the working directory\n"
-    "  --version        print the version and exit\n"
-    "  --help           print this text and exit\n";
+    "--data-dir may stand before or after the command.";
 
 struct Command
 {
@@ -63,6 +55,25 @@ const Command Commands[] = {
     {"gprs", RunGprsCommand},
 };
 
+// Text drawing on Qt's offscreen platform asks for the runtime directory, and Qt
+// warns on every run when XDG_RUNTIME_DIR is unset before it falls back to
+// <temp>/runtime-<user>. The tool names that same directory itself, made private
+// to the user as Qt would make it; one that is not private stays Qt's to report.
+void NameRuntimeDirectory()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const passwd *user = ::getpwuid(::geteuid());
+    if (!user)
+        return;
+    const QByteArray path = QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray(user->pw_name);
+    ::mkdir(path.constData(), 0700);
+    struct stat status{};
+    if (::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()
+        && (status.st_mode & 077) == 0)
+        qputenv("XDG_RUNTIME_DIR", path);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -70,39 +81,49 @@ int main(int argc, char **argv)
     // No display is needed: text drawing works on Qt's offscreen platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    NameRuntimeDirectory();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("brivane-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRIVANE_VERSION));
     // Items name their faces as the sign's users know them ("宋体"); map them to installed fonts.
     InstallFontSubstitutions();
 
-    QStringList args = QCoreApplication::arguments().mid(1);
-    // Options before the command.
-    while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
-        const QString option = args.takeFirst();
-        if (option == QLatin1String("--help")) {
-            std::fputs(Usage, stdout);
-            return 0;
-        }
-        if (option == QLatin1String("--version")) {
-            std::printf("brivane-cli %s\n", BRIVANE_VERSION);
-            return 0;
-        }
-        if (option == QLatin1String("--data-dir") && !args.isEmpty()) {
-            SetDataDirectory(args.takeFirst());
-            continue;
-        }
-        std::fprintf(stderr, "brivane-cli: unknown option \"%s\"\n%s", option.toLocal8Bit().constData(), Usage);
+    // The global options stand before the command; what follows the command is the
+    // command's own to parse (it takes the global options too).
+    QCommandLineParser parser;
+    const QCommandLineOption helpOption = SetUpParser(parser);
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    parser.setApplicationDescription(QString::fromLatin1(Description));
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.addOption(DataDirOption());
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("one of the commands above"),
+                                 QStringLiteral("COMMAND"));
+    parser.addPositionalArgument(QStringLiteral("arguments"), QStringLiteral("the command's arguments and options"),
+                                 QStringLiteral("[ARGUMENTS]"));
+    const auto fail = [&parser](const QString &message) {
+        std::fprintf(stderr, "brivane-cli: %s\n%s", message.toLocal8Bit().constData(),
+                     parser.helpText().toLocal8Bit().constData());
         return 2;
+    };
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(ParseErrorText(parser));
+    if (parser.isSet(helpOption)) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
     }
-    if (args.isEmpty()) {
-        std::fputs(Usage, stderr);
-        return 2;
+    if (parser.isSet(versionOption)) {
+        std::printf("brivane-cli %s\n", BRIVANE_VERSION);
+        return 0;
     }
+    QString failure;
+    if (!ApplyDataDirOption(parser, &failure))
+        return fail(failure);
+    QStringList args = parser.positionalArguments();
+    if (args.isEmpty())
+        return fail(QStringLiteral("no command given"));
     const QString name = args.takeFirst();
     for (const Command &command : Commands)
         if (name == QLatin1String(command.name))
             return command.run(args);
-    std::fprintf(stderr, "brivane-cli: unknown command \"%s\"\n%s", name.toLocal8Bit().constData(), Usage);
-    return 2;
+    return fail(QStringLiteral("unknown command \"%1\"").arg(name));
 }

@@ -1,29 +1,23 @@
 #include "cli/sendcommand.h"
 
 #include "cli/clicontext.h"
-#include "cli/commandfailure.h"
+#include "cli/commandline.h"
 #include "comm/channelkind.h"
-#include "comm/lanchannel.h"
-#include "comm/serialport.h"
+#include "comm/failuretext.h"
+#include "comm/sendcontroller.h"
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
-#include "screendata/screendatabuilder.h"
 
 #include <QDateTime>
 #include <QFile>
 
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-const char *const SendUsage =
-    "usage: brivane-cli send PROJECT [--screen NAME] [--image FILE] [--build-time TIME]\n"
-    "\n"
+const char *const SendSummary =
     "Sends the screen data image of a screen of PROJECT (the first screen, or NAME) over\n"
-    "the screen's communication mode (serial port or LAN), with progress 0-50 on stderr.\n"
-    "  --image FILE       send the image in FILE instead of building it\n"
-    "  --build-time TIME  the build time the image records, yyyy-MM-ddTHH:mm:ss.zzz\n";
+    "the screen's communication mode (serial port, LAN or WiFi), with progress 0-50 on stderr.";
 
 struct SendOptions
 {
@@ -33,38 +27,31 @@ struct SendOptions
     QDateTime buildTime;
 };
 
-int Fail(const QString &message)
-{
-    return ReportCommandFailure("send", SendUsage, message);
-}
+const QCommandLineOption ScreenOption(QStringLiteral("screen"), QStringLiteral("The screen's name."),
+                                      QStringLiteral("NAME"));
+const QCommandLineOption ImageOption(QStringLiteral("image"),
+                                     QStringLiteral("Send the image in FILE instead of building it."),
+                                     QStringLiteral("FILE"));
+const QCommandLineOption BuildTimeOption(QStringLiteral("build-time"),
+                                         QStringLiteral("The build time the image records, yyyy-MM-ddTHH:mm:ss.zzz."),
+                                         QStringLiteral("TIME"));
 
-QString ParseOptions(const QStringList &args, SendOptions *options)
+QString ReadOptions(const CommandLine &line, SendOptions *options)
 {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (!arg.startsWith(QLatin1String("--"))) {
-            if (!options->projectPath.isEmpty())
-                return QStringLiteral("one project only");
-            options->projectPath = arg;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return QStringLiteral("missing value after %1").arg(arg);
-        const QString value = args[++i];
-        if (arg == QLatin1String("--screen")) {
-            options->screenName = value;
-        } else if (arg == QLatin1String("--image")) {
-            options->imagePath = value;
-        } else if (arg == QLatin1String("--build-time")) {
-            options->buildTime = QDateTime::fromString(value, Qt::ISODateWithMs);
-            if (!options->buildTime.isValid())
-                return QStringLiteral("bad build time \"%1\"").arg(value);
-        } else {
-            return QStringLiteral("unknown option \"%1\"").arg(arg);
-        }
-    }
-    if (options->projectPath.isEmpty())
+    const QStringList projects = line.arguments();
+    if (projects.isEmpty())
         return QStringLiteral("no project given");
+    if (projects.size() > 1)
+        return QStringLiteral("one project only");
+    options->projectPath = projects.first();
+    options->screenName = line.value(ScreenOption);
+    options->imagePath = line.value(ImageOption);
+    if (line.isSet(BuildTimeOption)) {
+        const QString value = line.value(BuildTimeOption);
+        options->buildTime = QDateTime::fromString(value, Qt::ISODateWithMs);
+        if (!options->buildTime.isValid())
+            return QStringLiteral("bad build time \"%1\"").arg(value);
+    }
     return {};
 }
 
@@ -74,15 +61,17 @@ void PrintProgress(int position)
     std::fflush(stderr);
 }
 
-// The image of the chosen screen; empty (after saying why) when it cannot be built.
-QByteArray BuildImage(CliContext &context, const QDateTime &buildTime)
+// The image of the chosen screen after the pre-send check; empty (after saying why)
+// when the check fails or the image cannot be built.
+QByteArray CheckedImage(CliContext &context, const SendController &sender)
 {
-    ScreenDataBuilder::Clock clock;
-    if (buildTime.isValid())
-        clock = [buildTime] { return buildTime; };
-    ScreenDataBuilder builder(context.document(), clock);
-    std::vector<quint8> image;
-    const ScreenDataResult built = builder.BuildScreenData(image, context.screenNode());
+    if (const SendCheckFailure check = sender.Check(context.screenNode()); check.failed()) {
+        const QString text = SendCheckFailureText(context.messenger(), check);
+        context.PromptText(text.isEmpty() ? check.promptKey : text);
+        return {};
+    }
+    ScreenDataResult built;
+    const QByteArray image = sender.BuildImage(context.screenNode(), &built);
     if (!built.ok()) {
         if (!built.text.isEmpty())
             context.PromptText(built.text);
@@ -90,26 +79,32 @@ QByteArray BuildImage(CliContext &context, const QDateTime &buildTime)
             context.Prompt(built.promptKey);
         else
             context.Remark(QStringLiteral("the screen data image cannot be built (%1)").arg(int(built.error)));
-        return {};
     }
-    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    return image;
 }
 
 } // namespace
 
 int RunSendCommand(const QStringList &args)
 {
+    CommandLine line("send", QString::fromLatin1(SendSummary));
+    for (const QCommandLineOption &option : {ScreenOption, ImageOption, BuildTimeOption})
+        line.AddOption(option);
+    line.AddArgument(QStringLiteral("project"), QStringLiteral("The project file."), QStringLiteral("PROJECT"));
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
     SendOptions options;
-    if (const QString problem = ParseOptions(args, &options); !problem.isEmpty())
-        return Fail(problem);
+    if (const QString problem = ReadOptions(line, &options); !problem.isEmpty())
+        return line.Fail(problem);
 
     CliContext context("send");
     if (!context.LoadScreen(options.projectPath, options.screenName))
         return 1;
-    const CScreenInfo &screen = context.screen();
-    const ChannelKind channel = ChannelOf(screen);
-    if (!context.CheckChannel(channel))
+    if (!context.CheckChannel(ChannelOf(context.screen())))
         return 3;
+    SendController sender(context.document());
+    if (options.buildTime.isValid())
+        sender.SetBuildClock([buildTime = options.buildTime] { return buildTime; });
 
     QByteArray image;
     if (!options.imagePath.isEmpty()) {
@@ -120,7 +115,7 @@ int RunSendCommand(const QStringList &args)
         }
         image = file.readAll();
     } else {
-        image = BuildImage(context, options.buildTime);
+        image = CheckedImage(context, sender);
     }
     if (image.isEmpty()) {
         context.Remark(QStringLiteral("nothing to send"));
@@ -128,17 +123,10 @@ int RunSendCommand(const QStringList &args)
     }
 
     PrintProgress(0);
-    CommError sent = CommError::None;
-    if (channel == ChannelKind::Serial) {
-        CSerialPort port(screen);
-        sent = port.SendImage(image, PrintProgress);
-        context.ReportFailure(sent, port.portNumber(), port.lastSystemError());
-    } else {
-        CLanChannel lan;
-        sent = lan.SendImage(image, PrintProgress);
-        context.ReportFailure(sent, 0, QString());
-    }
-    const QString verdict = sent == CommError::None ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
+    QObject::connect(&sender, &SendController::progressChanged, &sender, PrintProgress);
+    const ChannelOutcome outcome = sender.RunToEnd([&] { return sender.StartSend(context.screenNode(), image); });
+    context.ReportFailure(outcome);
+    const QString verdict = outcome.ok() ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
     context.Remark(context.Text(QStringLiteral("StatusBar"), verdict, verdict));
-    return sent == CommError::None ? 0 : 1;
+    return outcome.ok() ? 0 : 1;
 }

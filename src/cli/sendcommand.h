@@ -4,8 +4,10 @@
 
 // `brivane-cli send PROJECT [--screen NAME] [--image FILE] [--build-time TIME]`: builds
 // the screen data image of the screen (the first one, or the one named NAME) of the
-// project file and sends it over the screen's own communication mode, the serial
-// port or the LAN; the other modes need the editor. Progress positions 0-50 go to
+// project file (after the pre-send check with the card's storage) and sends it over
+// the screen's own communication mode, the serial port, the LAN or WiFi (to the
+// configured access point address; joining the sign's network is the editor's
+// work); the other modes need the editor. Progress positions 0-50 go to
 // stderr as "progress N/50"; the system's texts of success and failure too.
 // --image sends the image in FILE instead of building one (the screen still decides
 // the channel and the electrical byte); --build-time (yyyy-MM-ddTHH:mm:ss.zzz) is

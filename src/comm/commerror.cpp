@@ -16,6 +16,10 @@ const char *CommErrorName(CommError error)
     case CommError::Timeout: return "timeout";
     case CommError::WrongAnswer: return "wrong-answer";
     case CommError::InvalidFrame: return "invalid-frame";
+    case CommError::Cancelled: return "cancelled";
+    case CommError::NoChannel: return "no-channel";
+    case CommError::Busy: return "busy";
+    case CommError::BadAddress: return "bad-address";
     }
     return "unknown";
 }

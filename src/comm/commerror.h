@@ -1,11 +1,8 @@
 #pragma once
 
 // Why a controller command or a screen data transfer failed. None means success.
-// The shell turns a reason into words: PortUnavailable is "打开串口"COM%d"失败"
-// (error icon), NoController is "CanNotFindController", SocketCreate is
-// "FailedToCreateSocket", SocketBroadcast is "SetSocketBroadcastTypeError",
-// ControllerUnreachable is "FailedToConnectControlleIP"; the others are silent
-// failures (no success text, or "SendFailed" after a transfer).
+// FailureMessageOf (failuretext.h) maps a reason to the system's message, and
+// FailureText puts it into the operator's words.
 enum class CommError {
     None,
     PortUnavailable,        // the serial device could not be opened
@@ -20,6 +17,10 @@ enum class CommError {
     Timeout,                // the controller did not answer within the wait
     WrongAnswer,            // the controller answered with an unexpected byte or length
     InvalidFrame,           // nothing to send (empty frame)
+    Cancelled,              // the operator cancelled the operation
+    NoChannel,              // the screen's communication mode has no direct channel here
+    Busy,                   // another transfer or command is still running
+    BadAddress,             // the configured address of the controller is no address
 };
 
 // A fixed English name for logs and the command-line tool ("no-controller").

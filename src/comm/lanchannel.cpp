@@ -1,36 +1,9 @@
 #include "comm/lanchannel.h"
 
 #include "comm/frames/commandframes.h"
-#include "persistence/datadirectory.h"
-#include "persistence/inifile.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
-
-LanSettings LanSettings::FromConfig()
-{
-    const IniFile ini(ConfigPath());
-    LanSettings settings;
-    const QString section = QStringLiteral("Lan");
-    const QHostAddress broadcast(ini.ReadString(section, QStringLiteral("Broadcast"), settings.broadcast.toString()));
-    if (!broadcast.isNull())
-        settings.broadcast = broadcast;
-    const int port = ini.ReadInt(section, QStringLiteral("Port"), settings.port);
-    if (port > 0 && port <= 0xFFFF)
-        settings.port = quint16(port);
-    const int localPort = ini.ReadInt(section, QStringLiteral("LocalPort"), settings.localPort);
-    if (localPort > 0 && localPort <= 0xFFFF)
-        settings.localPort = quint16(localPort);
-    const int packetSize = ini.ReadInt(QStringLiteral("Wan"), QStringLiteral("PacketSize"), settings.packetSizeBytes);
-    if (packetSize > 0)
-        settings.packetSizeBytes = packetSize;
-    return settings;
-}
-
-CLanChannel::CLanChannel()
-    : CLanChannel(LanSettings::FromConfig())
-{
-}
 
 CLanChannel::CLanChannel(const LanSettings &settings)
     : m_settings(settings)
@@ -42,9 +15,17 @@ CLanChannel::~CLanChannel()
     Close();
 }
 
-CommError CLanChannel::Open()
+QString CLanChannel::target() const
+{
+    return QStringLiteral("UDP %1:%2").arg(m_settings.broadcast.toString()).arg(m_settings.port);
+}
+
+CommError CLanChannel::Open(const TransferControl &control)
 {
     Close();
+    ReportStage(control, TransferStep::Stage::Connecting);
+    if (m_settings.broadcast.isNull())
+        return CommError::BadAddress;
     m_socket = std::make_unique<QUdpSocket>();
     // Qt enables broadcast on every UDP socket it creates; a failure shows as a bind error.
     if (m_socket->bind(QHostAddress::AnyIPv4, m_settings.localPort, QAbstractSocket::DontShareAddress))
@@ -66,106 +47,62 @@ void CLanChannel::Close()
     }
 }
 
-bool CLanChannel::SendDatagram(const QByteArray &datagram)
+bool CLanChannel::isOpen() const
 {
-    return m_socket->writeDatagram(datagram, m_settings.broadcast, m_settings.port) == datagram.size();
+    return m_socket != nullptr;
 }
 
-bool CLanChannel::WaitReadable(int timeoutMs)
+bool CLanChannel::WriteFrame(const QByteArray &frame, int, const TransferControl &)
 {
-    return m_socket->hasPendingDatagrams() || m_socket->waitForReadyRead(timeoutMs);
+    return m_socket->writeDatagram(frame, m_settings.broadcast, m_settings.port) == frame.size();
 }
 
-// Takes the first datagram waiting, whoever sent it; it must be exactly `expected`.
-CommError CLanChannel::ReceiveByte(char expected)
+void CLanChannel::DiscardInput()
 {
-    if (!m_socket->hasPendingDatagrams())
-        return CommError::Timeout;
-    const QNetworkDatagram datagram = m_socket->receiveDatagram();
-    const QByteArray answer = datagram.data();
-    if (answer.size() != 1)
-        return CommError::WrongAnswer;
-    return answer[0] == expected ? CommError::None : CommError::WrongAnswer;
+    m_socket->waitForReadyRead(0);
+    while (m_socket->hasPendingDatagrams())
+        m_socket->receiveDatagram();
 }
 
-CommError CLanChannel::Exchange(const QByteArray &frame, bool awaitsAnswer)
+bool CLanChannel::WaitReadable(int timeoutMs, const TransferControl &control)
 {
-    if (frame.isEmpty())
-        return CommError::InvalidFrame;
-    CommError result = Open();
-    if (result == CommError::None) {
-        if (!SendDatagram(frame))
-            result = CommError::ShortWrite;
-        else if (awaitsAnswer)
-            result = WaitReadable(AnswerWaitMs) ? ReceiveByte(FrameReply::Executed) : CommError::Timeout;
-    }
-    Close();
-    return result;
+    return WaitInSlices(timeoutMs, control, [this](int sliceMs) {
+        return m_socket->hasPendingDatagrams() || m_socket->waitForReadyRead(sliceMs);
+    });
 }
 
-CommError CLanChannel::SendTimeCalibration(const QDateTime &localTime)
+CommandAnswer CLanChannel::AwaitAnswer(char expected, int waitMs, const TransferControl &control)
 {
-    return Exchange(MakeTimeFrame(localTime), true);
+    if (!WaitReadable(waitMs, control) || !m_socket->hasPendingDatagrams())
+        return {CommError::Timeout, {}};
+    const QByteArray answer = m_socket->receiveDatagram().data();
+    if (answer.size() != 1 || answer[0] != expected)
+        return {CommError::WrongAnswer, answer};
+    return {CommError::None, answer};
 }
 
-CommError CLanChannel::SendPowerOn()
+FrameChannel::CommandWaits CLanChannel::WaitsOf(CommandKind kind) const
 {
-    return Exchange(MakePowerOnFrame(), true);
+    return {0, kind == CommandKind::Brightness ? 0 : AnswerWaitMs};
 }
 
-CommError CLanChannel::SendPowerOff()
+FrameChannel::TransferRules CLanChannel::transferRules() const
 {
-    return Exchange(MakePowerOffFrame(), true);
+    TransferRules rules;
+    rules.startByte = LanElectricalByte;
+    rules.packetSizeBytes = m_settings.packetSizeBytes > 0 ? m_settings.packetSizeBytes
+                                                           : LanSettings::DefaultPacketSizeBytes;
+    rules.readyForDataMs = ReadyForDataWaitMs;
+    rules.finalAnswerMs = FinalAnswerWaitMs;
+    return rules;
 }
 
-CommError CLanChannel::SendFrame(const QByteArray &frame)
+CommError CLanChannel::SendPacket(const QByteArray &packet, bool last, const TransferControl &control)
 {
-    return Exchange(frame, true);
-}
-
-CommError CLanChannel::SendBrightness(const QByteArray &frame)
-{
-    return Exchange(frame, false);
-}
-
-CommError CLanChannel::SendImage(const QByteArray &image, const ProgressCallback &progress)
-{
-    TransferProgress steps(progress);
-    CommError result = Open();
-    if (result == CommError::None)
-        result = RunImageTransfer(image, steps);
-    Close();
-    if (result == CommError::None)
-        steps.Set(TransferProgress::Done);
-    return result;
-}
-
-CommError CLanChannel::RunImageTransfer(const QByteArray &image, TransferProgress &progress)
-{
-    if (!SendDatagram(MakeDataStartFrame(LanElectricalByte)))
+    if (!WriteFrame(packet, 0, control))
         return CommError::ShortWrite;
-    if (!WaitReadable(ReadyForDataWaitMs))
+    // The last packet is answered by 0x88 alone; it is still awaited for 8 s here.
+    if (!WaitReadable(PacketAnswerWaitMs, control))
         return CommError::Timeout;
-    if (const CommError answer = ReceiveByte(FrameReply::ReadyForData); answer != CommError::None)
-        return answer;
-    progress.Set(TransferProgress::Ready);
-
-    const int packetSize = m_settings.packetSizeBytes > 0 ? m_settings.packetSizeBytes : 1024;
-    progress.BeginPackets(TransferProgress::PacketCount(image.size(), packetSize));
-    for (qsizetype offset = 0; offset < image.size(); offset += packetSize) {
-        const bool last = offset + packetSize >= image.size();
-        if (!SendDatagram(image.mid(offset, packetSize)))
-            return CommError::ShortWrite;
-        // The last packet is answered by 0x88 alone; it is still awaited for 8 s here.
-        if (!WaitReadable(PacketAnswerWaitMs))
-            return CommError::Timeout;
-        if (!last) {
-            if (const CommError answer = ReceiveByte(FrameReply::PacketReceived); answer != CommError::None)
-                return answer;
-        }
-        progress.PacketSent();
-    }
-    if (!WaitReadable(FinalAnswerWaitMs))
-        return CommError::Timeout;
-    return ReceiveByte(FrameReply::Executed);
+    return last ? CommError::None : AwaitAnswer(FrameReply::PacketReceived, 0, control).error;
 }

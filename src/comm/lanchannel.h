@@ -1,34 +1,36 @@
 #pragma once
 
-#include "comm/commerror.h"
-#include "comm/transferprogress.h"
+#include "comm/framechannel.h"
 
-#include <QByteArray>
-#include <QDateTime>
 #include <QHostAddress>
 
 #include <memory>
 
 class QUdpSocket;
 
-// Where the LAN channel sends and listens: section Lan of the configuration (keys
-// Broadcast, Port, LocalPort) and the packet size PacketSize of section Wan.
+// Where the LAN channel sends and listens (keys Broadcast, Port, LocalPort of
+// section Lan) and how large its packets are (PacketSize of section Wan).
 struct LanSettings
 {
+    static constexpr int DefaultPacketSizeBytes = 1024;
+
     QHostAddress broadcast{QStringLiteral("255.255.255.255")};
     quint16 port = 8004;
     quint16 localPort = 10001;
-    int packetSizeBytes = 1024;
-
-    static LanSettings FromConfig();
+    int packetSizeBytes = DefaultPacketSizeBytes;
 };
 
 // The LAN channel: command frames and screen data images by UDP broadcast to every
-// controller on the segment; the first answer that arrives decides. Lives for one
-// operation (on the caller's stack for a command, owned by the worker for a
-// transfer); each operation binds the local port exclusively and closes the socket
-// before it returns. The socket is created on the thread that calls the operation.
-class CLanChannel
+// controller on the segment; the first answer that arrives decides, and an answer
+// is one datagram that must be exactly the awaited byte. Opening binds the local
+// port exclusively; the socket is made on the thread that opens the channel.
+//
+//   frame           answer          wait
+//   command         0x88            3 s (brightness: none)
+//   data start      0x03            60 s  (electrical byte 0x04)
+//   each packet     0x80            8 s   (the last packet: nothing, still 8 s)
+//   after the last  0x88            42 s
+class CLanChannel : public FrameChannel
 {
 public:
     static constexpr int AnswerWaitMs = 3000;
@@ -36,41 +38,38 @@ public:
     static constexpr int PacketAnswerWaitMs = 8000;
     static constexpr int FinalAnswerWaitMs = 42000;
 
-    // Reads LanSettings::FromConfig().
-    CLanChannel();
     explicit CLanChannel(const LanSettings &settings);
-    ~CLanChannel();
+    ~CLanChannel() override;
     CLanChannel(const CLanChannel &) = delete;
     CLanChannel &operator=(const CLanChannel &) = delete;
 
     const LanSettings &settings() const { return m_settings; }
 
+    ChannelKind kind() const override { return ChannelKind::Lan; }
+    // "UDP <broadcast>:<port>".
+    QString target() const override;
+
     // Creates the UDP socket with broadcast enabled and binds it to the local port
     // on any local address, not shared. SocketCreate or Bind on failure.
-    CommError Open();
-    void Close();
+    CommError Open(const TransferControl &control = {}) override;
+    void Close() override;
+    bool isOpen() const override;
 
-    // Each sends one datagram and, but for brightness, waits up to 3 s for a
-    // datagram that is exactly the byte 0x88.
-    CommError SendTimeCalibration(const QDateTime &localTime = QDateTime::currentDateTime());
-    CommError SendPowerOn();
-    CommError SendPowerOff();
-    // A frame of a settings dialog that the controller answers (timed switch, dot frequency).
-    CommError SendFrame(const QByteArray &frame);
-    // Manual, timed or cancelled brightness: succeeds once the datagram is out.
-    CommError SendBrightness(const QByteArray &frame);
-
-    // The screen data transfer: start frame AA 55 AA 55 00 00 78 04, 0x03 within
-    // 60 s (progress 3), packets of PacketSize bytes each answered by 0x80 within
-    // 8 s (the last one by nothing), then 0x88 within 42 s (progress 50).
-    CommError SendImage(const QByteArray &image, const ProgressCallback &progress = {});
+protected:
+    CommandWaits WaitsOf(CommandKind kind) const override;
+    TransferRules transferRules() const override;
+    // Drops every datagram that arrived unasked.
+    void DiscardInput() override;
+    // One datagram; the time-out does not apply.
+    bool WriteFrame(const QByteArray &frame, int timeoutMs, const TransferControl &control) override;
+    // The first datagram within `waitMs`, whoever sent it; it must be exactly `expected`.
+    CommandAnswer AwaitAnswer(char expected, int waitMs, const TransferControl &control) override;
+    // One datagram, then up to 8 s for the next datagram: 0x80 after every packet but
+    // the last; after the last one it is left for the final answer.
+    CommError SendPacket(const QByteArray &packet, bool last, const TransferControl &control) override;
 
 private:
-    CommError Exchange(const QByteArray &frame, bool awaitsAnswer);
-    CommError RunImageTransfer(const QByteArray &image, TransferProgress &progress);
-    bool SendDatagram(const QByteArray &datagram);
-    bool WaitReadable(int timeoutMs);
-    CommError ReceiveByte(char expected);
+    bool WaitReadable(int timeoutMs, const TransferControl &control);
 
     LanSettings m_settings;
     std::unique_ptr<QUdpSocket> m_socket;

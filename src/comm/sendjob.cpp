@@ -1,11 +1,5 @@
 #include "comm/sendjob.h"
 
-#include "comm/lanchannel.h"
-#include "comm/serialport.h"
-#include "comm/wifilink.h"
-#include "comm/frames/commandframes.h"
-#include "model/screeninfo.h"
-
 #include <QThread>
 
 #include <utility>
@@ -13,35 +7,28 @@
 SendJob::SendJob(Work work, QObject *parent)
     : QObject(parent), m_work(std::move(work))
 {
+    qRegisterMetaType<TransferStep>();
 }
 
 SendJob::~SendJob()
 {
-    if (m_thread)
+    if (m_thread) {
+        m_cancel.Cancel();
         m_thread->wait();
+    }
 }
 
-std::unique_ptr<SendJob> SendJob::Serial(const CScreenInfo &screen, QByteArray image)
+std::unique_ptr<SendJob> SendJob::Transfer(std::shared_ptr<ControllerChannel> channel, QByteArray image)
 {
-    return std::make_unique<SendJob>([screen, image = std::move(image)](const ProgressCallback &progress) {
-        CSerialPort port(screen);
-        return port.SendImage(image, progress);
+    return std::make_unique<SendJob>([channel = std::move(channel), image = std::move(image)](const TransferControl &control) {
+        return CommandAnswer{channel->SendImage(image, control), {}};
     });
 }
 
-std::unique_ptr<SendJob> SendJob::Lan(QByteArray image)
+std::unique_ptr<SendJob> SendJob::Command(std::shared_ptr<ControllerChannel> channel, ControllerCommand command)
 {
-    return std::make_unique<SendJob>([image = std::move(image)](const ProgressCallback &progress) {
-        CLanChannel channel;
-        return channel.SendImage(image, progress);
-    });
-}
-
-std::unique_ptr<SendJob> SendJob::WiFi(const CScreenInfo &screen, QByteArray image)
-{
-    WiFiJob job{std::move(image), ElectricalByte(screen)};
-    return std::make_unique<SendJob>([job = std::move(job)](const ProgressCallback &progress) {
-        return WiFiSendImage(job, progress);
+    return std::make_unique<SendJob>([channel = std::move(channel), command = std::move(command)](const TransferControl &control) {
+        return channel->RunCommand(command, control);
     });
 }
 
@@ -50,9 +37,16 @@ void SendJob::Start()
     if (m_thread)
         return;
     m_thread.reset(QThread::create([this] {
-        const CommError result = m_work([this](int position) { emit progress(position); });
-        m_error.store(result);
-        emit finished(result == CommError::None);
+        TransferControl control;
+        control.progress = [this](int position) { emit progress(position); };
+        control.step = [this](const TransferStep &step) { emit stepChanged(step); };
+        control.cancel = &m_cancel;
+        const CommandAnswer result = m_work(control);
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_result = result;
+        }
+        emit finished(result.ok());
     }));
     m_thread->start();
 }
@@ -65,4 +59,10 @@ bool SendJob::Wait(int timeoutMs)
 bool SendJob::isRunning() const
 {
     return m_thread && m_thread->isRunning();
+}
+
+CommandAnswer SendJob::result() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_result;
 }

@@ -1,53 +1,57 @@
 #pragma once
 
-#include "comm/commerror.h"
-#include "comm/transferprogress.h"
+#include "comm/controllerchannel.h"
 
 #include <QByteArray>
 #include <QObject>
 
-#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QThread;
-struct CScreenInfo;
 
-// One screen data transfer on its own worker thread. The shell creates a job on its
-// thread, connects to progress() and finished(), and calls Start(); both signals are
-// emitted from the worker and so arrive queued on the shell's thread. The job owns
-// its copy of the image and of the screen values it needs; destroying it waits for
-// the worker to end. error() tells why a transfer failed once finished() arrived.
-// The command-line tool calls the channels' SendImage directly instead.
+// One channel operation (a screen data transfer or a command) on its own worker
+// thread. The owner creates the job on its thread, connects to its signals and calls
+// Start(); the signals are emitted on the worker and so arrive queued on the
+// owner's thread. Cancel() asks the operation to stop; destroying the job cancels
+// it and waits for the worker to end. result() tells the outcome once finished()
+// arrived.
 class SendJob : public QObject
 {
     Q_OBJECT
 public:
-    // Runs on the worker thread; reports positions 0-50 through the callback.
-    using Work = std::function<CommError(const ProgressCallback &progress)>;
+    // Runs on the worker thread; reports through `control`, which carries the job's
+    // cancel flag.
+    using Work = std::function<CommandAnswer(const TransferControl &control)>;
 
     explicit SendJob(Work work, QObject *parent = nullptr);
     ~SendJob() override;
 
-    // A serial (CSerialPort), LAN (CLanChannel) or WiFi (WiFiSendImage) transfer of `image`.
-    static std::unique_ptr<SendJob> Serial(const CScreenInfo &screen, QByteArray image);
-    static std::unique_ptr<SendJob> Lan(QByteArray image);
-    static std::unique_ptr<SendJob> WiFi(const CScreenInfo &screen, QByteArray image);
+    // The screen data transfer of `image` over `channel`, and one command.
+    static std::unique_ptr<SendJob> Transfer(std::shared_ptr<ControllerChannel> channel, QByteArray image);
+    static std::unique_ptr<SendJob> Command(std::shared_ptr<ControllerChannel> channel, ControllerCommand command);
 
     // Starts the worker; does nothing when already started.
     void Start();
+    // Asks the operation to stop; it ends soon with CommError::Cancelled.
+    void Cancel() { m_cancel.Cancel(); }
     // Blocks until the worker has ended or `timeoutMs` passed; true when it ended.
     bool Wait(int timeoutMs);
     bool isRunning() const;
-    // CommError::None until the transfer ended, then its outcome.
-    CommError error() const { return m_error.load(); }
+    // CommError::None and no bytes until the operation ended, then its outcome.
+    CommandAnswer result() const;
+    CommError error() const { return result().error; }
 
 signals:
     void progress(int position);
+    void stepChanged(const TransferStep &step);
     void finished(bool success);
 
 private:
     Work m_work;
+    CancelFlag m_cancel;
     std::unique_ptr<QThread> m_thread;
-    std::atomic<CommError> m_error{CommError::None};
+    mutable std::mutex m_mutex;
+    CommandAnswer m_result;
 };

@@ -1,27 +1,12 @@
 #include "comm/serialdevicemap.h"
 
-#include "persistence/datadirectory.h"
-#include "persistence/inifile.h"
-
 #include <QFileInfo>
 
 #include <utility>
 
-SerialDeviceMap::ConfiguredDevice SerialDeviceMap::ConfigurationKeys()
-{
-    return [config = IniFile(ConfigPath())](int portNumber) {
-        return config.ReadString(QStringLiteral("SerialPort"), QStringLiteral("COM%1").arg(portNumber), QString());
-    };
-}
-
 SerialDeviceMap::DeviceExists SerialDeviceMap::FileSystem()
 {
     return [](const QString &device) { return QFileInfo::exists(device); };
-}
-
-SerialDeviceMap::SerialDeviceMap()
-    : SerialDeviceMap(ConfigurationKeys(), FileSystem())
-{
 }
 
 SerialDeviceMap::SerialDeviceMap(ConfiguredDevice configured, DeviceExists exists)

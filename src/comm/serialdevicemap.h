@@ -7,8 +7,8 @@
 #include <map>
 
 // Which Linux device a serial port number ("COM<n>") stands for, and back. Port
-// number n is the device named by key "COM<n>" of section SerialPort of the
-// configuration (e.g. COM7=/dev/pts/5); without that key it is /dev/ttyUSB<n-1>
+// number n is the device the caller configured for it (key "COM<n>" of section
+// SerialPort, e.g. COM7=/dev/pts/5); without one it is /dev/ttyUSB<n-1>
 // when that device exists, else /dev/ttyS<n-1>. The way back is the same rule
 // asked for every number, so a number found for a device always opens that
 // device again. Answers are remembered for the life of the object: make one per
@@ -22,14 +22,10 @@ public:
     using ConfiguredDevice = std::function<QString(int portNumber)>;
     using DeviceExists = std::function<bool(const QString &device)>;
 
-    // Key COM<n> of section SerialPort of the data directory's configuration file.
-    static ConfiguredDevice ConfigurationKeys();
     // The file system.
     static DeviceExists FileSystem();
 
-    // ConfigurationKeys() and FileSystem().
-    SerialDeviceMap();
-    SerialDeviceMap(ConfiguredDevice configured, DeviceExists exists);
+    SerialDeviceMap(ConfiguredDevice configured, DeviceExists exists = FileSystem());
 
     // The device of port number `portNumber`; empty outside 1..MaxPortNumber.
     QString DeviceName(int portNumber) const;

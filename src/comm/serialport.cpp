@@ -1,10 +1,6 @@
 #include "comm/serialport.h"
 
 #include "comm/frames/commandframes.h"
-#include "comm/serialdevicemap.h"
-#include "model/screeninfo.h"
-#include "persistence/datadirectory.h"
-#include "persistence/inifile.h"
 
 #include <QDeadlineTimer>
 #include <QSerialPort>
@@ -13,12 +9,20 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 
+#include <utility>
+
 namespace {
+
+// A port whose device went away (or any other hard error) has nothing more to give.
+bool PortFailed(const QSerialPort &port)
+{
+    return port.error() != QSerialPort::NoError && port.error() != QSerialPort::TimeoutError;
+}
 
 constexpr int DetectWriteTimeoutMs = 1000;
 constexpr int DetectAnswerWaitMs = 1000;
 constexpr int StartWriteTimeoutMs = 1000;
-constexpr int PacketWriteTimeoutMs = 2000;
+constexpr int BitsPerByte = 10;
 constexpr int DetectAnswerBytes = 3;
 
 // Bytes still in the driver's output queue; 0 when the driver cannot tell.
@@ -32,8 +36,15 @@ int PendingOutputBytes(qintptr handle)
 
 } // namespace
 
-CSerialPort::CSerialPort(const CScreenInfo &screen)
-    : m_portNumber(screen.PortNumber), m_baudRate(qint32(screen.para2)), m_electricalByte(ElectricalByte(screen))
+qint64 CSerialPort::WireTimeMs(qint64 bytes, qint32 baud)
+{
+    if (baud <= 0 || bytes <= 0)
+        return 0;
+    return (bytes * BitsPerByte * 1000 + baud - 1) / baud;
+}
+
+CSerialPort::CSerialPort(SerialSettings settings)
+    : m_settings(std::move(settings))
 {
 }
 
@@ -42,33 +53,26 @@ CSerialPort::~CSerialPort()
     Close();
 }
 
-QString CSerialPort::DeviceName(int portNumber)
+QString CSerialPort::target() const
 {
-    return SerialDeviceMap().DeviceName(portNumber);
+    return QStringLiteral("COM%1 (%2)").arg(m_settings.portNumber).arg(m_settings.device);
 }
 
-int CSerialPort::PacketSizeBytes()
-{
-    const int configured = IniFile(ConfigPath()).ReadInt(QStringLiteral("SerialPort"), QStringLiteral("ComBuffer"),
-                                                         DefaultPacketSizeBytes);
-    return configured > 0 ? configured : DefaultPacketSizeBytes;
-}
-
-CommError CSerialPort::Open()
+CommError CSerialPort::Open(const TransferControl &control)
 {
     Close();
+    ReportStage(control, TransferStep::Stage::Connecting);
     m_lastSystemError.clear();
-    const QString device = DeviceName(m_portNumber);
-    if (device.isEmpty())
+    if (m_settings.device.isEmpty())
         return CommError::PortUnavailable;
     m_port = std::make_unique<QSerialPort>();
-    m_port->setPortName(device);
+    m_port->setPortName(m_settings.device);
     if (!m_port->open(QIODevice::ReadWrite)) {
         m_lastSystemError = m_port->errorString();
         m_port.reset();
         return CommError::PortUnavailable;
     }
-    const bool configured = m_port->setBaudRate(m_baudRate) && m_port->setDataBits(QSerialPort::Data8)
+    const bool configured = m_port->setBaudRate(m_settings.baudRate) && m_port->setDataBits(QSerialPort::Data8)
         && m_port->setParity(QSerialPort::NoParity) && m_port->setStopBits(QSerialPort::OneStop)
         && m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
@@ -94,48 +98,54 @@ bool CSerialPort::isOpen() const
     return m_port && m_port->isOpen();
 }
 
-qint64 CSerialPort::Write(const QByteArray &data, int timeoutMs)
+qint64 CSerialPort::Write(const QByteArray &data, int timeoutMs, const TransferControl &control)
 {
     if (!isOpen())
         return 0;
     const qint64 queued = m_port->write(data);
     if (queued < 0)
         return 0;
-    const QDeadlineTimer deadline(timeoutMs);
-    while (m_port->bytesToWrite() > 0 && !deadline.hasExpired()) {
-        if (!m_port->waitForBytesWritten(int(deadline.remainingTime())) && m_port->error() != QSerialPort::NoError
-            && m_port->error() != QSerialPort::TimeoutError)
-            break;
-    }
+    WaitInSlices(timeoutMs, control, [this](int sliceMs) {
+        if (m_port->bytesToWrite() == 0 || PortFailed(*m_port))
+            return true;
+        m_port->waitForBytesWritten(sliceMs);
+        return m_port->bytesToWrite() == 0;
+    });
     return queued - m_port->bytesToWrite();
 }
 
-bool CSerialPort::WaitForReceived(int timeoutMs)
+bool CSerialPort::WaitForReceived(int timeoutMs, const TransferControl &control)
 {
     if (!isOpen())
         return false;
-    if (m_port->bytesAvailable() > 0)
-        return true;
-    return m_port->waitForReadyRead(timeoutMs) && m_port->bytesAvailable() > 0;
+    const bool waited = WaitInSlices(timeoutMs, control, [this](int sliceMs) {
+        return m_port->bytesAvailable() > 0 || (m_port->waitForReadyRead(sliceMs) && m_port->bytesAvailable() > 0)
+            || PortFailed(*m_port);
+    });
+    return waited && m_port->bytesAvailable() > 0;
 }
 
-bool CSerialPort::WaitForTransmitEmpty()
+bool CSerialPort::WaitForTransmitEmpty(qint64 bytes, const TransferControl &control)
 {
     if (!isOpen())
         return false;
-    const QDeadlineTimer deadline(TransmitEmptyWaitMs);
-    while (m_port->bytesToWrite() > 0) {
-        if (deadline.hasExpired())
+    const int waitMs = int(qMax<qint64>(TransmitEmptyWaitMs, 2 * WireTimeMs(bytes, m_settings.baudRate) + 500));
+    const bool waited = WaitInSlices(waitMs, control, [this](int sliceMs) {
+        if (PortFailed(*m_port))
+            return true;
+        if (m_port->bytesToWrite() > 0) {
+            m_port->waitForBytesWritten(sliceMs);
             return false;
-        m_port->waitForBytesWritten(int(deadline.remainingTime()));
-    }
-    // The bytes have left our buffer; wait until the driver has sent them as well.
-    while (PendingOutputBytes(m_port->handle()) > 0) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
+        }
+        // The bytes have left our buffer; the driver still sends what it holds. Sleep
+        // for the wire time of what is left (within the slice) rather than polling.
+        const int pending = PendingOutputBytes(m_port->handle());
+        if (pending == 0)
+            return true;
+        QThread::msleep(ulong(qBound(qint64(1), WireTimeMs(pending, m_settings.baudRate), qint64(sliceMs))));
+        return PendingOutputBytes(m_port->handle()) == 0;
+    });
+    return waited && !PortFailed(*m_port);
 }
 
 QByteArray CSerialPort::Read(int maxBytes)
@@ -155,103 +165,94 @@ QByteArray CSerialPort::Read(int maxBytes)
     return received;
 }
 
-bool CSerialPort::Detect()
+void CSerialPort::DiscardInput()
 {
+    if (!isOpen())
+        return;
+    // Bytes the driver has already handed over sit in our buffer; the rest in the driver's.
+    m_port->waitForReadyRead(0);
+    m_port->readAll();
+    m_port->clear(QSerialPort::Input);
+}
+
+bool CSerialPort::Detect(const TransferControl &control)
+{
+    DiscardInput();
     const QByteArray frame = MakeDetectFrame();
-    if (Write(frame, DetectWriteTimeoutMs) != frame.size())
+    if (Write(frame, DetectWriteTimeoutMs, control) != frame.size())
         return false;
     QThread::msleep(DetectSettleMs);
-    if (!WaitForReceived(DetectAnswerWaitMs))
+    if (!WaitForReceived(DetectAnswerWaitMs, control))
         return false;
     return Read(DetectAnswerBytes).size() == DetectAnswerBytes;
 }
 
-CommError CSerialPort::AwaitByte(char expected, int waitMs)
+QByteArray CSerialPort::ReadAnswer(int waitMs, const TransferControl &control)
 {
-    if (!WaitForReceived(waitMs))
-        return CommError::Timeout;
-    const QByteArray answer = Read(1);
-    if (answer.size() != 1)
-        return CommError::Timeout;
-    return answer[0] == expected ? CommError::None : CommError::WrongAnswer;
-}
-
-CommError CSerialPort::Exchange(const QByteArray &frame, int writeTimeoutMs, int answerWaitMs)
-{
-    if (frame.isEmpty())
-        return CommError::InvalidFrame;
-    CommError result = Open();
-    if (result == CommError::None) {
-        if (!Detect())
-            result = CommError::NoController;
-        else if (Write(frame, writeTimeoutMs) != frame.size())
-            result = CommError::ShortWrite;
-        else if (answerWaitMs > 0)
-            result = AwaitByte(FrameReply::Executed, answerWaitMs);
+    const QDeadlineTimer deadline(waitMs);
+    if (!WaitForReceived(waitMs, control))
+        return {};
+    QByteArray answer = m_port->readAll();
+    while (!deadline.hasExpired() && !control.cancelled()) {
+        const int quietMs = int(qMin<qint64>(AnswerQuietMs, deadline.remainingTime()));
+        if (!m_port->waitForReadyRead(quietMs))
+            break;
+        answer.append(m_port->readAll());
     }
-    Close();
-    return result;
+    return answer;
 }
 
-CommError CSerialPort::SendTimeCalibration(const QDateTime &localTime)
+CommandAnswer CSerialPort::AwaitAnswer(char expected, int waitMs, const TransferControl &control)
 {
-    return Exchange(MakeTimeFrame(localTime), 1500, 1500);
+    const QByteArray answer = ReadAnswer(waitMs, control);
+    if (answer.isEmpty())
+        return {CommError::Timeout, answer};
+    if (answer.size() != 1 || answer[0] != expected)
+        return {CommError::WrongAnswer, answer};
+    return {CommError::None, answer};
 }
 
-CommError CSerialPort::SendPowerOn()
+FrameChannel::CommandWaits CSerialPort::WaitsOf(CommandKind kind) const
 {
-    return Exchange(MakePowerOnFrame(), 1000, 1500);
+    switch (kind) {
+    case CommandKind::TimeCalibration: return {1500, 1500};
+    case CommandKind::PowerOn: return {1000, 1500};
+    case CommandKind::Brightness: return {1000, 0};
+    default: return {1000, 1000};
+    }
 }
 
-CommError CSerialPort::SendPowerOff()
+FrameChannel::TransferRules CSerialPort::transferRules() const
 {
-    return Exchange(MakePowerOffFrame(), 1000, 1000);
+    TransferRules rules;
+    rules.startByte = m_settings.electricalByte;
+    rules.packetSizeBytes = m_settings.packetSizeBytes > 0 ? m_settings.packetSizeBytes
+                                                           : SerialSettings::DefaultPacketSizeBytes;
+    rules.startWriteMs = StartWriteTimeoutMs;
+    rules.readyForDataMs = ReadyForDataWaitMs;
+    rules.finalAnswerMs = FinalAnswerWaitMs;
+    return rules;
 }
 
-CommError CSerialPort::SendBrightness(const QByteArray &frame)
+CommError CSerialPort::PrepareExchange(const TransferControl &control, TransferProgress *transfer)
 {
-    return Exchange(frame, 1000, 0);
-}
-
-CommError CSerialPort::SendFrame(const QByteArray &frame)
-{
-    return Exchange(frame, 1000, 1000);
-}
-
-CommError CSerialPort::SendImage(const QByteArray &image, const ProgressCallback &progress)
-{
-    TransferProgress steps(progress);
-    CommError result = Open();
-    if (result == CommError::None)
-        result = RunImageTransfer(image, steps);
-    Close();
-    if (result == CommError::None)
-        steps.Set(TransferProgress::Done);
-    return result;
-}
-
-CommError CSerialPort::RunImageTransfer(const QByteArray &image, TransferProgress &progress)
-{
-    if (!Detect())
+    if (!Detect(control))
         return CommError::NoController;
-    progress.Set(TransferProgress::Detected);
+    if (transfer)
+        transfer->Set(TransferProgress::Detected);
+    return CommError::None;
+}
 
-    const QByteArray start = MakeDataStartFrame(m_electricalByte);
-    if (Write(start, StartWriteTimeoutMs) != start.size())
+bool CSerialPort::WriteFrame(const QByteArray &frame, int timeoutMs, const TransferControl &control)
+{
+    return Write(frame, timeoutMs, control) == frame.size();
+}
+
+CommError CSerialPort::SendPacket(const QByteArray &packet, bool, const TransferControl &control)
+{
+    const int writeMs =
+        int(qMax<qint64>(PacketWriteTimeoutMs, 2 * WireTimeMs(packet.size(), m_settings.baudRate) + 500));
+    if (Write(packet, writeMs, control) != packet.size() || !WaitForTransmitEmpty(packet.size(), control))
         return CommError::ShortWrite;
-    if (const CommError answer = AwaitByte(FrameReply::ReadyForData, ReadyForDataWaitMs); answer != CommError::None)
-        return answer;
-    progress.Set(TransferProgress::Ready);
-
-    const int packetSize = PacketSizeBytes();
-    progress.BeginPackets(TransferProgress::PacketCount(image.size(), packetSize));
-    for (qsizetype offset = 0; offset < image.size(); offset += packetSize) {
-        const QByteArray packet = image.mid(offset, packetSize);
-        if (Write(packet, PacketWriteTimeoutMs) != packet.size())
-            return CommError::ShortWrite;
-        if (!WaitForTransmitEmpty())
-            return CommError::ShortWrite;
-        progress.PacketSent();
-    }
-    return AwaitByte(FrameReply::Executed, FinalAnswerWaitMs);
+    return CommError::None;
 }

@@ -17,8 +17,8 @@ QStringList SystemDevices()
 
 } // namespace
 
-SystemSerialPortList::SystemSerialPortList()
-    : SystemSerialPortList(SystemDevices, SerialDeviceMap::ConfigurationKeys(), SerialDeviceMap::FileSystem())
+SystemSerialPortList::SystemSerialPortList(SerialDeviceMap::ConfiguredDevice configured)
+    : SystemSerialPortList(SystemDevices, std::move(configured), SerialDeviceMap::FileSystem())
 {
 }
 

@@ -20,8 +20,8 @@ public:
     // The system's device paths (QSerialPortInfo::availablePorts()).
     using DeviceLister = std::function<QStringList()>;
 
-    // The system's devices and the configuration of the data directory.
-    SystemSerialPortList();
+    // The system's devices and the devices the configuration names (ConfiguredSerialDevices).
+    explicit SystemSerialPortList(SerialDeviceMap::ConfiguredDevice configured);
     // Tests give the devices, the key reader and the existence check.
     SystemSerialPortList(DeviceLister devices, SerialDeviceMap::ConfiguredDevice configured,
                          SerialDeviceMap::DeviceExists exists);

@@ -125,10 +125,10 @@ QImage BorderAnimator::Segment(BorderSide side, int startDots) const
     return source.copy(region);
 }
 
-std::optional<std::array<QImage, 4>> BorderAnimator::PatternSegments(const CProgramInfo &program)
+std::optional<std::array<QImage, 4>> BorderAnimator::PatternSegments(const CProgramInfo &program, QSize screenSizeDots)
 {
     BorderAnimator animator;
-    if (!animator.Prepare(&program, QSize(), 1))
+    if (!animator.Prepare(&program, screenSizeDots, 1))
         return std::nullopt;
     return std::array<QImage, 4>{animator.Segment(BorderSide::Top), animator.Segment(BorderSide::Bottom),
                                  animator.Segment(BorderSide::Left), animator.Segment(BorderSide::Right)};

@@ -15,14 +15,13 @@ struct CProgramInfo;
 // `Steps` × `PatternWidth` dots longer than the window's edges; a move only shifts
 // where each edge starts reading its strip. The LED screen window owns one animator
 // for its current program and moves it on its border timer; the screen data builder
-// cuts the pattern pictures from the start of the strips. Drawing reads nothing but
-// its arguments.
+// cuts the pattern pictures from the start of the strips of a temporary one.
+// Drawing reads nothing but its arguments.
 class BorderAnimator
 {
 public:
-    // Everything Prepare, Move and Stop change. The screen data builder saves it
-    // before preparing the animator for another program and puts it back afterwards,
-    // so the window's border carries on where it was.
+    // Everything Prepare, Move and Stop change: what a caller saves to put the
+    // animator back where it was.
     struct State
     {
         std::array<QImage, 4> strips; // top, bottom, left, right, QImage::Format_RGB32
@@ -73,10 +72,11 @@ public:
     // A null image before the first Prepare or when the segment leaves the strip.
     QImage Segment(BorderSide side, int startDots = 0) const;
 
-    // The four segments (top, bottom, left, right; start 0) of `program`'s border,
-    // drawn by a temporary animator, so no window's animator is disturbed. Nothing
-    // when Prepare would fail.
-    static std::optional<std::array<QImage, 4>> PatternSegments(const CProgramInfo &program);
+    // The four segments (top, bottom, left, right; start 0) of `program`'s border on
+    // a screen of `screenSizeDots`, drawn by a temporary animator, so no window's
+    // animator is disturbed. Nothing when Prepare would fail.
+    static std::optional<std::array<QImage, 4>> PatternSegments(const CProgramInfo &program,
+                                                                QSize screenSizeDots = QSize());
 
     State SaveState() const { return m_state; }
     void RestoreState(State state) { m_state = std::move(state); }

@@ -1,5 +1,12 @@
 #include "items/areafit.h"
 
+#include "items/dateinfo.h"
+#include "items/lunarinfo.h"
+#include "items/timinginfo.h"
+#include "model/area.h"
+#include "model/layoutediting.h"
+#include "model/projectdocument.h"
+
 #include <algorithm>
 
 Rect FitAreaToContent(const Rect &area, QSize contentDots, int zoom, const Rect &client, int borderThicknessDots)
@@ -16,4 +23,48 @@ Rect FitAreaToContent(const Rect &area, QSize contentDots, int zoom, const Rect 
     if (r - w >= c.left && t + h <= c.bottom)
         return {r - w, t, r, t + h};
     return {l, t, l + w > c.right ? c.right : l + w, std::min(t + h, c.bottom)};
+}
+
+std::optional<QSize> FittedContentSize(const CInfo &item)
+{
+    if (const auto *date = dynamic_cast<const CDateInfo *>(&item))
+        return date->contentSize;
+    if (const auto *timing = dynamic_cast<const CTimingInfo *>(&item))
+        return timing->contentSize;
+    if (const auto *lunar = dynamic_cast<const CLunarInfo *>(&item))
+        return lunar->contentSize;
+    return std::nullopt;
+}
+
+bool ItemExceedsArea(const CInfo &item, const CArea &area, int zoom)
+{
+    const std::optional<QSize> content = FittedContentSize(item);
+    if (!content)
+        return false;
+    const int z = std::max(1, zoom);
+    if (content->width() > area.rect.width() / z)
+        return true;
+    return item.type != KindLunar && content->height() > area.rect.height() / z;
+}
+
+bool RefitAreaToContent(ProjectDocument &document, NodeId areaNode)
+{
+    const CArea *area = document.area(areaNode);
+    if (!area || !IsFittedKind(area->Type))
+        return false;
+    const CInfo *item = area->SelectedInfo();
+    if (!item)
+        return false;
+    document.EditItem(item, [](CInfo &i) { i.Render(); });
+    const std::optional<QSize> content = FittedContentSize(*item);
+    if (!content || content->isEmpty())
+        return false;
+    const CProgramInfo *program = document.program(document.parentOf(areaNode));
+    const int border = program && program->Show ? program->Height : 0;
+    const Rect fitted = FitAreaToContent(area->rect, *content, std::max(1, document.zoom()),
+                                         LayoutEditing::ClientRectOf(document, areaNode), border);
+    if (fitted == area->rect)
+        return false;
+    LayoutEditing::ApplyAreaRect(document, areaNode, fitted, true);
+    return true;
 }

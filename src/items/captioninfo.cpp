@@ -1,12 +1,11 @@
 #include "items/captioninfo.h"
 
+#include "items/bitmapitemdata.h"
 #include "items/colourtable.h"
-#include "items/packplanes.h"
 #include "items/textrasteriser.h"
 #include "items/verticaladjust.h"
 #include "model/effectcode.h"
 #include "model/nodekind.h"
-#include "effects/effectengine.h"
 
 #include <QImage>
 
@@ -186,34 +185,9 @@ void CCaptionInfo::Render()
     currentPage = 0;
 }
 
-int CCaptionInfo::EncodeData(std::vector<quint8> &out)
+int CCaptionInfo::EncodeData(std::vector<quint8> &out) const
 {
-    const PlanePacking packing = PlanePacking::Of(*this);
-    if (contentBitmap.isNull() || widthDots() <= 0 || heightDots() <= 0)
-        return 0;
-    std::vector<quint8> packed;
-    if (effect < StretchEffect) {
-        const int count = PackPlanes(contentBitmap, packed, true, packing);
-        out.insert(out.end(), packed.begin(), packed.end());
-        return count;
-    }
-    // Frame effects: the program draws every frame; the preview's frame stays as it is.
-    QImage frame(widthDots(), heightDots(), QImage::Format_RGB32);
-    if (frame.isNull())
-        return 0;
-    frame.fill(Qt::black);
-    EffectEngine engine;
-    engine.Setup(&contentBitmap, &frame, effect, colorIndex);
-    qint64 appended = 0;
-    for (int value : engine.FrameSequence()) {
-        engine.Step(0, value);
-        const int count = PackPlanes(frame, packed, true, packing);
-        if (count == 0)
-            return 0;
-        out.insert(out.end(), packed.begin(), packed.end());
-        appended += count;
-    }
-    return int(appended);
+    return EncodeBitmapItem(*this, out);
 }
 
 void CCaptionInfo::ExchangeProperties(QStringList &properties, bool store)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "items/bitmapitemdata.h"
 #include "model/info.h"
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // One page of a laid-out subtitle: its lines, top to bottom. Move effects 15 and 16
@@ -27,9 +29,7 @@ public:
     static constexpr int MaxCharacterSpacingDots = 19;
     static constexpr int MinFontHeight = 1;
     static constexpr int MaxFontHeight = 300;
-    // The width and count fields of the item header are 16 bits wide: a content bitmap
-    // wider or taller than this cannot be sent (and is not made).
-    static constexpr int MaxContentDots = 65535;
+    static constexpr int MaxContentDots = MaxBitmapContentDots;
 
     // `defaultText` is the text of a new subtitle (the panel passes the language
     // text DefaultDisplayText).
@@ -47,10 +47,11 @@ public:
     // by a temporary EffectEngine from page 0 into an item-sized frame and packed,
     // one after another. Colour planes by renderContext. Returns the bytes appended;
     // 0 without a rendered content.
-    int EncodeData(std::vector<quint8> &out) override;
+    int EncodeData(std::vector<quint8> &out) const override;
     // The 13 strings: face, height, bold, italic, underline, colour index, character
     // spacing, text, effect, speed, hold time, vertical stretch, vertical offset.
     void ExchangeProperties(QStringList &properties, bool store) override;
+    std::unique_ptr<CInfo> Clone() const override { return std::make_unique<CCaptionInfo>(*this); }
 
     // The pages of the current text for the item's size, font, spacing and effect.
     std::vector<CaptionPage> LayOutPages() const;

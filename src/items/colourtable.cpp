@@ -23,6 +23,15 @@ QRgb ColourOf(int colourIndex, int pixels)
     return TableColours[colourIndex];
 }
 
+int ColourIndexNearest(QRgb colour)
+{
+    const QRgb full = qRgb(qRed(colour) >= 128 ? 255 : 0, qGreen(colour) >= 128 ? 255 : 0, qBlue(colour) >= 128 ? 255 : 0);
+    for (int index = 0; index < ColourIndexCountMax; ++index)
+        if (TableColours[index] == full)
+            return index;
+    return -1;
+}
+
 int ColourIndexCount(int colors)
 {
     if (colors <= 0)

@@ -12,6 +12,11 @@ constexpr int ColourIndexCountMax = 7;
 // outside 0-6 draws as index 0.
 QRgb ColourOf(int colourIndex, int pixels);
 
+// The index of the table colour nearest to `colour` (a colour of rich text): each
+// component of 128 or more counts as full, the others as none. -1 for a colour
+// with no component of 128 or more (black).
+int ColourIndexNearest(QRgb colour);
+
 // How many indexes a colour list offers for the screen's Colors: 0 (one colour)
 // offers red only, 1 (two colours) red, green and yellow, 2 (full colour) all seven.
 int ColourIndexCount(int colors);

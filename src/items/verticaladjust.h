@@ -11,7 +11,8 @@ class CInfo;
 
 // Redraws each band stretched to its height plus `stretchDots`, centred (its top at
 // minus half the stretch), nearest-neighbour so dots stay on or off. A negative
-// stretch shrinks the band and leaves black bands at its top and bottom.
+// stretch shrinks the band and leaves black bands at its top and bottom. A stretch
+// counts as at most eight band heights and at least minus one.
 void ApplyVerticalStretch(QImage &content, int stretchDots, int bandHeightDots);
 // Moves each band's drawing down by `offsetDots` (negative: up) and clears the rows
 // it leaves to black.

@@ -1,9 +1,24 @@
 #include "model/area.h"
 
-CInfo *CArea::SelectedInfo() const
+namespace {
+
+template <typename Area>
+auto SelectedOf(Area &area) -> decltype(area.Infos.front().get())
 {
-    for (const auto &info : Infos)
+    for (auto &info : area.Infos)
         if (info->selected)
             return info.get();
-    return Infos.empty() ? nullptr : Infos.front().get();
+    return area.Infos.empty() ? nullptr : area.Infos.front().get();
+}
+
+} // namespace
+
+const CInfo *CArea::SelectedInfo() const
+{
+    return SelectedOf(*this);
+}
+
+CInfo *CArea::SelectedInfo()
+{
+    return SelectedOf(*this);
 }

@@ -6,8 +6,14 @@
 
 #include <QString>
 
+#include <experimental/propagate_const>
 #include <memory>
 #include <vector>
+
+// An owning pointer that passes the constness of its owner on: through a const
+// area its items are read-only too.
+template <typename T>
+using OwnedRecord = std::experimental::propagate_const<std::unique_ptr<T>>;
 
 enum AreaFrameMove : int { FrameStatic = 0, FrameClockwise = 1, FrameCounterClockwise = 2 };
 
@@ -21,7 +27,7 @@ struct CArea
     explicit CArea(int kind) : Type(quint8(kind)) {}
 
     quint8 Type;
-    std::vector<std::unique_ptr<CInfo>> Infos;
+    std::vector<OwnedRecord<CInfo>> Infos;
     Rect rect;                   // display units (LED dots x zoom), screen coordinates
     QString Name;
     qint32 Border = 0;           // area frame shown
@@ -30,12 +36,13 @@ struct CArea
     qint32 Selected = 0;
 
     // The item the panels edit (selected flag set), or the first, or null.
-    CInfo *SelectedInfo() const;
+    const CInfo *SelectedInfo() const;
+    CInfo *SelectedInfo();
 };
 
 // One entry of the project's single area list: the area node and the area it owns.
 struct CItemArea
 {
     NodeId hItem = NoNode;
-    std::unique_ptr<CArea> pArea;
+    OwnedRecord<CArea> pArea;
 };

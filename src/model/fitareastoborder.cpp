@@ -16,27 +16,24 @@ int FitAreasToBorder(ProjectDocument &document, NodeId programNode, const Rect &
     limit.top += band;
     limit.bottom -= band;
     int changed = 0;
-    for (CArea *area : document.AreasOf(programNode)) {
+    for (const CArea *area : document.AreasOf(programNode)) {
         Rect r = area->rect;
         r.left = std::max(r.left, limit.left);
         r.top = std::max(r.top, limit.top);
         r.right = std::min(r.right, limit.right);
         r.bottom = std::min(r.bottom, limit.bottom);
         // The border also clips the visible part of areas that stay where they are.
-        std::vector<Rect> visibleBefore;
-        for (const auto &item : area->Infos)
-            visibleBefore.push_back(item->visibleRect);
         const bool moved = r != area->rect;
-        area->rect = r;
-        LayoutEditing::SyncItemRects(*area, z, client, band);
-        bool clipped = false;
-        for (size_t i = 0; i < area->Infos.size(); ++i)
-            clipped = clipped || area->Infos[i]->visibleRect != visibleBefore[i];
+        const Rect visible = LayoutEditing::VisibleItemRect(r, z, client, band);
+        const bool clipped = std::any_of(area->Infos.begin(), area->Infos.end(),
+                                         [&](const auto &item) { return item->visibleRect != visible; });
         if (!moved && !clipped)
             continue;
         if (moved)
             ++changed;
-        document.EditArea(area, [](CArea &a) {
+        document.EditArea(area, [&](CArea &a) {
+            a.rect = r;
+            LayoutEditing::SyncItemRects(a, z, client, band);
             if (CInfo *selected = a.SelectedInfo())
                 selected->Render();
         });

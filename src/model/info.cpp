@@ -4,6 +4,22 @@
 
 #include <QPainter>
 
+QStringList CInfo::StoredProperties() const
+{
+    QStringList strings;
+    // Storing reads the fields and writes only `strings`: the item stays as it was.
+    const_cast<CInfo *>(this)->ExchangeProperties(strings, true);
+    return strings;
+}
+
+bool CInfo::LoadProperties(QStringList properties)
+{
+    if (properties.size() != StoredProperties().size())
+        return false;
+    ExchangeProperties(properties, false);
+    return true;
+}
+
 QString CInfo::PropertiesToString()
 {
     ExchangeProperties(propertyStrings, true);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 // The font an item draws its text with, field for field the platform's logical font
@@ -71,11 +72,20 @@ public:
     virtual void Render() = 0;
     // Appends the item's data block of the screen data image to `out`, with the colour
     // planes of renderContext; returns the number of bytes appended, 0 on failure.
-    virtual int EncodeData(std::vector<quint8> &out) = 0;
+    virtual int EncodeData(std::vector<quint8> &out) const = 0;
     // store = true copies the item's fields into `properties`, one decimal number or
     // text per string in the kind's own order; false reads them back, but only when
     // the list holds exactly as many strings as the kind expects.
     virtual void ExchangeProperties(QStringList &properties, bool store) = 0;
+    // Reads the media file the item's properties name (a picture, a table file, an
+    // animation) into the item, after the properties were read back and before the
+    // next Render. False when the file cannot be read; the item then keeps its
+    // properties and has nothing to draw. Kinds without a media file do nothing.
+    virtual bool LoadMedia() { return true; }
+    // A copy of the item with everything it holds (its kind's own fields, what it
+    // read from its media file, its bitmaps), for a window that draws on its own.
+    // Null from kinds that hold nothing beyond their properties and the base fields.
+    virtual std::unique_ptr<CInfo> Clone() const { return nullptr; }
     // Animations: how long each frame stays, in milliseconds (the residence time);
     // the item header carries it divided by 4. 0 for every other kind.
     virtual int frameIntervalMs() const { return 0; }
@@ -91,6 +101,13 @@ public:
     int widthDots() const { return itemRect.width(); }
     int heightDots() const { return itemRect.height(); }
 
+    // The item's property strings in the kind's order, as storing them with
+    // ExchangeProperties gives; storing only reads the item's fields.
+    QStringList StoredProperties() const;
+    // Reads `properties` back (ExchangeProperties loading); false, with the item
+    // unchanged, unless the list holds as many strings as storing gives.
+    bool LoadProperties(QStringList properties);
+
     // The properties in project-file form: ExchangeProperties into propertyStrings,
     // then joined (model/propertystrings.h).
     QString PropertiesToString();
@@ -103,15 +120,17 @@ public:
     // Copies page n of the content into the frame bitmap, cleared to black first, and
     // makes it the current page. Pages are item-sized and laid out row by row; n is
     // clamped to the pages there are. Does nothing without content or item size.
-    void ShowPage(int page);
+    // Animations draw frame n instead.
+    virtual void ShowPage(int page);
     // Number of item-sized pages the content bitmap holds (columns x rows, each
     // rounded up); 0 without content or item size.
     int PageSlots() const;
     // Estimated size in bytes of the item's data block, with the colour count of
     // renderContext: for frame effects (above 24) item height x item width / 8 x
     // colour count x frameCount (the effect's frame sequence), otherwise colour count
-    // x (content height x content width / 8); -1 without a content bitmap.
-    qint64 DataSize(int frameCount) const;
+    // x (content height x content width / 8); -1 without a content bitmap. Kinds
+    // whose data block is no packed content (the clock-like items) count their own.
+    virtual qint64 DataSize(int frameCount) const;
 
     quint8 type = 255;
     int selected = 0;

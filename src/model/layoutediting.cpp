@@ -87,7 +87,7 @@ Rect AlignedRect(const ProjectDocument &document, NodeId programNode, NodeId are
     if (!self)
         return {};
     const Rect r = self->rect;
-    const std::vector<CArea *> areas = document.AreasOf(programNode);
+    const std::vector<const CArea *> areas = document.AreasOf(programNode);
     if (areas.size() > 8)
         return r;
     const int w = r.width(), h = r.height();
@@ -132,7 +132,7 @@ Rect ExpandedRect(const ProjectDocument &document, NodeId programNode, NodeId ar
     if (!self)
         return {};
     const Rect r = self->rect;
-    const std::vector<CArea *> areas = document.AreasOf(programNode);
+    const std::vector<const CArea *> areas = document.AreasOf(programNode);
     if (expansion == Expansion::Left && areas.size() > 8)
         return r;
     const int bottomLimit = clientRect.bottom - borderBand;
@@ -193,20 +193,30 @@ std::vector<Expansion> ExpansionsOf(ExpansionCommand command)
     return {};
 }
 
+Rect VisibleItemRect(const Rect &r, int zoom, const Rect &clientRect, int borderBand)
+{
+    const int z = qMax(1, zoom);
+    Rect visible{0, 0, r.width() / z, r.height() / z};
+    if (borderBand > 0) {
+        // Only the left and right are clipped; the border bands at the top and the
+        // bottom keep areas out by themselves.
+        const int visibleLeft = qMax(r.left, clientRect.left + borderBand);
+        const int visibleRight = qMin(r.right, clientRect.right - borderBand);
+        visible.left = qMax(0, (visibleLeft - r.left) / z);
+        visible.right = qMax(visible.left, (visibleRight - r.left) / z);
+    }
+    return visible;
+}
+
 void SyncItemRects(CArea &area, int zoom, const Rect &clientRect, int borderBand)
 {
     const int z = qMax(1, zoom);
     const Rect &r = area.rect;
-    // Only the left and right are clipped; the border bands at the top and the
-    // bottom keep areas out by themselves.
-    const int visibleLeft = qMax(r.left, clientRect.left + borderBand);
-    const int visibleRight = qMin(r.right, clientRect.right - borderBand);
-    for (const auto &item : area.Infos) {
+    const Rect visible = VisibleItemRect(r, zoom, clientRect, borderBand);
+    for (auto &item : area.Infos) {
         item->SetItemSize(r.width() / z, r.height() / z);
-        if (borderBand > 0) {
-            item->visibleRect.left = qMax(0, (visibleLeft - r.left) / z);
-            item->visibleRect.right = qMax(item->visibleRect.left, (visibleRight - r.left) / z);
-        }
+        if (borderBand > 0)
+            item->visibleRect = visible;
     }
 }
 
@@ -233,7 +243,7 @@ Rect AreaLimitOf(const ProjectDocument &document, NodeId node)
 
 void ApplyAreaRect(ProjectDocument &document, NodeId areaNode, const Rect &rect, bool rerender)
 {
-    CArea *area = document.area(areaNode);
+    const CArea *area = document.area(areaNode);
     if (!area)
         return;
     const Rect client = ClientRectOf(document, areaNode);

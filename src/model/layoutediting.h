@@ -74,6 +74,9 @@ std::vector<Expansion> ExpansionsOf(ExpansionCommand command);
 // right to the client rectangle inset by `borderBand` (display units, 0 without
 // border), relative to the area and divided by the zoom.
 void SyncItemRects(CArea &area, int zoom, const Rect &clientRect, int borderBand);
+// The visible part SyncItemRects gives the items of an area at `areaRect`, in
+// the items' LED dots (the whole item without a border).
+Rect VisibleItemRect(const Rect &areaRect, int zoom, const Rect &clientRect, int borderBand);
 
 // The LED screen window's client rectangle for the screen of `node`: the screen's
 // size in display units at (0, 0); empty without a screen.

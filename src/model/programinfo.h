@@ -30,6 +30,8 @@ struct CProgramInfo
     // Defaults at `now`: timed play from now until the same day two years on.
     explicit CProgramInfo(const QDateTime &now = QDateTime::currentDateTime());
 
+    bool operator==(const CProgramInfo &) const = default;
+
     // Sets Border together with Height and PatternWidth from the pattern table;
     // an index outside 0-47 is ignored.
     void SetBorder(int patternIndex);

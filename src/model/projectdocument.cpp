@@ -1,5 +1,10 @@
 #include "model/projectdocument.h"
 
+#include "model/documentstep.h"
+#include "model/layoutediting.h"
+
+#include <QUndoStack>
+
 #include <algorithm>
 #include <utility>
 
@@ -30,10 +35,6 @@ bool IsOneLineArea(int kind)
     return kind == KindDate || kind == KindTiming || kind == KindLunar;
 }
 
-int Rescaled(int value, int newZoom, int oldZoom)
-{
-    return newZoom * (value / oldZoom);
-}
 
 } // namespace
 
@@ -43,7 +44,13 @@ ProjectDocument::ProjectDocument(ModelHost host, QObject *parent)
 {
 }
 
-ProjectDocument::~ProjectDocument() = default;
+ProjectDocument::~ProjectDocument()
+{
+    // The steps go while the records and the host are still here: removals they
+    // kept become final.
+    delete m_history;
+    m_history = nullptr;
+}
 
 const ProjectDocument::Node *ProjectDocument::node(NodeId id) const
 {
@@ -80,22 +87,54 @@ QString ProjectDocument::label(NodeId id) const
     return n ? n->label : QString();
 }
 
-CScreenInfo *ProjectDocument::screen(NodeId screenNode) const
+const CScreenInfo *ProjectDocument::screen(NodeId screenNode) const
 {
     const auto found = m_screens.find(screenNode);
     return found == m_screens.end() ? nullptr : found->second.get();
 }
 
-CProgramInfo *ProjectDocument::program(NodeId programNode) const
+const CProgramInfo *ProjectDocument::program(NodeId programNode) const
 {
     const auto found = m_programs.find(programNode);
     return found == m_programs.end() ? nullptr : found->second.get();
 }
 
-CArea *ProjectDocument::area(NodeId areaNode) const
+const CArea *ProjectDocument::area(NodeId areaNode) const
 {
     const auto found = m_areaByNode.find(areaNode);
     return found == m_areaByNode.end() ? nullptr : found->second;
+}
+
+CScreenInfo *ProjectDocument::MutableScreen(NodeId screenNode)
+{
+    const auto found = m_screens.find(screenNode);
+    return found == m_screens.end() ? nullptr : found->second.get();
+}
+
+CProgramInfo *ProjectDocument::MutableProgram(NodeId programNode)
+{
+    const auto found = m_programs.find(programNode);
+    return found == m_programs.end() ? nullptr : found->second.get();
+}
+
+CArea *ProjectDocument::AreaRecord(NodeId areaNode)
+{
+    const auto found = m_areaByNode.find(areaNode);
+    return found == m_areaByNode.end() ? nullptr : found->second;
+}
+
+CArea *ProjectDocument::MutableArea(const CArea *target)
+{
+    return AreaRecord(nodeOfArea(target));
+}
+
+CInfo *ProjectDocument::MutableItem(const CInfo *item)
+{
+    for (CItemArea &entry : m_areas)
+        for (auto &info : entry.pArea->Infos)
+            if (info.get() == item)
+                return info.get();
+    return nullptr;
 }
 
 NodeId ProjectDocument::nodeOfArea(const CArea *target) const
@@ -104,11 +143,22 @@ NodeId ProjectDocument::nodeOfArea(const CArea *target) const
     return found == m_nodeByArea.end() ? NoNode : found->second;
 }
 
-std::vector<CArea *> ProjectDocument::AreasOf(NodeId programNode) const
+NodeId ProjectDocument::nodeOfItem(const CInfo *item) const
 {
-    std::vector<CArea *> areas;
+    if (!item)
+        return NoNode;
+    for (const CItemArea &entry : m_areas)
+        for (const auto &info : entry.pArea->Infos)
+            if (info.get() == item)
+                return entry.hItem;
+    return NoNode;
+}
+
+std::vector<const CArea *> ProjectDocument::AreasOf(NodeId programNode) const
+{
+    std::vector<const CArea *> areas;
     for (NodeId child : childrenOf(programNode))
-        if (CArea *a = area(child))
+        if (const CArea *a = area(child))
             areas.push_back(a);
     return areas;
 }
@@ -166,9 +216,10 @@ void ProjectDocument::SelectNode(NodeId id)
             DeselectAreas(m_currentProgram);
             SetCurrentProgram(programNode);
         }
-        for (CArea *a : AreasOf(programNode)) {
-            const qint32 selected = nodeOfArea(a) == id ? 1 : 0;
-            if (a->Selected != selected) {
+        for (NodeId child : childrenOf(programNode)) {
+            CArea *a = AreaRecord(child);
+            const qint32 selected = child == id ? 1 : 0;
+            if (a && a->Selected != selected) {
                 a->Selected = selected;
                 emit areaChanged(a);
             }
@@ -198,8 +249,9 @@ void ProjectDocument::SetCurrentProgram(NodeId programNode)
 
 void ProjectDocument::DeselectAreas(NodeId programNode)
 {
-    for (CArea *a : AreasOf(programNode)) {
-        if (a->Selected) {
+    for (NodeId child : childrenOf(programNode)) {
+        CArea *a = AreaRecord(child);
+        if (a && a->Selected) {
             a->Selected = 0;
             emit areaChanged(a);
         }
@@ -214,11 +266,8 @@ void ProjectDocument::Rescale(int newZoom, int oldZoom)
         record->Width = quint16(Rescaled(record->Width, newZoom, oldZoom));
         record->Height = quint16(Rescaled(record->Height, newZoom, oldZoom));
     }
-    for (CItemArea &entry : m_areas) {
-        Rect &r = entry.pArea->rect;
-        r = {Rescaled(r.left, newZoom, oldZoom), Rescaled(r.top, newZoom, oldZoom),
-             Rescaled(r.right, newZoom, oldZoom), Rescaled(r.bottom, newZoom, oldZoom)};
-    }
+    for (CItemArea &entry : m_areas)
+        entry.pArea->rect = RescaledRect(entry.pArea->rect, newZoom, oldZoom);
     m_zoom = newZoom;
     emit zoomChanged(newZoom);
 }
@@ -259,11 +308,6 @@ QString ProjectDocument::AutomaticName(NodeId parent, int nodeKind) const
     }
 }
 
-MessageAnswer ProjectDocument::Message(const QString &promptKey, MessageStyle style) const
-{
-    return m_host.message ? m_host.message(promptKey, style) : MessageAnswer::NotShown;
-}
-
 NodeId ProjectDocument::CreateScreen(const ScreenDefaults &defaults)
 {
     auto record = std::make_unique<CScreenInfo>(defaults);
@@ -276,13 +320,15 @@ NodeId ProjectDocument::CreateScreen(const ScreenDefaults &defaults)
     return id;
 }
 
-NodeId ProjectDocument::AddScreen(std::unique_ptr<CScreenInfo> record)
+Result<NodeId, ModelError> ProjectDocument::AddScreen(std::unique_ptr<CScreenInfo> record)
 {
-    if (int(m_roots.size()) > MaxScreens - 1) {
-        Message(QStringLiteral("HasReachedTheMaximumNumberOfScreensUnableToAdd"));
-        return NoNode;
-    }
-    return AppendScreen(std::move(record));
+    if (!record)
+        return {NoNode, ModelError::NothingToChange};
+    if (int(m_roots.size()) > MaxScreens - 1)
+        return {NoNode, ModelError::TooManyScreens};
+    const NodeId id = AppendScreen(std::move(record));
+    Record(std::make_unique<NodeStep>(*this, id, true));
+    return {id, ModelError::None};
 }
 
 NodeId ProjectDocument::AppendScreen(std::unique_ptr<CScreenInfo> record)
@@ -308,6 +354,9 @@ NodeId ProjectDocument::AppendArea(NodeId programNode, std::unique_ptr<CArea> re
     if (kind(programNode) != KindProgram || !IsAreaKind(record->Type))
         return NoNode;
     const NodeId id = NewNode(record->Type, programNode, record->Name);
+    if (const CScreenInfo *owner = screen(parentOf(programNode)))
+        for (auto &info : record->Infos)
+            info->renderContext = {owner->Colors, owner->Pixels};
     m_areaByNode[id] = record.get();
     m_nodeByArea[record.get()] = id;
     m_areas.push_back(CItemArea{id, std::move(record)});
@@ -315,36 +364,34 @@ NodeId ProjectDocument::AppendArea(NodeId programNode, std::unique_ptr<CArea> re
     return id;
 }
 
-NodeId ProjectDocument::AddProgram()
+Result<NodeId, ModelError> ProjectDocument::AddProgram()
 {
     const NodeId screenNode = CurrentScreen();
     if (screenNode == NoNode)
-        return NoNode;
-    if (ChildCount(screenNode) >= MaxProgramsPerScreen) {
-        Message(QStringLiteral("TheQuantityOfProgramsCanNotExceed255"));
-        return NoNode;
-    }
+        return {NoNode, ModelError::NothingToChange};
+    if (ChildCount(screenNode) >= MaxProgramsPerScreen)
+        return {NoNode, ModelError::TooManyPrograms};
     auto record = std::make_unique<CProgramInfo>();
     record->Name = AutomaticName(screenNode, KindProgram);
     const NodeId id = AppendProgram(screenNode, std::move(record));
+    auto step = std::make_unique<NodeStep>(*this, id, true);
     SelectNode(id);
-    return id;
+    Record(std::move(step));
+    return {id, ModelError::None};
 }
 
-NodeId ProjectDocument::TargetProgramForArea()
+Result<NodeId, ModelError> ProjectDocument::TargetProgramForArea()
 {
     switch (kind(m_selected)) {
     case KindScreen:
         switch (ChildCount(m_selected)) {
         case 0: return AddProgram();
-        case 1: return childrenOf(m_selected).front();
-        default:
-            Message(QStringLiteral("PleaseChooseTheNodeYouWantToAddAreaFirst"));
-            return NoNode;
+        case 1: return {childrenOf(m_selected).front(), ModelError::None};
+        default: return {NoNode, ModelError::ProgramNotChosen};
         }
-    case KindProgram: return m_selected;
-    case -1: return NoNode;
-    default: return parentOf(m_selected);
+    case KindProgram: return {m_selected, ModelError::None};
+    case -1: return {NoNode, ModelError::NothingToChange};
+    default: return {parentOf(m_selected), ModelError::None};
     }
 }
 
@@ -365,159 +412,280 @@ Rect ProjectDocument::NewAreaRect(int areaKind, const Rect &windowRect, const CP
     return result;
 }
 
-NodeId ProjectDocument::AddArea(int areaKind, const Rect &windowRect)
+Result<NodeId, ModelError> ProjectDocument::AddArea(int areaKind, const Rect &windowRect)
 {
     if (!IsAreaKind(areaKind))
-        return NoNode;
-    const NodeId programNode = TargetProgramForArea();
-    CProgramInfo *record = program(programNode);
+        return {NoNode, ModelError::NothingToChange};
+    // A program made for the area and the area undo together.
+    BeginChange();
+    const Result<NodeId, ModelError> added = AddAreaToTarget(areaKind, windowRect);
+    EndChange();
+    return added;
+}
+
+Result<NodeId, ModelError> ProjectDocument::AddAreaToTarget(int areaKind, const Rect &windowRect)
+{
+    const Result<NodeId, ModelError> target = TargetProgramForArea();
+    const NodeId programNode = target.value;
+    const CProgramInfo *record = program(programNode);
     if (!record)
-        return NoNode;
-    const std::vector<CArea *> existing = AreasOf(programNode);
-    if (int(existing.size()) > MaxAreasPerProgram - 1) {
-        Message(QStringLiteral("OneProgramCanOnlySupportNoMoreThan8Areas"));
-        return NoNode;
-    }
+        return {NoNode, target.ok() ? ModelError::NothingToChange : target.error};
+    const std::vector<const CArea *> existing = AreasOf(programNode);
     const auto hasKind = [&](int k) {
         return std::any_of(existing.begin(), existing.end(), [k](const CArea *a) { return a->Type == k; });
     };
-    if (areaKind == KindDial && hasKind(KindDial)) {
-        Message(QStringLiteral("AProgramOnlySupportADialArea"));
-        return NoNode;
-    }
-    if (areaKind == KindTiming && hasKind(KindTiming)) {
-        Message(QStringLiteral("AProgramOnlySupportATimerArea"));
-        return NoNode;
-    }
+    ModelError refusal = ModelError::None;
+    if (int(existing.size()) > MaxAreasPerProgram - 1)
+        refusal = ModelError::TooManyAreas;
+    else if (areaKind == KindDial && hasKind(KindDial))
+        refusal = ModelError::SecondDialArea;
+    else if (areaKind == KindTiming && hasKind(KindTiming))
+        refusal = ModelError::SecondTimingArea;
+    // (A program made just now for this area has no areas, so it never refuses.)
+    if (refusal != ModelError::None)
+        return {NoNode, refusal};
 
     auto newArea = std::make_unique<CArea>(areaKind);
     newArea->Name = AutomaticName(programNode, areaKind);
     newArea->rect = NewAreaRect(areaKind, windowRect, *record);
     CArea *added = newArea.get();
     const NodeId id = AppendArea(programNode, std::move(newArea));
+    auto step = std::make_unique<NodeStep>(*this, id, true);
     if (areaKind == KindDial || areaKind == KindDate || areaKind == KindTiming || areaKind == KindLunar) {
-        if (CInfo *item = AddInfo(added, areaKind))
-            item->Render();
+        std::unique_ptr<CInfo> item = m_host.createItem ? m_host.createItem(areaKind) : nullptr;
+        if (item) {
+            CInfo *inserted = InsertItem(*added, std::move(item));
+            emit itemAdded(added, inserted);
+            inserted->Render();
+        }
     }
     SelectNode(id);
-    return id;
+    Record(std::move(step));
+    return {id, ModelError::None};
 }
 
-CInfo *ProjectDocument::AddInfo(CArea *target, int type)
+CInfo *ProjectDocument::InsertItem(CArea &target, std::unique_ptr<CInfo> item)
 {
+    CInfo *added = item.get();
+    if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(&target))))
+        added->renderContext = {owner->Colors, owner->Pixels};
+    target.Infos.push_back(std::move(item));
+    // Sized to the area and, under a program border, clipped to what the border
+    // leaves visible, as editing the area does.
+    const NodeId areaNode = nodeOfArea(&target);
+    LayoutEditing::SyncItemRects(target, m_zoom, LayoutEditing::ClientRectOf(*this, areaNode),
+                                 LayoutEditing::BorderBandOf(*this, parentOf(areaNode)));
+    for (auto &info : target.Infos)
+        info->selected = 0;
+    added->selected = 1;
+    return added;
+}
+
+const CInfo *ProjectDocument::AddInfo(const CArea *area, int type)
+{
+    CArea *target = MutableArea(area);
     if (!target || !IsAreaKind(type) || !m_host.createItem)
         return nullptr;
     std::unique_ptr<CInfo> item = m_host.createItem(type);
     if (!item)
         return nullptr;
-    CInfo *added = item.get();
-    if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(target))))
-        added->renderContext = {owner->Colors, owner->Pixels};
-    target->Infos.push_back(std::move(item));
-    const int z = qMax(1, m_zoom);
-    for (const auto &info : target->Infos) {
-        info->SetItemSize(target->rect.width() / z, target->rect.height() / z);
-        info->selected = 0;
-    }
-    added->selected = 1;
+    std::vector<int> selectedBefore;
+    for (const auto &info : target->Infos)
+        selectedBefore.push_back(info->selected);
+    CInfo *added = InsertItem(*target, std::move(item));
+    emit itemAdded(target, added);
+    Record(std::make_unique<ItemStep>(*this, nodeOfArea(target), target->Infos.size() - 1, true,
+                                      std::move(selectedBefore)));
+    return added;
+}
+
+const CInfo *ProjectDocument::AppendInfo(const CArea *area, int type, QStringList properties)
+{
+    CArea *target = MutableArea(area);
+    std::unique_ptr<CInfo> item = IsAreaKind(type) && m_host.createItem ? m_host.createItem(type) : nullptr;
+    if (!target || !item)
+        return nullptr;
+    item->ExchangeProperties(properties, false);
+    item->LoadMedia();
+    CInfo *added = InsertItem(*target, std::move(item));
+    added->Render();
     emit itemAdded(target, added);
     return added;
 }
 
-CInfo *ProjectDocument::AddItem(CArea *target)
+const CInfo *ProjectDocument::AppendItem(const CArea *area, std::unique_ptr<CInfo> item)
 {
-    if (!target)
+    CArea *target = MutableArea(area);
+    if (!target || !item)
         return nullptr;
-    if (int(target->Infos.size()) >= CArea::MaxItems) {
-        Message(QStringLiteral("TheAmountOfInfoCanNotExceed255InAArea"));
-        return nullptr;
-    }
-    return AddInfo(target, target->Type);
+    CInfo *added = InsertItem(*target, std::move(item));
+    emit itemAdded(target, added);
+    return added;
 }
 
-void ProjectDocument::DeleteAreaRecord(NodeId areaNode, bool deleteFiles)
+Result<const CInfo *, ModelError> ProjectDocument::AddItem(const CArea *area)
 {
-    const auto entry = std::find_if(m_areas.begin(), m_areas.end(),
-                                    [areaNode](const CItemArea &e) { return e.hItem == areaNode; });
-    if (entry == m_areas.end())
+    if (!MutableArea(area))
+        return {nullptr, ModelError::NothingToChange};
+    if (int(area->Infos.size()) >= CArea::MaxItems)
+        return {nullptr, ModelError::TooManyItems};
+    const CInfo *added = AddInfo(area, area->Type);
+    return {added, added ? ModelError::None : ModelError::NoItemKind};
+}
+
+ModelError ProjectDocument::DeleteItem(const CInfo *item, bool deleteFiles)
+{
+    const NodeId areaNode = nodeOfItem(item);
+    CArea *owner = AreaRecord(areaNode);
+    if (!owner)
+        return ModelError::NothingToChange;
+    std::vector<int> selectedBefore;
+    size_t index = 0;
+    for (size_t i = 0; i < owner->Infos.size(); ++i) {
+        selectedBefore.push_back(owner->Infos[i]->selected);
+        if (owner->Infos[i].get() == item)
+            index = i;
+    }
+    std::unique_ptr<CInfo> removed = std::move(std::experimental::get_underlying(owner->Infos[index]));
+    owner->Infos.erase(owner->Infos.begin() + qint64(index));
+    for (size_t i = 0; i < owner->Infos.size(); ++i)
+        owner->Infos[i]->selected = i == 0 ? 1 : 0;
+    emit areaChanged(owner);
+    Record(std::make_unique<ItemStep>(*this, areaNode, index, false, std::move(selectedBefore), std::move(removed),
+                                      deleteFiles));
+    return ModelError::None;
+}
+
+ModelError ProjectDocument::MoveItem(const CInfo *item, int places)
+{
+    const NodeId areaNode = nodeOfItem(item);
+    CArea *owner = AreaRecord(areaNode);
+    if (!owner)
+        return ModelError::NothingToChange;
+    const auto found = std::find_if(owner->Infos.begin(), owner->Infos.end(),
+                                    [item](const auto &info) { return info.get() == item; });
+    const qint64 from = found - owner->Infos.begin();
+    const qint64 to = from + places;
+    if (places == 0 || to < 0 || to >= qint64(owner->Infos.size()))
+        return ModelError::NothingToChange;
+    std::swap(owner->Infos[size_t(from)], owner->Infos[size_t(to)]);
+    emit areaChanged(owner);
+    Record(std::make_unique<ItemMoveStep>(*this, areaNode, size_t(from), size_t(to)));
+    return ModelError::None;
+}
+
+void ProjectDocument::SelectItem(const CInfo *item)
+{
+    CArea *owner = AreaRecord(nodeOfItem(item));
+    if (!owner)
         return;
-    const int areaKind = entry->pArea->Type;
-    if (deleteFiles && m_host.deleteMediaFiles
-        && (areaKind == KindText || areaKind == KindPicture || areaKind == KindTable)) {
-        for (const auto &info : entry->pArea->Infos)
-            m_host.deleteMediaFiles(*info);
-    }
-    m_areaByNode.erase(areaNode);
-    m_nodeByArea.erase(entry->pArea.get());
-    m_areas.erase(entry);
+    for (auto &info : owner->Infos)
+        info->selected = info.get() == item ? 1 : 0;
+    emit areaChanged(owner);
 }
 
-void ProjectDocument::DeleteArea(NodeId areaNode, bool deleteFiles)
+std::unique_ptr<CInfo> ProjectDocument::CopyItem(const CInfo &item) const
+{
+    if (std::unique_ptr<CInfo> clone = item.Clone())
+        return clone;
+    std::unique_ptr<CInfo> copy = m_host.createItem ? m_host.createItem(item.type) : nullptr;
+    if (!copy)
+        return nullptr;
+    QStringList properties = item.StoredProperties();
+    copy->ExchangeProperties(properties, false);
+    copy->SetItemSize(item.widthDots(), item.heightDots());
+    copy->visibleRect = item.visibleRect;
+    copy->renderContext = item.renderContext;
+    copy->selected = item.selected;
+    // The pictures are shared until one side draws on its own.
+    copy->contentBitmap = item.contentBitmap;
+    copy->frameBitmap = item.frameBitmap;
+    copy->pageCount = item.pageCount;
+    copy->currentPage = item.currentPage;
+    return copy;
+}
+
+size_t ProjectDocument::IndexAmongSiblings(NodeId id) const
+{
+    const std::vector<NodeId> &siblings = parentOf(id) == NoNode ? m_roots : childrenOf(parentOf(id));
+    return size_t(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
+}
+
+bool ProjectDocument::IsWithin(NodeId id, NodeId ancestor) const
+{
+    for (NodeId n = id; n != NoNode; n = parentOf(n))
+        if (n == ancestor)
+            return true;
+    return false;
+}
+
+void ProjectDocument::SelectNeighbour(NodeId parent, size_t removedIndex)
+{
+    const std::vector<NodeId> &siblings = parent == NoNode ? m_roots : childrenOf(parent);
+    if (removedIndex < siblings.size())
+        SelectNode(siblings[removedIndex]);
+    else if (!siblings.empty())
+        SelectNode(siblings.back());
+    else
+        SelectNode(parent);
+}
+
+ModelError ProjectDocument::Delete(NodeId id, bool deleteFiles)
+{
+    auto step = std::make_unique<NodeStep>(*this, id, false, deleteFiles);
+    const bool selectionGoes = IsWithin(m_selected, id);
+    const NodeId parent = parentOf(id);
+    const size_t index = IndexAmongSiblings(id);
+    step->Keep(Detach(id));
+    // The views follow the selection: it moves to a neighbour rather than to nothing.
+    if (selectionGoes)
+        SelectNeighbour(parent, index);
+    Record(std::move(step));
+    return ModelError::None;
+}
+
+ModelError ProjectDocument::DeleteArea(NodeId areaNode, bool deleteFiles)
 {
     if (!IsAreaKind(kind(areaNode)))
-        return;
-    emit nodeAboutToBeRemoved(areaNode);
-    DeleteAreaRecord(areaNode, deleteFiles);
-    RemoveNode(areaNode);
+        return ModelError::NothingToChange;
+    return Delete(areaNode, deleteFiles);
 }
 
-void ProjectDocument::DeleteProgram(NodeId programNode, bool deleteFiles)
+ModelError ProjectDocument::DeleteProgram(NodeId programNode, bool deleteFiles)
 {
     if (kind(programNode) != KindProgram)
-        return;
-    emit nodeAboutToBeRemoved(programNode);
-    for (NodeId child : std::vector<NodeId>(childrenOf(programNode))) {
-        DeleteAreaRecord(child, deleteFiles);
-        RemoveNode(child);
-    }
-    m_programs.erase(programNode);
-    RemoveNode(programNode);
-    SetCurrentProgram(NoNode);
+        return ModelError::NothingToChange;
+    return Delete(programNode, deleteFiles);
 }
 
-bool ProjectDocument::DeleteScreen(NodeId screenNode)
+ModelError ProjectDocument::DeleteScreen(NodeId screenNode)
 {
     if (kind(screenNode) != KindScreen)
-        return false;
-    if (m_roots.size() <= 1) {
-        Message(QStringLiteral("DeleteCanNotBeExecutedAtLeastOneScreenShouldBeFoundOnScreenDisplayList"));
-        return false;
-    }
-    emit nodeAboutToBeRemoved(screenNode);
-    for (NodeId programNode : std::vector<NodeId>(childrenOf(screenNode)))
-        DeleteProgram(programNode, true);
-    m_screens.erase(screenNode);
-    RemoveNode(screenNode);
-    return true;
+        return ModelError::NothingToChange;
+    if (m_roots.size() <= 1)
+        return ModelError::LastScreen;
+    return Delete(screenNode, true);
 }
 
-bool ProjectDocument::DeleteSelected()
+ModelError ProjectDocument::DeleteSelected()
 {
     const NodeId id = m_selected;
-    const int nodeKind = kind(id);
-    if (nodeKind < 0)
-        return false;
-    const QString question = nodeKind == KindScreen    ? QStringLiteral("AreYouSureYouWantToDeleteTheScreen")
-                             : nodeKind == KindProgram ? QStringLiteral("AreYouSureYouWantToDeleteTheProgram")
-                                                       : QStringLiteral("AreYouSureYouWantToDeleteTheArea");
-    if (!IsAccepted(Message(question, QuestionOkCancel)))
-        return false;
-    if (nodeKind == KindScreen)
-        return DeleteScreen(id);
-    if (nodeKind == KindProgram)
-        DeleteProgram(id, true);
-    else
-        DeleteArea(id, true);
-    return true;
+    switch (kind(id)) {
+    case -1: return ModelError::NothingToChange;
+    case KindScreen: return DeleteScreen(id);
+    case KindProgram: return DeleteProgram(id, true);
+    default: return DeleteArea(id, true);
+    }
 }
 
 void ProjectDocument::Clear(bool deleteFiles)
 {
-    for (NodeId screenNode : std::vector<NodeId>(m_roots)) {
-        for (NodeId programNode : std::vector<NodeId>(childrenOf(screenNode)))
-            for (NodeId areaNode : std::vector<NodeId>(childrenOf(programNode)))
-                DeleteAreaRecord(areaNode, deleteFiles);
-    }
+    ClearHistory();
+    if (deleteFiles && m_host.deleteMediaFiles)
+        for (const CItemArea &entry : m_areas)
+            if (entry.pArea->Type == KindText || entry.pArea->Type == KindPicture || entry.pArea->Type == KindTable)
+                for (const auto &info : entry.pArea->Infos)
+                    m_host.deleteMediaFiles(*info);
     m_areas.clear();
     m_areaByNode.clear();
     m_nodeByArea.clear();
@@ -537,34 +705,296 @@ void ProjectDocument::UpdateRenderContexts(NodeId screenNode)
         return;
     const RenderContext context{record->Colors, record->Pixels};
     for (NodeId programNode : childrenOf(screenNode))
-        for (CArea *a : AreasOf(programNode))
-            for (const auto &info : a->Infos)
-                info->renderContext = context;
+        for (NodeId areaNode : childrenOf(programNode))
+            if (CArea *a = AreaRecord(areaNode))
+                for (auto &info : a->Infos)
+                    info->renderContext = context;
 }
 
-bool ProjectDocument::Rename(NodeId id, const QString &name)
+ModelError ProjectDocument::Rename(NodeId id, const QString &name)
 {
-    if (name.isEmpty() || !node(id))
-        return false;
-    switch (kind(id)) {
-    case KindScreen: {
+    if (!node(id))
+        return ModelError::NothingToChange;
+    if (name.isEmpty())
+        return ModelError::EmptyName;
+    if (kind(id) == KindScreen) {
         const NodeId other = ScreenByName(name);
-        if (other != NoNode && other != id) {
-            Message(QStringLiteral("TheScreenNameIsNotAllowedToRepeat"));
-            return false;
-        }
-        screen(id)->Name = name;
-        break;
+        if (other != NoNode && other != id)
+            return ModelError::ScreenNameTaken;
     }
-    case KindProgram:
-        program(id)->Name = name;
-        break;
-    default:
-        if (CArea *a = area(id))
-            a->Name = name;
-        break;
-    }
+    const QString before = label(id);
+    auto step = std::make_unique<RenameStep>(*this, id, before, name);
+    SetName(id, name);
+    if (before != name)
+        Record(std::move(step));
+    return ModelError::None;
+}
+
+void ProjectDocument::SetName(NodeId id, const QString &name)
+{
+    if (!node(id))
+        return;
+    if (CScreenInfo *record = MutableScreen(id))
+        record->Name = name;
+    else if (CProgramInfo *program = MutableProgram(id))
+        program->Name = name;
+    else if (CArea *a = AreaRecord(id))
+        a->Name = name;
     m_nodes[id].label = name;
     emit nodeRenamed(id);
-    return true;
+}
+
+// --- Changes of records ---
+
+void ProjectDocument::EditItem(const CInfo *item, const std::function<void(CInfo &)> &edit)
+{
+    if (CInfo *record = MutableItem(item))
+        EditItemRecord(*record, edit, nullptr);
+}
+
+void ProjectDocument::ReplaceItemMedia(const CInfo *item, const std::function<void(CInfo &)> &edit)
+{
+    CInfo *record = MutableItem(item);
+    if (!record)
+        return;
+    const int areaKind = kind(nodeOfItem(record));
+    const bool ownsFiles = areaKind == KindText || areaKind == KindPicture || areaKind == KindTable;
+    // The item as it was: what the host's deleteMediaFiles needs to find the old file.
+    std::unique_ptr<CInfo> before = ownsFiles && !record->text.isEmpty() ? CopyItem(*record) : nullptr;
+    EditItemRecord(*record, edit, std::move(before));
+}
+
+void ProjectDocument::EditItemRecord(CInfo &record, const std::function<void(CInfo &)> &edit,
+                                     std::unique_ptr<CInfo> replaced)
+{
+    // Without a history nothing needs the properties from before.
+    const QStringList before = m_history ? record.StoredProperties() : QStringList();
+    edit(record);
+    // The old file is compared with what the item names now.
+    if (replaced && replaced->text == record.text)
+        replaced.reset();
+    emit itemChanged(&record);
+    if (!m_history) {
+        if (replaced)
+            DeleteMediaFileOf(*replaced);
+        return;
+    }
+    QStringList after = record.StoredProperties();
+    if (after != before)
+        Record(std::make_unique<ItemEditStep>(*this, &record, before, std::move(after), std::move(replaced)));
+}
+
+void ProjectDocument::EditArea(const CArea *area, const std::function<void(CArea &)> &edit)
+{
+    CArea *record = MutableArea(area);
+    if (!record)
+        return;
+    const NodeId areaNode = nodeOfArea(record);
+    const int zoom = qMax(1, m_zoom);
+    const AreaFields before = AreaFields::Of(*record, zoom);
+    edit(*record);
+    emit areaChanged(record);
+    AreaFields after = AreaFields::Of(*record, zoom);
+    if (after != before)
+        Record(std::make_unique<AreaEditStep>(*this, areaNode, before, std::move(after)));
+}
+
+void ProjectDocument::EditProgram(NodeId programNode, const std::function<void(CProgramInfo &)> &edit)
+{
+    CProgramInfo *record = MutableProgram(programNode);
+    if (!record)
+        return;
+    const CProgramInfo before = *record;
+    edit(*record);
+    emit programChanged(programNode);
+    if (!(*record == before))
+        Record(std::make_unique<ProgramEditStep>(*this, programNode, before, *record));
+}
+
+void ProjectDocument::EditScreen(NodeId screenNode, const std::function<void(CScreenInfo &)> &edit)
+{
+    CScreenInfo *record = MutableScreen(screenNode);
+    if (!record)
+        return;
+    const CScreenInfo before = *record;
+    edit(*record);
+    UpdateRenderContexts(screenNode);
+    emit screenChanged(screenNode);
+    if (!(*record == before))
+        Record(std::make_unique<ScreenEditStep>(*this, screenNode, before, *record));
+}
+
+// --- History ---
+
+void ProjectDocument::KeepHistory(int undoLimit)
+{
+    if (m_history)
+        return;
+    m_history = new QUndoStack(this);
+    m_history->setUndoLimit(undoLimit);
+    connect(m_history, &QUndoStack::cleanChanged, this, [this](bool clean) { emit modifiedChanged(!clean); });
+}
+
+void ProjectDocument::BeginChange()
+{
+    ++m_changeDepth;
+}
+
+void ProjectDocument::EndChange()
+{
+    if (m_changeDepth == 0)
+        return;
+    if (--m_changeDepth == 0 && m_changeOpen) {
+        m_changeOpen = false;
+        m_history->endMacro();
+    }
+}
+
+void ProjectDocument::Record(std::unique_ptr<DocumentStep> step)
+{
+    step->Recorded();
+    if (!m_history)
+        return;   // dropped: without a history a change is final at once
+    // The first step of a change opens it: a change without steps leaves no trace.
+    if (m_changeDepth > 0 && !m_changeOpen) {
+        m_history->beginMacro(QString());
+        m_changeOpen = true;
+    }
+    m_history->push(step.release());
+}
+
+void ProjectDocument::ClearHistory()
+{
+    if (!m_history)
+        return;
+    if (m_changeOpen) {
+        m_changeOpen = false;
+        m_history->endMacro();
+    }
+    m_history->clear();
+}
+
+bool ProjectDocument::modified() const
+{
+    return m_history && !m_history->isClean();
+}
+
+void ProjectDocument::MarkSaved()
+{
+    if (m_history)
+        m_history->setClean();
+}
+
+// --- Taking nodes out and putting them back ---
+
+ProjectDocument::DetachedNode ProjectDocument::Detach(NodeId id)
+{
+    emit nodeAboutToBeRemoved(id);
+    // Where every area stood before any of them went: putting them back in that
+    // order restores the drawing order.
+    std::unordered_map<NodeId, size_t> areaIndexes;
+    for (size_t i = 0; i < m_areas.size(); ++i)
+        areaIndexes[m_areas[i].hItem] = i;
+    DetachedNode detached;
+    DetachInto(id, areaIndexes, detached);
+    return detached;
+}
+
+void ProjectDocument::DetachInto(NodeId id, const std::unordered_map<NodeId, size_t> &areaIndexes,
+                                 DetachedNode &out)
+{
+    out.id = id;
+    out.zoom = qMax(1, m_zoom);
+    out.node = m_nodes.at(id);
+    out.node.children.clear();
+    out.siblingIndex = IndexAmongSiblings(id);
+    for (NodeId child : std::vector<NodeId>(childrenOf(id))) {
+        out.children.emplace_back();
+        DetachInto(child, areaIndexes, out.children.back());
+    }
+    if (const auto found = m_screens.find(id); found != m_screens.end()) {
+        out.screen = std::move(found->second);
+        m_screens.erase(found);
+    } else if (const auto program = m_programs.find(id); program != m_programs.end()) {
+        out.program = std::move(program->second);
+        m_programs.erase(program);
+        if (m_currentProgram == id)
+            SetCurrentProgram(NoNode);
+    } else if (m_areaByNode.count(id)) {
+        const auto entry = std::find_if(m_areas.begin(), m_areas.end(),
+                                        [id](const CItemArea &e) { return e.hItem == id; });
+        out.areaListIndex = areaIndexes.at(id);
+        m_nodeByArea.erase(entry->pArea.get());
+        m_areaByNode.erase(id);
+        out.area = std::move(std::experimental::get_underlying(entry->pArea));
+        m_areas.erase(entry);
+    }
+    RemoveNode(id);
+}
+
+void ProjectDocument::Attach(DetachedNode detached)
+{
+    std::vector<std::pair<size_t, CItemArea>> areaEntries;
+    std::vector<NodeId> added;
+    AttachInto(std::move(detached), true, areaEntries, added);
+    std::sort(areaEntries.begin(), areaEntries.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    for (auto &[index, entry] : areaEntries)
+        m_areas.insert(m_areas.begin() + qint64(std::min(index, m_areas.size())), std::move(entry));
+    for (NodeId id : added)
+        emit nodeAdded(id);
+}
+
+void ProjectDocument::AttachInto(DetachedNode detached, bool top,
+                                 std::vector<std::pair<size_t, CItemArea>> &areaEntries, std::vector<NodeId> &added)
+{
+    const NodeId id = detached.id;
+    m_nodes[id] = detached.node;
+    std::vector<NodeId> &siblings = detached.node.parent == NoNode ? m_roots : m_nodes[detached.node.parent].children;
+    // Descendants come back in their order after their parent; the node taken out
+    // goes back to its place among its siblings.
+    const size_t index = top ? std::min(detached.siblingIndex, siblings.size()) : siblings.size();
+    siblings.insert(siblings.begin() + qint64(index), id);
+    // Sizes follow a zoom change made while the node was out, as they would have.
+    const int zoom = qMax(1, m_zoom);
+    if (detached.screen) {
+        detached.screen->Width = quint16(Rescaled(detached.screen->Width, zoom, detached.zoom));
+        detached.screen->Height = quint16(Rescaled(detached.screen->Height, zoom, detached.zoom));
+        m_screens[id] = std::move(detached.screen);
+    } else if (detached.program) {
+        m_programs[id] = std::move(detached.program);
+    } else if (detached.area) {
+        detached.area->rect = RescaledRect(detached.area->rect, zoom, detached.zoom);
+        m_areaByNode[id] = detached.area.get();
+        m_nodeByArea[detached.area.get()] = id;
+        areaEntries.emplace_back(detached.areaListIndex, CItemArea{id, std::move(detached.area)});
+    }
+    added.push_back(id);
+    for (DetachedNode &child : detached.children)
+        AttachInto(std::move(child), false, areaEntries, added);
+}
+
+void ProjectDocument::DeleteMediaFiles(const DetachedNode &detached)
+{
+    if (detached.area
+        && (detached.area->Type == KindText || detached.area->Type == KindPicture || detached.area->Type == KindTable))
+        for (const auto &info : detached.area->Infos)
+            DeleteMediaFileOf(*info);
+    for (const DetachedNode &child : detached.children)
+        DeleteMediaFiles(child);
+}
+
+void ProjectDocument::DeleteMediaFileOf(const CInfo &item)
+{
+    if (!m_host.deleteMediaFiles)
+        return;
+    if (!item.text.isEmpty())
+        for (const CItemArea &entry : m_areas)
+            if (const int areaKind = entry.pArea->Type;
+                areaKind == KindText || areaKind == KindPicture || areaKind == KindTable)
+                for (const auto &info : entry.pArea->Infos)
+                    if (info->text == item.text && info.get() != &item)
+                        return;
+    if (!m_host.deleteMediaFiles(item))
+        emit mediaFileKept(item.text);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/area.h"
-#include "model/message.h"
+#include "model/modelerror.h"
 #include "model/nodekind.h"
 #include "model/programinfo.h"
 #include "model/rect.h"
@@ -9,30 +9,36 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
+class DocumentStep;
+class QUndoStack;
+
 // What the document needs from the world around it. The editor wires these to
-// the language file, the message box and the item kinds; tests record them.
+// the language file and the item kinds; tests record them.
 struct ModelHost
 {
-    // Shows the Prompt message `promptKey`; returns the button pressed.
-    std::function<MessageAnswer(const QString &promptKey, MessageStyle style)> message;
     // The tree label of a node kind (language section MyTreeView).
     std::function<QString(int kind)> kindLabel;
     // Constructs the item class of `type`; null for a type without one.
     std::function<std::unique_ptr<CInfo>(int type)> createItem;
-    // Deletes the media file copies an item owns (text, picture and table items).
-    std::function<void(CInfo &item)> deleteMediaFiles;
+    // Deletes the media file copies an item owns (text, picture and table items);
+    // false when a file stays.
+    std::function<bool(const CInfo &item)> deleteMediaFiles;
 };
 
 // The open project: a forest of screen, program and area nodes, the records that
 // belong to them, the single area list in drawing order, the selected node and
-// the layout zoom. It is the one way to change them, so every view hears about
-// every change. The main window owns it from start-up to exit.
+// the layout zoom. Its accessors give read-only records; every change goes
+// through its operations and Edit functions, so every view hears about every
+// change, and, once the document keeps a history, every change can be undone.
+// Refusals come back as ModelError values: the windows decide what the operator
+// is told. The main window owns it from start-up to exit.
 class ProjectDocument : public QObject
 {
     Q_OBJECT
@@ -52,7 +58,7 @@ public:
     explicit ProjectDocument(ModelHost host = {}, QObject *parent = nullptr);
     ~ProjectDocument() override;
 
-    // --- Nodes and records (read freely; change through the operations below) ---
+    // --- Nodes and records (read-only; change them through the operations below) ---
     const std::vector<NodeId> &screenNodes() const { return m_roots; }
     const Node *node(NodeId id) const;
     int kind(NodeId id) const;             // -1 for no node
@@ -61,14 +67,16 @@ public:
     int ChildCount(NodeId id) const;
     QString label(NodeId id) const;
 
-    CScreenInfo *screen(NodeId screenNode) const;
-    CProgramInfo *program(NodeId programNode) const;
-    CArea *area(NodeId areaNode) const;
+    const CScreenInfo *screen(NodeId screenNode) const;
+    const CProgramInfo *program(NodeId programNode) const;
+    const CArea *area(NodeId areaNode) const;
     NodeId nodeOfArea(const CArea *area) const;
+    // The area node whose area holds `item`; NoNode for an item of no area here.
+    NodeId nodeOfItem(const CInfo *item) const;
     // The area list in drawing order (last drawn on top).
     const std::vector<CItemArea> &areaList() const { return m_areas; }
     // The areas of a program in tree order.
-    std::vector<CArea *> AreasOf(NodeId programNode) const;
+    std::vector<const CArea *> AreasOf(NodeId programNode) const;
 
     // The screen of a node: itself, its parent or its grandparent.
     NodeId ScreenOf(NodeId id) const;
@@ -94,66 +102,122 @@ public:
     // Screen label and "1"; appended, and selected.
     NodeId CreateScreen(const ScreenDefaults &defaults);
     // A screen the screen parameter dialog made; refused beyond MaxScreens.
-    NodeId AddScreen(std::unique_ptr<CScreenInfo> screen);
-    // A program under the current screen, automatically named; NoNode when refused.
-    NodeId AddProgram();
+    Result<NodeId, ModelError> AddScreen(std::unique_ptr<CScreenInfo> screen);
+    // A program under the current screen, automatically named, and selected.
+    Result<NodeId, ModelError> AddProgram();
     // An area of `kind` in the target program of the selection, built inside
-    // `windowRect` (the LED screen window's client rectangle, display units).
-    NodeId AddArea(int kind, const Rect &windowRect);
-    // Constructs an item of `type` in `area` and selects it; null for a type without class.
-    CInfo *AddInfo(CArea *area, int type);
-    // AddInfo with the per-area item limit and its message.
-    CInfo *AddItem(CArea *area);
-    void DeleteArea(NodeId areaNode, bool deleteFiles);
-    void DeleteProgram(NodeId programNode, bool deleteFiles);
-    // Refused (with its message) for the only screen.
-    bool DeleteScreen(NodeId screenNode);
-    // Asks the question of the node's kind, then deletes it with its media files.
-    bool DeleteSelected();
+    // `windowRect` (the LED screen window's client rectangle, display units), and selected.
+    Result<NodeId, ModelError> AddArea(int kind, const Rect &windowRect);
+    // Constructs an item of `type` in `area`, sized to the area, and makes it the
+    // area's selected item; null for a type without class or an area not here.
+    const CInfo *AddInfo(const CArea *area, int type);
+    // AddInfo of the area's kind within the per-area item limit.
+    Result<const CInfo *, ModelError> AddItem(const CArea *area);
+    // Removes an item from its area; the first item left becomes the selected one.
+    // With `deleteFiles` the item's media file goes once the removal can no longer
+    // be undone (at once without a history).
+    ModelError DeleteItem(const CInfo *item, bool deleteFiles = false);
+    // Moves an item `places` positions up (negative) or down its area's list.
+    ModelError MoveItem(const CInfo *item, int places);
+    // Makes `item` the one item of its area with the selected flag (the panels edit it).
+    void SelectItem(const CInfo *item);
+    ModelError DeleteArea(NodeId areaNode, bool deleteFiles);
+    ModelError DeleteProgram(NodeId programNode, bool deleteFiles);
+    // Deletes a screen with its programs and their media files; refused for the only screen.
+    ModelError DeleteScreen(NodeId screenNode);
+    // Deletes the selected node with its descendants and their media files; the
+    // windows ask the operator first.
+    ModelError DeleteSelected();
     void Clear(bool deleteFiles);
     // Renames a node; a screen may not take another screen's name.
-    bool Rename(NodeId id, const QString &name);
+    ModelError Rename(NodeId id, const QString &name);
 
     // --- For the project file reader: appended without limits or naming ---
     NodeId AppendScreen(std::unique_ptr<CScreenInfo> screen);
     NodeId AppendProgram(NodeId screenNode, std::unique_ptr<CProgramInfo> program);
     NodeId AppendArea(NodeId programNode, std::unique_ptr<CArea> area);
+    // An item of `type` read from its stored property strings with the media file
+    // they name (an unreadable file leaves it without content), sized to the area
+    // and clipped to the program border, made the selected one and rendered; null
+    // for a type without class.
+    const CInfo *AppendInfo(const CArea *area, int type, QStringList properties);
+    // A ready-made item, sized to the area and clipped to the program border,
+    // drawing for its screen's colours and made the selected one; null (and the
+    // item dropped) for an area not here.
+    const CInfo *AppendItem(const CArea *area, std::unique_ptr<CInfo> item);
 
-    // Changes an item through the document, so the views hear of it.
-    template <typename Edit>
-    void EditItem(CInfo *item, Edit edit)
-    {
-        edit(*item);
-        emit itemChanged(item);
-    }
-    template <typename Edit>
-    void EditArea(CArea *area, Edit edit)
-    {
-        edit(*area);
-        emit areaChanged(area);
-    }
-    template <typename Edit>
-    void EditProgram(NodeId programNode, Edit edit)
-    {
-        if (CProgramInfo *record = program(programNode)) {
-            edit(*record);
-            emit programChanged(programNode);
-        }
-    }
-    template <typename Edit>
-    void EditScreen(NodeId screenNode, Edit edit)
-    {
-        if (CScreenInfo *record = screen(screenNode)) {
-            edit(*record);
-            UpdateRenderContexts(screenNode);
-            emit screenChanged(screenNode);
-        }
-    }
+    // A copy of `item` for a window that draws on its own (the preview): the item's
+    // Clone, or, for a kind without one, a new item of its type with its
+    // properties, size, visible part, screen colours and pictures as they stand
+    // (what its kind keeps beyond those comes back with Render). Null when the type
+    // has no class. The document keeps nothing of it.
+    std::unique_ptr<CInfo> CopyItem(const CInfo &item) const;
 
-    // The message operation of the host (NotShown without a host).
-    MessageAnswer Message(const QString &promptKey, MessageStyle style = InformationBox) const;
+    // --- Changes of records through the document, so the views hear of them ---
+    // `edit` gets the record to change; nothing happens for a record not here. A
+    // change becomes a step of the history when it changed what the record stores.
+    void EditItem(const CInfo *item, const std::function<void(CInfo &)> &edit);
+    // EditItem for a change that makes an item of a text, picture or table area name
+    // a new media file in place of its old one: the old file goes (the host's
+    // deleteMediaFiles of the item as it was) once the change can no longer be
+    // undone, at once without a history, and never while an item of the project
+    // still names it. Such a change is a step of its own (never merged).
+    void ReplaceItemMedia(const CInfo *item, const std::function<void(CInfo &)> &edit);
+    // Changes the area's own fields (its items change through the item operations).
+    void EditArea(const CArea *area, const std::function<void(CArea &)> &edit);
+    void EditProgram(NodeId programNode, const std::function<void(CProgramInfo &)> &edit);
+    void EditScreen(NodeId screenNode, const std::function<void(CScreenInfo &)> &edit);
+
     // "%s%d" with n = 1, 2, ... until no child of `parent` (or no screen) has that label.
     QString AutomaticName(NodeId parent, int kind) const;
+
+    // --- History of the operator's changes ---
+    // From now on every change (adding, deleting, renaming, moving items, every Edit
+    // that changes a record) goes onto an undo stack the document owns, of at most
+    // `undoLimit` steps. Without a history (the command-line tool, the loader's
+    // tests) changes are final at once. Selecting, zooming, loading (Append...),
+    // CreateScreen and Clear are not steps.
+    void KeepHistory(int undoLimit = 100);
+    // The undo stack, null without a history. Undo and redo select the node the
+    // step changed, so the views show it.
+    QUndoStack *history() const { return m_history; }
+    // The changes made until the matching EndChange undo as one step (nothing is
+    // recorded when nothing changed); pairs may nest.
+    void BeginChange();
+    void EndChange();
+    // BeginChange for the life of a scope.
+    class Change
+    {
+    public:
+        explicit Change(ProjectDocument &document) : m_document(document) { m_document.BeginChange(); }
+        ~Change() { m_document.EndChange(); }
+        Change(const Change &) = delete;
+        Change &operator=(const Change &) = delete;
+
+    private:
+        ProjectDocument &m_document;
+    };
+    // Forgets every step; removals kept for undoing become final (their media files
+    // go). The project counts as unmodified afterwards.
+    void ClearHistory();
+    // A change was made since the last MarkSaved or ClearHistory and not undone.
+    bool modified() const;
+    void MarkSaved();
+
+    // A record taken out of the document with its node and descendants, kept by a
+    // step that can put it back where it was.
+    struct DetachedNode
+    {
+        NodeId id = NoNode;
+        Node node;
+        size_t siblingIndex = 0;
+        size_t areaListIndex = 0;   // where an area stood in the area list
+        int zoom = 1;               // of the display units its sizes and rectangles are in
+        std::unique_ptr<CScreenInfo> screen;
+        std::unique_ptr<CProgramInfo> program;
+        std::unique_ptr<CArea> area;
+        std::vector<DetachedNode> children;
+    };
 
 signals:
     void nodeAdded(NodeId id);
@@ -163,22 +227,68 @@ signals:
     void currentProgramChanged(NodeId programNode);
     void screenChanged(NodeId screenNode);
     void programChanged(NodeId programNode);
-    void areaChanged(CArea *area);
+    void areaChanged(const CArea *area);
     void areaOrderChanged();
-    void itemAdded(CArea *area, CInfo *item);
-    void itemChanged(CInfo *item);
+    // The project became different from its file, or the same again.
+    void modifiedChanged(bool modified);
+    void itemAdded(const CArea *area, const CInfo *item);
+    void itemChanged(const CInfo *item);
     void zoomChanged(int zoom);
     void projectCleared();
+    // The media file `path` (as the item held it) could not be deleted.
+    void mediaFileKept(const QString &path);
 
 private:
+    friend class DocumentStep;
+    friend class NodeStep;
+    friend class ItemStep;
+    friend class ItemMoveStep;
+    friend class ScreenEditStep;
+    friend class ProgramEditStep;
+    friend class AreaEditStep;
+    friend class ItemEditStep;
+    friend class RenameStep;
+
+    // A step of the history: kept when the document has one, else dropped at once
+    // (which makes a removal final). Called after the change, with the selection
+    // that follows it.
+    void Record(std::unique_ptr<DocumentStep> step);
+    // Takes a node with its descendants out (nodeAboutToBeRemoved first) and puts
+    // it back where it stood (nodeAdded for it and each descendant, parents first).
+    DetachedNode Detach(NodeId id);
+    void Attach(DetachedNode detached);
+    // The media files of the items of a detached subtree's text, picture and table areas.
+    void DeleteMediaFiles(const DetachedNode &detached);
+    // The media file of an item that has left the project, unless an item of the
+    // project still names it (a later copy of the same name).
+    void DeleteMediaFileOf(const CInfo &item);
+    void EditItemRecord(CInfo &record, const std::function<void(CInfo &)> &edit, std::unique_ptr<CInfo> replaced);
+    CScreenInfo *MutableScreen(NodeId screenNode);
+    CProgramInfo *MutableProgram(NodeId programNode);
+    CArea *AreaRecord(NodeId areaNode);
+    CArea *MutableArea(const CArea *area);
+    CInfo *MutableItem(const CInfo *item);
+    // Sets a node's label and its record's name.
+    void SetName(NodeId id, const QString &name);
+    // True when `id` is `ancestor` or lies below it.
+    bool IsWithin(NodeId id, NodeId ancestor) const;
     // Items draw for their screen's colours: keeps every item's render context in step.
     void UpdateRenderContexts(NodeId screenNode);
+    CInfo *InsertItem(CArea &area, std::unique_ptr<CInfo> item);
     NodeId NewNode(int kind, NodeId parent, const QString &label);
     void RemoveNode(NodeId id);
-    void DeleteAreaRecord(NodeId areaNode, bool deleteFiles);
+    ModelError Delete(NodeId id, bool deleteFiles);
+    void DetachInto(NodeId id, const std::unordered_map<NodeId, size_t> &areaIndexes, DetachedNode &out);
+    void AttachInto(DetachedNode detached, bool top, std::vector<std::pair<size_t, CItemArea>> &areaEntries,
+                    std::vector<NodeId> &added);
+    size_t IndexAmongSiblings(NodeId id) const;
+    // After `removed` has gone: selects its next sibling, else the previous one,
+    // else its parent (nothing for a removed screen without siblings).
+    void SelectNeighbour(NodeId parent, size_t removedIndex);
     void SetCurrentProgram(NodeId programNode);
     void DeselectAreas(NodeId programNode);
-    NodeId TargetProgramForArea();
+    Result<NodeId, ModelError> TargetProgramForArea();
+    Result<NodeId, ModelError> AddAreaToTarget(int kind, const Rect &windowRect);
     Rect NewAreaRect(int kind, const Rect &windowRect, const CProgramInfo &program) const;
 
     ModelHost m_host;
@@ -194,4 +304,7 @@ private:
     NodeId m_selected = NoNode;
     NodeId m_currentProgram = NoNode;
     int m_zoom = 1;
+    QUndoStack *m_history = nullptr;   // a child of the document
+    int m_changeDepth = 0;
+    bool m_changeOpen = false;   // the undo stack's macro of the outermost change is open
 };

@@ -33,3 +33,16 @@ constexpr bool RectsOverlap(const Rect &a, const Rect &b)
     const int dy = (a.top + va) - (b.top + vb);
     return (dy < 0 ? -dy : dy) < va + vb;
 }
+
+// A coordinate in display units at `oldZoom` taken to `newZoom`: newZoom x (v / oldZoom),
+// so that what is not a whole number of dots is lost.
+constexpr int Rescaled(int value, int newZoom, int oldZoom)
+{
+    return newZoom * (value / oldZoom);
+}
+
+constexpr Rect RescaledRect(const Rect &r, int newZoom, int oldZoom)
+{
+    return {Rescaled(r.left, newZoom, oldZoom), Rescaled(r.top, newZoom, oldZoom), Rescaled(r.right, newZoom, oldZoom),
+            Rescaled(r.bottom, newZoom, oldZoom)};
+}

@@ -54,6 +54,8 @@ struct CScreenInfo
     {
     }
 
+    bool operator==(const CScreenInfo &) const = default;
+
     bool UsesWanServer() const { return CommMode == CommNetwork && NetworkKind == 1; }
     // The para1 value of the screen: NetworkKind for mode 2, PortNumber otherwise.
     quint8 para1() const { return CommMode == CommNetwork ? NetworkKind : PortNumber; }

@@ -14,3 +14,12 @@ QString DataPath(const QString &relative);
 
 // The configuration file, ".\LedConfig.ini".
 QString ConfigPath();
+
+// The operator's own data directory of an installed program: $BRIVANE_DATA_DIR,
+// else "brivane" in $XDG_DATA_HOME (~/.local/share by default).
+QString UserDataDirectory();
+
+// Copies every file of `seed` (folders included) into `target` where `target` has
+// no file of that name yet, so that what the operator has is never overwritten.
+// False when a folder cannot be made or a file cannot be copied.
+bool SeedDataDirectory(const QString &seed, const QString &target);

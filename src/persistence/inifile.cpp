@@ -1,7 +1,8 @@
 #include "persistence/inifile.h"
 
+#include "persistence/safefile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <utility>
@@ -9,14 +10,14 @@
 namespace {
 
 // A file larger than this is not an INI file of ours; it reads as absent.
-constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
+constexpr qint64 MaxFileBytes = FileLimits::SettingsBytes;
 
 QStringList ReadLines(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
+    const FileReadResult file = ReadRegularFile(path, MaxFileBytes);
+    if (!file.ok())
         return {};
-    QString text = QString::fromUtf8(file.readAll());
+    QString text = QString::fromUtf8(file.bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -95,6 +96,11 @@ QString IniFile::ReadString(const QString &section, const QString &key,
     return value->left(qMax(0, maxChars));
 }
 
+bool IniFile::HasKey(const QString &section, const QString &key) const
+{
+    return FindValue(ReadLines(m_path), section, key).has_value();
+}
+
 int IniFile::ReadInt(const QString &section, const QString &key, int defaultValue) const
 {
     const std::optional<QString> value = FindValue(ReadLines(m_path), section, key);
@@ -161,10 +167,6 @@ bool IniFile::WriteString(const QString &section, const QString &key,
         }
     }
 
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    file.write(lines.join(QStringLiteral("\r\n")).toUtf8());
-    file.write("\r\n");
-    return file.commit();
+    return WriteFileAtomically(m_path, (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8())
+           == FileError::None;
 }

@@ -24,6 +24,9 @@ public:
     QString ReadString(const QString &section, const QString &key,
                        const QString &defaultValue, int maxChars = 4095) const;
 
+    // Whether the section holds the key, whatever its value.
+    bool HasKey(const QString &section, const QString &key) const;
+
     // A decimal integer with an optional sign; leading digits count ("12ab" is 12).
     // `defaultValue` when the key is absent or does not start with a number, and
     // when the number does not fit in 32 bits.

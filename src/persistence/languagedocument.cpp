@@ -1,5 +1,7 @@
 #include "persistence/languagedocument.h"
 
+#include "persistence/safefile.h"
+
 #include <QFile>
 
 #include <pugixml.hpp>
@@ -63,17 +65,9 @@ LanguageDocument::~LanguageDocument() = default;
 
 bool LanguageDocument::Load(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    if (file.size() > MaxFileSizeBytes)
-        return false;
-    // Read one byte more than allowed so that a file growing under us, or a
-    // device without a size, is still refused instead of read without end.
-    const QByteArray data = file.read(MaxFileSizeBytes + 1);
-    if (data.size() > MaxFileSizeBytes)
-        return false;
-    return LoadFromData(data);
+    // Only a regular file of sane size: a device or a FIFO would read without end.
+    const FileReadResult file = ReadRegularFile(path, MaxFileSizeBytes);
+    return file.ok() && LoadFromData(file.bytes);
 }
 
 bool LanguageDocument::LoadFromData(const QByteArray &xml)
@@ -107,9 +101,17 @@ QStringList LanguageDocument::SplitSectionPath(const QString &sectionPath)
     return normalized.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+void LanguageDocument::Observe(const QStringList &sectionPath, const QString &key, bool found) const
+{
+    if (m_lookupObserver)
+        m_lookupObserver(sectionPath, key, found);
+}
+
 QString LanguageDocument::Text(const QStringList &sectionPath, const QString &key) const
 {
-    return FromUtf8(FindKey(m_document.get(), sectionPath, key).child_value());
+    const pugi::xml_node node = FindKey(m_document.get(), sectionPath, key);
+    Observe(sectionPath, key, bool(node));
+    return FromUtf8(node.child_value());
 }
 
 QString LanguageDocument::Text(const QString &sectionPath, const QString &key) const
@@ -121,9 +123,10 @@ QStringList LanguageDocument::Texts(const QStringList &sectionPath, const QStrin
 {
     QStringList texts;
     const pugi::xml_node section = FindSection(m_document.get(), sectionPath);
+    const QByteArray name = key.toUtf8();
+    Observe(sectionPath, key, section && !key.isEmpty() && section.child(name.constData()));
     if (!section || key.isEmpty())
         return texts;
-    const QByteArray name = key.toUtf8();
     for (pugi::xml_node node = section.child(name.constData()); node;
          node = node.next_sibling(name.constData()))
         texts.append(FromUtf8(node.child_value()));
@@ -139,6 +142,7 @@ LanguageList LanguageDocument::List(const QStringList &sectionPath, const QStrin
 {
     LanguageList list;
     const pugi::xml_node node = FindKey(m_document.get(), sectionPath, key);
+    Observe(sectionPath, key, bool(node));
     if (!node)
         return list;
     list.label = FromUtf8(node.attribute(TextAttribute).value());
@@ -161,6 +165,7 @@ LanguageMenu LanguageDocument::Menu(const QStringList &sectionPath, const QStrin
 {
     LanguageMenu menu;
     const pugi::xml_node node = FindKey(m_document.get(), sectionPath, key);
+    Observe(sectionPath, key, bool(node));
     if (!node)
         return menu;
     menu.title = FromUtf8(node.attribute(TextAttribute).value());

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,14 @@ public:
     // Splits "A/B" (also "A\B") into {"A", "B"}, dropping empty parts.
     static QStringList SplitSectionPath(const QString &sectionPath);
 
+    // Told of every key looked up through Text, Texts, List and Menu: its section
+    // path, the key, and whether the document has it. Empty (the default) for none.
+    using LookupObserver = std::function<void(const QStringList &sectionPath, const QString &key, bool found)>;
+    void SetLookupObserver(LookupObserver observer) { m_lookupObserver = std::move(observer); }
+
 private:
+    void Observe(const QStringList &sectionPath, const QString &key, bool found) const;
+
     std::unique_ptr<pugi::xml_document> m_document;
+    LookupObserver m_lookupObserver;
 };

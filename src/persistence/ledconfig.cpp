@@ -35,8 +35,19 @@ constexpr int MaxWhMaxChars = 511;
 constexpr int RomSizeMaxChars = 19;
 constexpr int ScanNameMaxChars = 99;
 
+constexpr int DevicePathMaxChars = 255;
+
 constexpr quint16 DefaultWanPort = 10002;
 constexpr quint16 DefaultGprsPort = 36999;
+constexpr quint16 DefaultLanPort = 8004;
+constexpr quint16 DefaultLanLocalPort = 10001;
+constexpr quint16 DefaultWiFiLinkPort = 25622;
+
+// A TCP or UDP port 1-65535; anything else is `fallback`.
+quint16 PortNumber(int value, quint16 fallback)
+{
+    return value >= 1 && value <= 65535 ? quint16(value) : fallback;
+}
 
 // A whole decimal number, blanks around it allowed; nullopt for anything else.
 std::optional<int> StrictNumber(const QString &text)
@@ -153,7 +164,12 @@ bool LedConfig::WriteZoom(int zoom) const
 
 QString LedConfig::Caption() const
 {
-    return ReadString("CUSTOMDEF", "CAPTION", u"澜川LED显示屏控制系统"_s, CaptionMaxChars);
+    return ReadString("CUSTOMDEF", "CAPTION", DefaultCaption(), CaptionMaxChars);
+}
+
+QString LedConfig::DefaultCaption()
+{
+    return u"澜川LED显示屏控制系统"_s;
 }
 
 quint32 LedConfig::SerialBaudRate() const
@@ -180,6 +196,38 @@ int LedConfig::WanPacketBytes() const
     return bytes > 0 ? bytes : 1024;
 }
 
+QString LedConfig::SerialPortDevice(int portNumber) const
+{
+    return ReadString("SerialPort", QStringLiteral("COM%1").arg(portNumber).toLatin1().constData(), QString(),
+                      DevicePathMaxChars)
+        .trimmed();
+}
+
+QString LedConfig::LanBroadcast() const
+{
+    return ReadString("Lan", "Broadcast", u"255.255.255.255"_s, AddressMaxChars);
+}
+
+quint16 LedConfig::LanPort() const
+{
+    return PortNumber(ReadInt("Lan", "Port", DefaultLanPort), DefaultLanPort);
+}
+
+quint16 LedConfig::LanLocalPort() const
+{
+    return PortNumber(ReadInt("Lan", "LocalPort", DefaultLanLocalPort), DefaultLanLocalPort);
+}
+
+QString LedConfig::WiFiLinkAddress() const
+{
+    return ReadString("WiFiLink", "Address", u"192.168.47.1"_s, AddressMaxChars);
+}
+
+quint16 LedConfig::WiFiLinkPort() const
+{
+    return PortNumber(ReadInt("WiFiLink", "Port", DefaultWiFiLinkPort), DefaultWiFiLinkPort);
+}
+
 QString LedConfig::WanAddress() const
 {
     return ReadString("Wan", "IP", u"127.0.0.1"_s, AddressMaxChars);
@@ -187,8 +235,7 @@ QString LedConfig::WanAddress() const
 
 quint16 LedConfig::WanPort() const
 {
-    const int port = ReadInt("Wan", "Port", DefaultWanPort);
-    return port >= 1 && port <= 65535 ? quint16(port) : DefaultWanPort;
+    return PortNumber(ReadInt("Wan", "Port", DefaultWanPort), DefaultWanPort);
 }
 
 bool LedConfig::WriteWanServer(const QString &address, quint16 port) const

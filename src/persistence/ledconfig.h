@@ -63,6 +63,7 @@ public:
     bool WriteZoom(int zoom) const;
 
     QString Caption() const;                      // main window caption, at most 255 characters
+    static QString DefaultCaption();              // the caption when the file names none
 
     // Baud rate for new screens; a value <= 0 reads as 9600.
     quint32 SerialBaudRate() const;
@@ -73,6 +74,18 @@ public:
     int SerialPacketBytes() const;
     int WiFiPacketBytes() const;
     int WanPacketBytes() const;
+
+    // Where the channels go. The device of serial port number n (key COM<n> of
+    // section SerialPort, e.g. COM7=/dev/pts/5; empty when absent). The LAN's
+    // broadcast address and port and its local port (section Lan: Broadcast,
+    // Port, LocalPort), the controller's access point (section WiFiLink: Address,
+    // Port). Addresses are text as stored; a port outside 1-65535 reads as its default.
+    QString SerialPortDevice(int portNumber) const;
+    QString LanBroadcast() const;                 // "255.255.255.255"
+    quint16 LanPort() const;                      // 8004
+    quint16 LanLocalPort() const;                 // 10001
+    QString WiFiLinkAddress() const;              // "192.168.47.1"
+    quint16 WiFiLinkPort() const;                 // 25622
 
     QString WanAddress() const;                   // as entered, at most 63 characters
     quint16 WanPort() const;                      // 1-65535; anything else reads as 10002

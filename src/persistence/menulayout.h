@@ -25,6 +25,8 @@ inline constexpr int AddDate = 32789;
 inline constexpr int AddTiming = 32792;
 inline constexpr int AddLunar = 32791;
 inline constexpr int Delete = 32790;
+inline constexpr int Undo = 57643;
+inline constexpr int Redo = 57644;
 inline constexpr int Preview = 32784;
 inline constexpr int StopPreview = 32785;
 inline constexpr int ScreenParameters = 32788;
@@ -47,6 +49,7 @@ inline constexpr int LanguageArabic = 32847;
 inline constexpr int LanguageRussian = 32855;
 inline constexpr int LanguageSpanish = 32873;
 inline constexpr int LanguagePortuguese = 32874;
+inline constexpr int LanguageFrench = 32875;
 inline constexpr int Skin1 = 32819;
 inline constexpr int Skin2 = 32820;
 inline constexpr int Skin3 = 32821;
@@ -107,6 +110,9 @@ inline constexpr MenuLayoutEntry MainMenuLayout[] = {
     {1, 10, MenuCommand::AddLunar, "添加农历"},
     {1, 11, MenuCommand::Separator, ""},
     {1, 12, MenuCommand::Delete, "删除"},
+    {1, 13, MenuCommand::Separator, ""},
+    {1, 14, MenuCommand::Undo, "撤销(&U)\tCtrl+Z"},
+    {1, 15, MenuCommand::Redo, "重做(&R)\tCtrl+Shift+Z"},
 
     {2, 0, MenuCommand::ScreenParameters, "设置屏参"},
     {2, 1, MenuCommand::ControllerIp, "设置控制卡IP"},
@@ -136,6 +142,7 @@ inline constexpr MenuLayoutEntry MainMenuLayout[] = {
     {5, 6, MenuCommand::LanguageRussian, "俄语"},
     {5, 7, MenuCommand::LanguageSpanish, "西班牙语"},
     {5, 8, MenuCommand::LanguagePortuguese, "葡萄牙语"},
+    {5, 9, MenuCommand::LanguageFrench, "法语"},
 
     {6, 0, MenuCommand::Skin1, "皮肤1(默认)"},
     {6, 1, MenuCommand::Skin2, "皮肤2"},

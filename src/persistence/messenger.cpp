@@ -60,8 +60,42 @@ bool Messenger::LoadLanguage(const QString &path)
 
 bool Messenger::ChangeLanguage(int lcid)
 {
+    const QString path = LanguageFile(lcid, true, this);
+    if (path.isEmpty())
+        return false;
+    if (!m_document.Load(path)) {
+        Message(QStringLiteral("TheDefaultLanguageFileDoesNotExist"));
+        return false;
+    }
+    // Written before the windows retitle, which read it (the tool bar captions).
     IniFile(ConfigPath()).WriteString(QStringLiteral("Language"), QStringLiteral("LCID"),
                                       QString::number(lcid));
-    const QString path = LanguageFile(lcid, true, this);
-    return !path.isEmpty() && LoadLanguage(path);
+    m_loadedLcid = lcid;
+    emit languageChanged();
+    return true;
+}
+
+bool Messenger::LoadConfiguredLanguage()
+{
+    const int configured = ConfiguredLcid();
+    for (const int lcid : {configured, int(Lcid::SimplifiedChinese)}) {
+        const QString path = LanguageFile(lcid, false, nullptr);
+        if (!path.isEmpty() && LoadLanguageFor(lcid, path))
+            return true;
+    }
+    return false;
+}
+
+bool Messenger::LoadLanguageFor(int lcid, const QString &path)
+{
+    if (!m_document.Load(path))
+        return false;
+    m_loadedLcid = lcid;
+    emit languageChanged();
+    return true;
+}
+
+void Messenger::SetLookupObserver(LanguageDocument::LookupObserver observer)
+{
+    m_document.SetLookupObserver(std::move(observer));
 }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Shows one message box and returns the button pressed. The editor passes a
 // message box, the command-line tool a printer, tests a recorder.
@@ -53,11 +54,30 @@ public:
     // the file cannot be parsed the previous document stays and nothing is emitted.
     bool LoadLanguage(const QString &path);
 
-    // The language command: writes `LCID` of section `Language` to the
-    // configuration file, resolves the file for `lcid` with a warning, and loads
-    // it. Returns false when the file is missing or cannot be parsed; the
-    // previous language then stays loaded.
+    // The language command: resolves the file for `lcid` (0: the system's
+    // locale) with a warning and loads it; only then writes `LCID` of section
+    // `Language` to the configuration file, so that the next start finds a
+    // language too. Returns false when the file is missing or cannot be parsed;
+    // the previous language and the configuration then stay as they were.
     bool ChangeLanguage(int lcid);
+
+    // The start-up load: the file of the configured `LCID`, else (missing or
+    // unreadable) the Chinese file, without a warning. False when neither loads;
+    // the windows then keep their built-in texts.
+    bool LoadConfiguredLanguage();
+
+    // Loads `path` as the language of `lcid` without writing the configuration
+    // (a language chosen for one run).
+    bool LoadLanguageFor(int lcid, const QString &path);
+
+    // The locale id whose file is loaded now as the Language menu chose it (0 for
+    // the system's locale); nothing before a language has loaded through
+    // ChangeLanguage or LoadConfiguredLanguage.
+    std::optional<int> loadedLcid() const { return m_loadedLcid; }
+
+    // Called with every key a window looks up and whether the loaded file has it;
+    // the screenshot tool and the tests of the windows use it.
+    void SetLookupObserver(LanguageDocument::LookupObserver observer);
 
 signals:
     // A new language document is loaded: every window retitles itself.
@@ -66,4 +86,5 @@ signals:
 private:
     LanguageDocument m_document;
     MessagePresenter m_presenter;
+    std::optional<int> m_loadedLcid;
 };

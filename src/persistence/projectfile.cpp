@@ -1,14 +1,16 @@
 #include "persistence/projectfile.h"
 
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "model/propertystrings.h"
 #include "persistence/datadirectory.h"
+#include "persistence/mediafiles.h"
+#include "persistence/safefile.h"
 #include "persistence/textcodec.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <pugixml.hpp>
 
@@ -82,13 +84,6 @@ QString PlayText(const CProgramInfo &program)
     }
 }
 
-QString ResolvedMediaPath(const QString &path)
-{
-    QString cleaned = path;
-    cleaned.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir::isAbsolutePath(cleaned) ? cleaned : DataPath(cleaned);
-}
-
 // "a.bmp" → "a_.bmp", repeated while that name exists; the "_" goes into the file
 // name, never into a folder name. Copies the file there (a failed copy is not
 // reported) and returns the new path in the form of `path`.
@@ -101,15 +96,14 @@ QString CopyMediaFile(const QString &path)
     do {
         copy.insert(insertAt, QLatin1Char('_'));
         ++insertAt;
-    } while (QFile::exists(ResolvedMediaPath(copy)));
-    QFile::copy(ResolvedMediaPath(path), ResolvedMediaPath(copy));
+    } while (QFile::exists(MediaFiles::Resolve(copy)));
+    QFile::copy(MediaFiles::Resolve(path), MediaFiles::Resolve(copy));
     return copy;
 }
 
-QString StyleText(CInfo &item, bool copyMedia)
+QString StyleText(const CInfo &item, bool copyMedia)
 {
-    QStringList strings;
-    item.ExchangeProperties(strings, true);
+    QStringList strings = item.StoredProperties();
     const bool hasMediaFile = item.type == KindText || item.type == KindPicture || item.type == KindTable;
     if (copyMedia && hasMediaFile && !strings.isEmpty() && !strings.front().isEmpty())
         strings.front() = CopyMediaFile(strings.front());
@@ -169,7 +163,7 @@ bool AddScreen(pugi::xml_node main, const ProjectDocument &document, NodeId scre
         AddText(background, "Dither", QStringLiteral("0"));
 
         for (NodeId areaNode : document.childrenOf(programNode)) {
-            CArea *area = document.area(areaNode);
+            const CArea *area = document.area(areaNode);
             if (!area)
                 return false;
             pugi::xml_node areaElement = programElement.append_child("Area");
@@ -193,13 +187,9 @@ bool AddScreen(pugi::xml_node main, const ProjectDocument &document, NodeId scre
 
 ProjectFileError WriteFile(const QString &path, const QByteArray &text)
 {
-    // Written beside the target and renamed over it, so a crash or a full disk
-    // never leaves a truncated project behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return ProjectFileError::WriteFailed;
-    file.write(text);
-    return file.commit() ? ProjectFileError::None : ProjectFileError::WriteFailed;
+    // A crash or a full disk never leaves a truncated project behind.
+    return WriteFileAtomically(path, text) == FileError::None ? ProjectFileError::None
+                                                               : ProjectFileError::WriteFailed;
 }
 
 // --- Reading ---
@@ -293,12 +283,16 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
     auto record = std::make_unique<CArea>(kind);
     record->Name = name;
     const QStringList corners = areaCursor.Text("Rect").split(QLatin1Char(','));
-    const auto corner = [&](int i) { return i < corners.size() ? int(LeadingNumber(corners[i])) : 0; };
+    // No screen is wider or taller than 65535 dots: corners beyond cannot be right
+    // (the area is refused as outside its screen) and are kept from overflowing.
+    const auto corner = [&](int i) {
+        return i < corners.size() ? int(qBound(qint64(-0xFFFF), LeadingNumber(corners[i]), qint64(0xFFFF))) : 0;
+    };
     record->rect = {corner(0), corner(1), corner(2), corner(3)};
     record->Border = qint32(areaCursor.Number("Border"));
     record->Color = quint8(areaCursor.Number("Color"));
     record->MoveWay = quint8(areaCursor.Number("MoveWay"));
-    CArea *area = record.get();
+    const CArea *area = record.get();
     const NodeId areaNode = document.AppendArea(programNode, std::move(record));
     document.SelectNode(areaNode);
 
@@ -309,14 +303,16 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
         const int type = int(LeadingNumber(QString::fromUtf8(info.current().child_value())));
         if (!IsAreaKind(type))
             return ProjectFileError::BadItemType;
-        CInfo *item = document.AddInfo(area, type);
-        if (!item)
-            return ProjectFileError::BadItemType;
         if (!info.Find("Style"))
             return ProjectFileError::MissingElement;
-        QStringList strings = SplitProperties(DecodeText(QString::fromUtf8(info.current().child_value())));
-        item->ExchangeProperties(strings, false);
-        item->Render();
+        const std::optional<QString> style = DecodeTextStrictly(QString::fromUtf8(info.current().child_value()));
+        if (!style)
+            return ProjectFileError::BadStyle;
+        // The document sizes the item to the area, clips it to the program border
+        // and draws it; a media file that cannot be read leaves the item without
+        // content, and the load goes on.
+        if (!document.AppendInfo(area, type, SplitProperties(*style)))
+            return ProjectFileError::BadItemType;
     }
     document.SelectNode(areaNode);
     return ProjectFileError::None;
@@ -403,6 +399,45 @@ QString WorkingCopyPath()
     return DataPath(QStringLiteral("LEDProject.qzled"));
 }
 
+const char *ErrorText(ProjectFileError error)
+{
+    switch (error) {
+    case ProjectFileError::None: return "none";
+    case ProjectFileError::FileNotFound: return "no such file";
+    case ProjectFileError::Unreadable: return "not a readable regular file of a sane size";
+    case ProjectFileError::NotXml: return "not a project file";
+    case ProjectFileError::MissingElement: return "a required element is missing";
+    case ProjectFileError::BadItemType: return "an item of a kind this build does not know";
+    case ProjectFileError::BadPlayTime: return "a timed program without a valid date and time";
+    case ProjectFileError::BadStyle: return "an item's properties cannot be decoded";
+    case ProjectFileError::MissingRecord: return "a node without its record";
+    case ProjectFileError::WriteFailed: return "cannot be written";
+    }
+    return "unknown";
+}
+
+QString LoadErrorText(const ProjectDocument &document, ProjectFileError error)
+{
+    QString text = QString::fromLatin1(ErrorText(error));
+    const CArea *area = document.area(document.selectedNode());
+    // The item whose properties failed was not appended: it is the one after the
+    // area's items.
+    if (error == ProjectFileError::BadStyle && area)
+        text += QStringLiteral(": ") + DescribeProjectPlace(document, document.selectedNode(), int(area->Infos.size()) + 1);
+    return text;
+}
+
+QString KeepDamagedFile(const QString &path, const QDateTime &now)
+{
+    const QString base = path + QStringLiteral(".damaged-") + now.toString(QStringLiteral("yyyyMMdd-HHmm"));
+    QString target = base;
+    for (int number = 2; QFileInfo::exists(target) && number < 1000; ++number)
+        target = base + QLatin1Char('-') + QString::number(number);
+    if (QFileInfo::exists(target) || !QFile::rename(path, target))
+        return {};
+    return target;
+}
+
 QByteArray ProjectText(const ProjectDocument &document, NodeId onlyScreen, bool copyMedia, bool *ok)
 {
     pugi::xml_document xml;
@@ -447,12 +482,12 @@ ProjectFileError SaveScreen(const ProjectDocument &document, const QString &path
 
 ProjectFileError LoadProject(ProjectDocument &document, const QString &path)
 {
-    QFile file(PathOrWorkingCopy(path));
-    if (!file.exists())
+    const FileReadResult file = ReadRegularFile(PathOrWorkingCopy(path), FileLimits::ProjectBytes);
+    if (file.error == FileError::NotFound)
         return ProjectFileError::FileNotFound;
-    if (!file.open(QIODevice::ReadOnly))
-        return ProjectFileError::FileNotFound;
-    return LoadProjectText(document, file.readAll());
+    if (!file.ok())
+        return ProjectFileError::Unreadable;
+    return LoadProjectText(document, file.bytes);
 }
 
 ProjectFileError LoadProjectText(ProjectDocument &document, const QByteArray &bytes)

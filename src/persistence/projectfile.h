@@ -2,6 +2,7 @@
 
 #include "model/nodekind.h"
 
+#include <QDateTime>
 #include <QString>
 
 class ProjectDocument;
@@ -9,10 +10,12 @@ class ProjectDocument;
 enum class ProjectFileError {
     None,
     FileNotFound,       // loading: no such file
+    Unreadable,         // loading: not a regular file, too large, or it cannot be read
     NotXml,             // loading: not a well-formed XML document with a Main element
     MissingElement,     // loading: a required element is absent
     BadItemType,        // loading: an Info whose Type names no item kind
     BadPlayTime,        // loading: a timed Play that is no valid date and time
+    BadStyle,           // loading: an item's Style text is no encoding of property strings
     MissingRecord,      // saving: a node without its record
     WriteFailed,        // saving: the file cannot be written
 };
@@ -31,6 +34,19 @@ namespace ProjectFile {
 // The working copy, "LEDProject.qzled" in the data directory.
 QString WorkingCopyPath();
 
+// A fixed English description of a load or save failure ("not a project file").
+const char *ErrorText(ProjectFileError error);
+// The same for a load into `document` that just failed, naming the item where the
+// failure is one of an item ("an item's properties cannot be decoded: area \"A\" of
+// program \"P\" of screen \"S\", item 2").
+QString LoadErrorText(const ProjectDocument &document, ProjectFileError error);
+
+// Moves a project file that could not be read whole out of the way, next to itself
+// under a name that says so and when ("LEDProject.qzled.damaged-20261213-1530", a
+// number added when that name is taken), so that nothing is written over it. The
+// new path, or empty when the file cannot be moved (it is then left where it is).
+QString KeepDamagedFile(const QString &path, const QDateTime &now);
+
 // Writes every screen. With copyMedia, the media file of each text, picture and
 // table item is copied to a new name ("a.bmp" → "a_.bmp") and the saved file
 // refers to the copy; the items keep their own paths. An empty path means the
@@ -41,7 +57,8 @@ ProjectFileError SaveProject(const ProjectDocument &document, const QString &pat
 ProjectFileError SaveScreen(const ProjectDocument &document, const QString &path, NodeId screenNode);
 
 // Appends the file's screens to `document` (the caller clears it first). On a
-// failure, what was read before the failing element stays in the document.
+// failure, what was read before the failing element stays in the document; after a
+// failure in an item, its area is the selected node and the item its last.
 ProjectFileError LoadProject(ProjectDocument &document, const QString &path);
 // The same from the file's bytes.
 ProjectFileError LoadProjectText(ProjectDocument &document, const QByteArray &bytes);

@@ -5,7 +5,7 @@ namespace {
 constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789*-";
 constexpr QChar Pad = QLatin1Char('[');
 
-// The 6-bit value of one character; 0 for anything outside the alphabet.
+// The 6-bit value of one character; -1 for anything outside the alphabet.
 int ValueOf(QChar c)
 {
     const char16_t u = c.unicode();
@@ -19,7 +19,17 @@ int ValueOf(QChar c)
         return 62;
     if (u == u'-')
         return 63;
-    return 0;
+    return -1;
+}
+
+// UTF-16LE bytes as text; an odd last byte is dropped.
+QString TextOfBytes(const QByteArray &bytes)
+{
+    QString text;
+    text.reserve(bytes.size() / 2);
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
+        text.append(QChar(char16_t(quint8(bytes.at(i)) | quint8(bytes.at(i + 1)) << 8)));
+    return text;
 }
 
 } // namespace
@@ -58,7 +68,8 @@ QByteArray DecodeBytes(const QString &text)
     quint32 bits = 0;
     int bitCount = 0;
     for (qsizetype i = 0; i < length; ++i) {
-        bits = (bits << 6 | quint32(ValueOf(text.at(i)))) & 0xFFFFFF;
+        // A character outside the alphabet counts as 0.
+        bits = (bits << 6 | quint32(qMax(0, ValueOf(text.at(i))))) & 0xFFFFFF;
         bitCount += 6;
         if (bitCount >= 8) {
             bitCount -= 8;
@@ -79,12 +90,34 @@ QString EncodeText(const QString &text)
     return EncodeBytes(bytes);
 }
 
+std::optional<QString> DecodeTextStrictly(const QString &encoded)
+{
+    QString compact;
+    compact.reserve(encoded.size());
+    qsizetype characters = 0;
+    qsizetype pads = 0;
+    for (const QChar c : encoded) {
+        const char16_t u = c.unicode();
+        if (u == u' ' || u == u'\t' || u == u'\r' || u == u'\n')
+            continue;
+        compact.append(c);
+        if (c == Pad) {
+            ++pads;
+            continue;
+        }
+        if (ValueOf(c) < 0 || pads > 0)
+            return std::nullopt;
+        ++characters;
+    }
+    if (characters % 4 == 1 || pads > 2 || (pads > 0 && (characters + pads) % 4 != 0))
+        return std::nullopt;
+    const QByteArray bytes = DecodeBytes(compact);
+    if (bytes.size() % 2 != 0)
+        return std::nullopt;
+    return TextOfBytes(bytes);
+}
+
 QString DecodeText(const QString &encoded)
 {
-    const QByteArray bytes = DecodeBytes(encoded);
-    QString text;
-    text.reserve(bytes.size() / 2);
-    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2)
-        text.append(QChar(char16_t(quint8(bytes.at(i)) | quint8(bytes.at(i + 1)) << 8)));
-    return text;
+    return TextOfBytes(DecodeBytes(encoded));
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // The text encoding of remembered WiFi networks and of item properties in the
 // project file: base64 (RFC 4648) of the UTF-16LE bytes of the text, with three
 // characters of our own:
@@ -22,3 +24,7 @@ QByteArray DecodeBytes(const QString &text);
 // `text` as UTF-16LE bytes, encoded as above.
 QString EncodeText(const QString &text);
 QString DecodeText(const QString &encoded);
+// The same, refusing what the encoder never writes: a character outside the
+// alphabet (ASCII white space aside), text after the padding, a group of a single
+// character, or an odd number of bytes. Nothing when the text is not such an encoding.
+std::optional<QString> DecodeTextStrictly(const QString &encoded);

@@ -5,8 +5,11 @@
 #include "model/info.h"
 #include "model/programinfo.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "model/screeninfo.h"
 #include "screendata/packbordersegment.h"
+#include "screendata/screendataformat.h"
+#include "screendata/sendcheck.h"
 #include "effects/borderanimator.h"
 #include "effects/effectrange.h"
 
@@ -17,24 +20,7 @@
 
 namespace {
 
-// Card type 254 travels as 0x60; the controller knows no 254.
-constexpr int CardTypeWrittenAs96 = 254;
-constexpr quint8 Terminator = 0x04;
-constexpr int BorderSegmentWidthDots = 8;
-
-// The area type code of the area record, from the area's item type.
-int AreaTypeCode(int areaType)
-{
-    switch (areaType) {
-    case KindSubtitle: case KindText: case KindPicture: case KindTable: return 1;
-    case KindDial: return 2;
-    case KindDate: return 3;
-    case KindAnimation: return 4;
-    case KindTiming: return 5;
-    case KindLunar: return 6;
-    default: return -1;
-    }
-}
+using namespace ScreenDataFormat;
 
 // Area border byte: bit 0 on; bits 1-2 the movement (static 00, clockwise 10,
 // counter-clockwise 01, 3 gives 11); bits 4-6 the colour index + 1 (0 above 6).
@@ -87,23 +73,6 @@ bool SentInPages(const CInfo &item)
     return item.type >= KindSubtitle && item.type <= KindTable && IsPageEffect(item.effect);
 }
 
-// Image positions of the internal offsets of a data block, relative to its start.
-std::vector<size_t> InternalOffsetPositions(int itemType)
-{
-    switch (itemType) {
-    case KindDial: {
-        std::vector<size_t> positions{0, 12, 16, 20};
-        for (size_t k = 0; k < 120; ++k)
-            positions.push_back(34 + 4 * k);
-        return positions;
-    }
-    case KindDate: return {9, 13, 17};
-    case KindTiming: return {25};
-    case KindLunar: return {4};
-    default: return {};
-    }
-}
-
 quint32 ReadU32(const std::vector<quint8> &bytes, size_t at)
 {
     return quint32(bytes[at]) << 24 | quint32(bytes[at + 1]) << 16 | quint32(bytes[at + 2]) << 8 | bytes[at + 3];
@@ -128,12 +97,6 @@ ScreenDataBuilder::ScreenDataBuilder(const ProjectDocument &document, Clock cloc
 {
     if (!m_clock)
         m_clock = [] { return QDateTime::currentDateTime(); };
-}
-
-void ScreenDataBuilder::SetBorderAnimator(BorderAnimator *animator, QSize clientSizeDisplayUnits)
-{
-    m_borderAnimator = animator;
-    m_clientSizeDisplayUnits = clientSizeDisplayUnits;
 }
 
 ScreenDataResult ScreenDataBuilder::Fail(ScreenDataError error, QString text)
@@ -190,15 +153,19 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
     const CScreenInfo *screen = m_document.kind(m_screenNode) == KindScreen ? m_document.screen(m_screenNode) : nullptr;
     if (!screen)
         return Fail(ScreenDataError::NoScreen);
+    // A project read from a file may break the limits editing keeps; such a screen
+    // would wrap counts and sizes into an image no controller takes.
+    if (const auto problem = FindScreenProblem(m_document, m_screenNode))
+        return Fail(ScreenDataError::BeyondLimits, DescribeProjectProblem(m_document, *problem));
     const int zoom = qMax(1, m_document.zoom());
     m_image.reserve(ReservedBytes);
 
     // Screen header, the length field zero until the trailer is written.
     PutZeros(3);
-    PutU8(screen->Controller == CardTypeWrittenAs96 ? 0x60 : screen->Controller);
-    PutU8(0xFF);
+    PutU8(screen->Controller == CardTypeWrittenAs96 ? CardType96 : screen->Controller);
+    PutU8(HeaderMarker);
     PutZeros(3);
-    PutU8(0x11);
+    PutU8(HeaderVersion);
     PutU16(screen->Width / zoom);
     PutU16(screen->Height / zoom);
     PutU8(screen->Colors);
@@ -220,11 +187,14 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
         if (ScreenDataResult result = WriteProgram(programNode, *screen); !result.ok())
             return result;
 
-    const RenderContext context{screen->Colors, screen->Pixels};
+    // Every block's size follows from its item's geometry and effect: an image its
+    // length field cannot hold is refused before a single frame is drawn.
+    if (EstimatedSize(m_document, m_screenNode) > qint64(MaxLengthField) + 3)
+        return Fail(ScreenDataError::ImageTooLarge);
     for (NodeId programNode : programs)
         for (NodeId areaNode : m_document.childrenOf(programNode))
-            for (const std::unique_ptr<CInfo> &item : m_document.area(areaNode)->Infos)
-                if (ScreenDataResult result = WriteItemData(*item, context); !result.ok())
+            for (const auto &item : m_document.area(areaNode)->Infos)
+                if (ScreenDataResult result = WriteItemData(*item); !result.ok())
                     return result;
 
     for (NodeId programNode : programs) {
@@ -305,7 +275,7 @@ ScreenDataResult ScreenDataBuilder::WriteArea(NodeId programNode, NodeId areaNod
     const CArea *area = m_document.area(areaNode);
     if (!area)
         return Fail(ScreenDataError::AreaNotFound);
-    const int typeCode = AreaTypeCode(area->Type);
+    const int typeCode = AreaTypeCodeOf(area->Type);
     if (typeCode < 0)
         return Fail(ScreenDataError::BadAreaType);
     const int zoom = qMax(1, m_document.zoom());
@@ -342,8 +312,8 @@ ScreenDataResult ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId a
     PutU8(item.effect);
     PutU8(animation ? qBound(0, item.frameIntervalMs() / 4, 0xFF) : item.speed);
     PutU8(item.holdTimeSeconds);
-    PutU8(0x13);
-    PutU8(0x13);
+    PutU8(ItemMarker);
+    PutU8(ItemMarker);
     if (item.contentBitmap.isNull())
         return Fail(ScreenDataError::NoContentBitmap);
 
@@ -374,12 +344,12 @@ ScreenDataResult ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId a
 
 // The item's own data block, its internal offsets (relative to the block) made
 // image indexes minus one.
-ScreenDataResult ScreenDataBuilder::WriteItemData(CInfo &item, const RenderContext &context)
+ScreenDataResult ScreenDataBuilder::WriteItemData(const CInfo &item)
 {
     Patch(m_itemDataOffsets);
     std::vector<quint8> block;
-    // Items pack their planes for the screen they are encoded for.
-    item.renderContext = context;
+    // Items pack their planes for their screen: the document keeps each item's
+    // render context in step with its screen's colours.
     const int length = item.EncodeData(block);
     if (length <= 0 || block.empty())
         return Fail(ScreenDataError::EmptyDataBlock);
@@ -399,18 +369,9 @@ ScreenDataResult ScreenDataBuilder::WriteItemData(CInfo &item, const RenderConte
 ScreenDataResult ScreenDataBuilder::WriteBorderBlock(const CProgramInfo &program, const CScreenInfo &screen)
 {
     Patch(m_programBorderOffsets);
-    std::optional<std::array<QImage, 4>> segments;
-    if (m_borderAnimator) {
-        const BorderAnimator::State saved = m_borderAnimator->SaveState();
-        if (m_borderAnimator->Prepare(&program, m_clientSizeDisplayUnits, qMax(1, m_document.zoom())))
-            segments = std::array<QImage, 4>{m_borderAnimator->Segment(BorderSide::Top),
-                                             m_borderAnimator->Segment(BorderSide::Bottom),
-                                             m_borderAnimator->Segment(BorderSide::Left),
-                                             m_borderAnimator->Segment(BorderSide::Right)};
-        m_borderAnimator->RestoreState(saved);
-    } else {
-        segments = BorderAnimator::PatternSegments(program);
-    }
+    const int zoom = qMax(1, m_document.zoom());
+    const std::optional<std::array<QImage, 4>> segments =
+        BorderAnimator::PatternSegments(program, QSize(screen.Width / zoom, screen.Height / zoom));
     if (!segments)
         return Fail(ScreenDataError::NoBorderPattern);
 

@@ -10,13 +10,11 @@
 #include <functional>
 #include <vector>
 
-class BorderAnimator;
 class CInfo;
 class ProjectDocument;
 struct CArea;
 struct CProgramInfo;
 struct CScreenInfo;
-struct RenderContext;
 
 // Why a screen data image could not be built. None means success.
 enum class ScreenDataError {
@@ -33,6 +31,7 @@ enum class ScreenDataError {
     EmptyDataBlock,         // an item whose data block is empty
     NoBorderPattern,        // a program border whose pattern yields no data
     ImageTooLarge,          // more than the 24-bit length field can count
+    BeyondLimits,           // a count, code or size the format cannot carry (text: where and what)
 };
 
 // The outcome of a build. On a failure that the operator is told about, `text` is the
@@ -52,8 +51,10 @@ struct ScreenDataResult
 // screen header, the program table, each program with its schedule, its areas and
 // their item headers, the item data blocks, the program border blocks, the
 // terminator 0x04 and the trailer with two checksums and the build time. Reads the
-// document, never changes it (not even the selection). Runs on the thread that owns
-// the document; the finished image can go to any thread.
+// document, never changes it (not even the selection), and depends on nothing but
+// the project, the screen and the build time: the program border patterns are drawn
+// here for the screen's own size, never taken from a window. Runs on the thread that
+// owns the document; the finished image can go to any thread.
 //
 // Screen header (big-endian, index within the image):
 //   0-2  length: bytes from index 3 through checksum 1     3   card type (254 as 0x60)
@@ -75,13 +76,6 @@ public:
     // Does not take ownership of `document`, which must outlive the builder.
     explicit ScreenDataBuilder(const ProjectDocument &document, Clock clock = {});
 
-    // The LED screen window's border animator: when set, the border pattern of each
-    // program is cut from this animator's strips, prepared for that program on a
-    // window of `clientSizeDisplayUnits` at the document's zoom, and the animator's
-    // state is put back afterwards, so the window's border goes on where it was.
-    // Without it a temporary animator draws the pattern. Does not take ownership.
-    void SetBorderAnimator(BorderAnimator *animator, QSize clientSizeDisplayUnits);
-
     // `BuildScreenData`: appends the image of `screenNode` (NoNode: the screen of the
     // document's selection) to `out`. On failure `out` is left as it was and the
     // result tells why; nothing partial is ever appended.
@@ -101,14 +95,12 @@ private:
     void WritePlayModeTail(const CProgramInfo &program);
     ScreenDataResult WriteArea(NodeId programNode, NodeId areaNode, const CScreenInfo &screen);
     ScreenDataResult WriteItemHeader(NodeId programNode, NodeId areaNode, int position, const CInfo &item);
-    ScreenDataResult WriteItemData(CInfo &item, const RenderContext &context);
+    ScreenDataResult WriteItemData(const CInfo &item);
     ScreenDataResult WriteBorderBlock(const CProgramInfo &program, const CScreenInfo &screen);
     bool WriteTrailer();
 
     const ProjectDocument &m_document;
     Clock m_clock;
-    BorderAnimator *m_borderAnimator = nullptr;
-    QSize m_clientSizeDisplayUnits;
 
     std::vector<quint8> m_image;
     // The five patch queues: positions of offset placeholders waiting for their target.

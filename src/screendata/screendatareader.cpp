@@ -1,12 +1,13 @@
 #include "screendata/screendatareader.h"
 
+#include "screendata/screendataformat.h"
+
 #include <algorithm>
 #include <set>
 
 namespace {
 
-constexpr size_t HeaderBytes = 18;
-constexpr size_t TrailerBytes = 16;
+using namespace ScreenDataFormat;
 
 // Reads big-endian numbers from a fixed region and remembers running past its end.
 class Cursor
@@ -72,7 +73,7 @@ ScreenDataReadResult ScreenDataReader::Read(const std::vector<quint8> &image)
     layout.cardType = header.U8();
     const int ff = header.U8();
     const quint32 zerosAndEleven = header.U32();
-    if (ff != 0xFF || zerosAndEleven != 0x11) {
+    if (ff != HeaderMarker || zerosAndEleven != HeaderVersion) {
         result.error = ScreenDataReadError::BadHeader;
         return result;
     }
@@ -83,25 +84,30 @@ ScreenDataReadResult ScreenDataReader::Read(const std::vector<quint8> &image)
     layout.dataPolarity = header.U8();
     layout.scanMode = header.U8();
     layout.rowOrder = header.U8();
-    if (image[terminator] != 0x04) {
+    if (image[terminator] != Terminator) {
         result.error = ScreenDataReadError::BadTerminator;
         return result;
     }
 
     // An offset field holds its target's index minus one; targets lie between the
-    // program table and the terminator.
+    // program table and the terminator, and the records of one kind follow each
+    // other in the order of their offsets. Following only forward offsets keeps the
+    // records read in proportion to the image: a table of offsets that all name the
+    // same record would otherwise multiply it.
     bool badOffset = false;
-    const auto target = [&](quint32 value) {
+    size_t lastProgram = 0, lastArea = 0, lastItem = 0, lastData = 0, lastBorder = 0;
+    const auto target = [&](quint32 value, size_t &lastOfKind) {
         const size_t index = size_t(value) + 1;
-        if (index <= HeaderBytes || index >= terminator)
+        if (index <= HeaderBytes || index >= terminator || index <= lastOfKind)
             badOffset = true;
+        lastOfKind = index;
         return index;
     };
 
     const int programCount = header.U8();
     std::vector<size_t> programIndexes;
     for (int i = 0; i < programCount; ++i)
-        programIndexes.push_back(target(header.U32()));
+        programIndexes.push_back(target(header.U32(), lastProgram));
     bool overrun = header.overrun();
     std::vector<size_t> blockStarts;
 
@@ -115,8 +121,8 @@ ScreenDataReadResult ScreenDataReader::Read(const std::vector<quint8> &image)
         program.modeByte = record.U8();
         std::vector<size_t> areaIndexes;
         for (int i = 0; i < areaCount; ++i)
-            areaIndexes.push_back(target(record.U32()));
-        const quint32 borderOffset = record.U32();
+            areaIndexes.push_back(target(record.U32(), lastArea));
+        program.borderOffsetField = record.U32();
         record.Skip(5);
         if (program.playMode() == 2) {
             program.fixedLengthSeconds = record.U16();
@@ -145,7 +151,7 @@ ScreenDataReadResult ScreenDataReader::Read(const std::vector<quint8> &image)
             areaRecord.Skip(2);
             std::vector<size_t> itemIndexes;
             for (int i = 0; i < itemCount; ++i)
-                itemIndexes.push_back(target(areaRecord.U32()));
+                itemIndexes.push_back(target(areaRecord.U32(), lastItem));
             overrun = overrun || areaRecord.overrun();
             for (size_t itemIndex : itemIndexes) {
                 if (badOffset || overrun)
@@ -159,7 +165,7 @@ ScreenDataReadResult ScreenDataReader::Read(const std::vector<quint8> &image)
                 itemHeader.Skip(2);
                 item.widthField = itemHeader.U16();
                 item.countField = itemHeader.U16();
-                item.dataIndex = target(itemHeader.U32());
+                item.dataIndex = target(itemHeader.U32(), lastData);
                 overrun = overrun || itemHeader.overrun();
                 blockStarts.push_back(item.dataIndex);
                 area.items.push_back(item);
@@ -167,10 +173,10 @@ ScreenDataReadResult ScreenDataReader::Read(const std::vector<quint8> &image)
             program.areas.push_back(std::move(area));
         }
 
-        if (program.hasBorder() && borderOffset != 0 && !badOffset && !overrun) {
+        if (program.hasBorder() && program.borderOffsetField != 0 && !badOffset && !overrun) {
             program.borderBlockPresent = true;
             ScreenDataLayout::Border &border = program.border;
-            border.index = target(borderOffset);
+            border.index = target(program.borderOffsetField, lastBorder);
             Cursor block(image, border.index, terminator);
             block.Skip(2);
             border.patternWidthDots = block.U8();
@@ -200,10 +206,9 @@ ScreenDataReadResult ScreenDataReader::Read(const std::vector<quint8> &image)
         for (ScreenDataLayout::Area &area : program.areas)
             for (ScreenDataLayout::Item &item : area.items)
                 item.dataBytes = sizeFrom(item.dataIndex);
-        if (program.borderBlockPresent)
-            {
+        if (program.borderBlockPresent) {
             const size_t blockBytes = sizeFrom(program.border.index);
-            program.border.planeBytes = blockBytes > 7 ? blockBytes - 7 : 0;
+            program.border.planeBytes = blockBytes > BorderBlockHeaderBytes ? blockBytes - BorderBlockHeaderBytes : 0;
         }
     }
 

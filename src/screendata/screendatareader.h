@@ -11,7 +11,7 @@ enum class ScreenDataReadError {
     TooShort,        // shorter than a header, a program table and a trailer
     BadHeader,       // the constant header bytes (FF, 0 0 0, 11) are not there
     BadTerminator,   // no 0x04 right before the trailer
-    BadOffset,       // an offset points outside the records or blocks
+    BadOffset,       // an offset points outside the records or blocks, or back
     Truncated,       // a record runs into the terminator
 };
 
@@ -64,6 +64,7 @@ struct ScreenDataLayout
         std::array<int, 3> startTime{};       // hour, minute, second
         std::array<int, 3> endTime{};
         std::vector<Area> areas;
+        quint32 borderOffsetField = 0;        // as written, whether the border is on or not
         bool borderBlockPresent = false;
         Border border;
     };
@@ -101,9 +102,10 @@ struct ScreenDataReadResult
 };
 
 // Decodes a screen data image into its records and checks its length field and
-// checksums. Every offset is checked against the image before it is followed, so any
-// byte sequence can be given. The command-line tool prints what it finds; the
-// virtual controller validates what it receives with it.
+// checksums. Every offset is checked against the image before it is followed, and
+// only offsets past the record of the same kind before are followed, so any byte
+// sequence can be given and costs time in proportion to its size. What the records
+// hold is for ScreenDataValidator to judge.
 class ScreenDataReader
 {
 public:

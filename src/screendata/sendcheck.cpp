@@ -1,7 +1,9 @@
 #include "screendata/sendcheck.h"
 
+#include "effects/effectengine.h"
 #include "model/info.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 
 namespace {
 
@@ -37,8 +39,15 @@ bool IsFitCheckedKind(int kind)
 
 qint64 DefaultItemSize(const CInfo &item, int)
 {
-    // The item knows its screen's colour planes (renderContext).
-    return item.DataSize(1);
+    // The item knows its screen's colour planes (renderContext). A bitmap item
+    // (subtitle, text, picture, table) with a frame effect stores every frame of
+    // the effect's sequence, as its encoder draws them.
+    const bool bitmapKind = item.type >= KindSubtitle && item.type <= KindTable;
+    if (!bitmapKind || item.effect < StretchEffect || item.contentBitmap.isNull())
+        return item.DataSize(1);
+    const std::vector<int> frames = EffectEngine::FrameSequenceOf(item.effect, item.widthDots(), item.heightDots(),
+                                                                  item.contentBitmap.width(), item.contentBitmap.height());
+    return item.DataSize(int(frames.size()));
 }
 
 qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const ItemSizeEstimator &itemSize)
@@ -53,7 +62,7 @@ qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const I
     bool added = false;
     for (NodeId programNode : programs) {
         const CProgramInfo *program = document.program(programNode);
-        const std::vector<CArea *> areas = document.AreasOf(programNode);
+        const std::vector<const CArea *> areas = document.AreasOf(programNode);
         if (!program || areas.empty())
             continue;
         added = true;
@@ -77,7 +86,7 @@ qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const I
 
 bool ProgramHasOverlappingAreas(const ProjectDocument &document, NodeId programNode)
 {
-    const std::vector<CArea *> areas = document.AreasOf(programNode);
+    const std::vector<const CArea *> areas = document.AreasOf(programNode);
     for (size_t i = 0; i < areas.size(); ++i)
         for (size_t j = i + 1; j < areas.size(); ++j)
             if (RectsOverlap(areas[i]->rect, areas[j]->rect))
@@ -91,6 +100,12 @@ SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId s
     const CScreenInfo *screen = document.screen(screenNode);
     if (!screen)
         return {QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"), {}};
+    if (const auto problem = FindScreenProblem(document, screenNode)) {
+        SendCheckFailure failure{QStringLiteral("TheProjectBreaksALimitOfTheController"), {}};
+        failure.detail = DescribeProjectProblem(document, *problem);
+        failure.problemNode = problem->node;
+        return failure;
+    }
     const auto &programs = document.childrenOf(screenNode);
     if (programs.empty())
         return {QStringLiteral("TheProgramNodeIsEmptyInTheSelectedScreenPleaseReeditBeforeSending"), {}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "items/areafit.h"
 #include "model/nodekind.h"
 
 #include <QString>
@@ -18,8 +19,8 @@ using ItemSizeEstimator = std::function<qint64(const CInfo &item, int colors)>;
 using ItemFitTest = std::function<bool(const CInfo &item, const CArea &area, int zoom)>;
 
 // The estimator the editor uses: the item's own DataSize with the screen's colour
-// planes; frame effects count one frame until the effect engine reports its
-// frame sequences.
+// planes; frame effects (25 and above) count every frame of the effect's frame
+// sequence for the item's size and content.
 qint64 DefaultItemSize(const CInfo &item, int colors);
 
 // Bytes the screen data image of `screenNode` will take, estimated from the tree:
@@ -33,6 +34,10 @@ struct SendCheckFailure
 {
     QString promptKey;     // set for a plain Prompt message
     QString namePrefix;    // e.g. "\"Program1\" \"Subtitle1\" " put before the Prompt text
+    // A screen beyond the format's limits: where and what, in fixed English words, for
+    // the Prompt text's %1; `problemNode` is the node that is wrong.
+    QString detail;
+    NodeId problemNode = NoNode;
     bool failed() const { return !promptKey.isEmpty(); }
 };
 
@@ -42,10 +47,13 @@ struct SendCheckOptions
     // Storage of the screen's card in megabytes (`ROMSize`).
     std::function<double(quint8 controller)> romSizeMegabytes;
     ItemSizeEstimator itemSize = DefaultItemSize;
-    ItemFitTest exceedsArea;   // none: every item fits
+    // Date, timing and lunar items that need more room than their area; none: every
+    // item fits.
+    ItemFitTest exceedsArea = ItemExceedsArea;
 };
 
-// The pre-send check of a screen: it has programs, every program has areas, every
+// The pre-send check of a screen: it keeps the format's limits (a project read
+// from a file may not), it has programs, every program has areas, every
 // area has items that fit, no two areas of a program overlap, and (when asked)
 // the estimate fits the card's storage. The first failure is returned.
 SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId screenNode,

@@ -1,12 +1,12 @@
 #include "screendata/usbexport.h"
 
 #include "model/projectdocument.h"
+#include "persistence/safefile.h"
 #include "screendata/conrom.h"
 #include "screendata/removabledrives.h"
 #include "screendata/usbfolder.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -70,8 +70,7 @@ UsbSettingsPage UsbExport::FirstPageOf(UsbCommand command)
 
 bool UsbExport::WriteFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    return WriteFileAtomically(path, bytes) == FileError::None;
 }
 
 UsbExportResult UsbExport::SaveSettings(ProjectDocument &document, NodeId screenNode,

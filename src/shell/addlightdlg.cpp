@@ -15,7 +15,7 @@ CAddLightDlg::CAddLightDlg(Messenger *messenger, QWidget *parent) : QDialog(pare
     m_time->setDisplayFormat(QStringLiteral("HH:mm"));
     m_level = new QComboBox(this);
     for (int position = 0; position < ControllerSettings::LevelCount; ++position)
-        m_level->addItem(ControllerSettings::LevelListText(position));
+        m_level->addItem(BrightnessListText(messenger, position));
     m_level->setCurrentIndex(0);
 
     auto *form = new QFormLayout;

@@ -58,7 +58,7 @@ AreaPositionFields::AreaPositionFields(ProjectDocument *document, QWidget *paren
     connect(m_width, &QSpinBox::editingFinished, this, [this] { RoundField(m_width); });
 
     // The area moved elsewhere (dragged, expanded, aligned, rescaled): show it.
-    connect(document, &ProjectDocument::areaChanged, this, [this](CArea *area) {
+    connect(document, &ProjectDocument::areaChanged, this, [this](const CArea *area) {
         if (m_document && area == m_document->area(m_areaNode))
             Refresh();
     });

@@ -37,7 +37,7 @@ BrightnessSettingWidget::BrightnessSettingWidget(Messenger *messenger, const Bri
     m_levelLabel = new QLabel(SettingText(messenger, "SelectBrightness", "亮度选择:"), this);
     m_levelList = new QComboBox(this);
     for (int position = 0; position < ControllerSettings::LevelCount; ++position)
-        m_levelList->addItem(ControllerSettings::LevelListText(position));
+        m_levelList->addItem(BrightnessListText(messenger, position));
     m_levelList->setCurrentIndex(0);
 
     m_entryList = new QTreeWidget(this);
@@ -102,7 +102,7 @@ void BrightnessSettingWidget::UpdateEnabling()
 void BrightnessSettingWidget::AppendRow(const TimedBrightnessEntry &entry)
 {
     m_entries.push_back(entry);
-    new QTreeWidgetItem(m_entryList, {EntryTimeText(entry), ControllerSettings::LevelEntryText(entry.level)});
+    new QTreeWidgetItem(m_entryList, {EntryTimeText(entry), BrightnessLevelText(m_messenger, entry.level)});
 }
 
 void BrightnessSettingWidget::AddEntry()

@@ -1,16 +1,14 @@
 #include "shell/captioneditor.h"
 
 #include "items/captioninfo.h"
-#include "items/colourtable.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "shell/formatcontrols.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLabel>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QToolButton>
@@ -21,36 +19,24 @@ namespace {
 const QString CaptionSection = QStringLiteral("MyBottomView/CaptionDlg");
 const QString CommonSection = QStringLiteral("MyBottomView/Common");
 
-QToolButton *MakeToggle(const QString &text, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setText(text);
-    button->setCheckable(true);
-    return button;
-}
-
 } // namespace
 
-CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, CCaptionInfo *caption,
+CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, const CCaptionInfo *caption,
                              const RenderContext &context, QWidget *parent)
-    : QDialog(parent), m_document(document), m_messenger(messenger), m_caption(caption), m_context(context)
+    : QDialog(parent), m_document(document), m_messenger(messenger), m_caption(caption)
 {
     Q_ASSERT(document && caption);
     setWindowTitle(QStringLiteral("字幕"));
 
     m_face = new QComboBox(this);
     m_face->addItems(QFontDatabase::families());
-    m_size = new QComboBox(this);
-    for (int size = MinFontSize; size <= MaxFontSize; ++size)
-        m_size->addItem(QString::number(size));
+    m_size = FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this);
     m_colour = new QComboBox(this);
-    m_colour->setIconSize(QSize(32, 16));
-    for (int index = 0; index < ColourIndexCount(context.colors); ++index)
-        m_colour->addItem(QIcon(QPixmap::fromImage(ColourSwatch(index))), QString());
-    m_bold = MakeToggle(QStringLiteral("B"), this);
-    m_italic = MakeToggle(QStringLiteral("I"), this);
-    m_underline = MakeToggle(QStringLiteral("U"), this);
-    m_strikeOut = MakeToggle(QStringLiteral("S"), this);
+    FillColourList(m_colour, context.colors, 0);
+    m_bold = FormatControls::MakeToggle(QStringLiteral("B"), this);
+    m_italic = FormatControls::MakeToggle(QStringLiteral("I"), this);
+    m_underline = FormatControls::MakeToggle(QStringLiteral("U"), this);
+    m_strikeOut = FormatControls::MakeToggle(QStringLiteral("S"), this);
     m_spacingLabel = new QLabel(QStringLiteral("字间距:"), this);
     m_spacing = new QSpinBox(this);
     m_spacing->setRange(0, CCaptionInfo::MaxCharacterSpacingDots);
@@ -129,11 +115,9 @@ void CaptionEditor::Change(Edit edit)
 {
     if (m_reading)
         return;
-    const RenderContext context = m_context;
     m_document->EditItem(m_caption, [&](CInfo &item) {
         auto &caption = static_cast<CCaptionInfo &>(item);
         edit(caption);
-        caption.renderContext = context;
         caption.Render();
     });
     // The text stays as typed; the screen data builder refuses such an item.

@@ -28,10 +28,10 @@ public:
 
     // `context` gives the screen's colour count (which colours the list offers) and
     // the drawing colours.
-    CaptionEditor(ProjectDocument *document, Messenger *messenger, CCaptionInfo *caption,
+    CaptionEditor(ProjectDocument *document, Messenger *messenger, const CCaptionInfo *caption,
                   const RenderContext &context, QWidget *parent = nullptr);
 
-    CCaptionInfo *caption() const { return m_caption; }
+    const CCaptionInfo *caption() const { return m_caption; }
 
     // Labels from the language file (section MyBottomView/CaptionDlg and Common).
     void Retitle();
@@ -56,8 +56,7 @@ private:
 
     ProjectDocument *m_document;
     QPointer<Messenger> m_messenger;
-    CCaptionInfo *m_caption;
-    RenderContext m_context;
+    const CCaptionInfo *m_caption;
     bool m_reading = false;
 
     QComboBox *m_face = nullptr;

@@ -1,109 +1,66 @@
 #pragma once
 
-#include "model/info.h"
-#include "model/nodekind.h"
-#include "shell/areapanel.h"
-
-#include <QPointer>
-#include <QWidget>
+#include "shell/itemlistpanel.h"
 
 class CCaptionInfo;
-class AreaPositionFields;
-class CInfo;
 class CaptionEditor;
-class Messenger;
-class ProjectDocument;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
-struct CArea;
 
 // The subtitle property panel (dialog 368) for the selected subtitle area: position
 // and size of the area, the list of its subtitles with add, delete and move, the
-// selected subtitle's effect, speed and hold time, and the area border. Reads the
-// records when SetArea is called and whenever the document reports a change; writes
-// only through ProjectDocument::EditItem and EditArea. The property pane owns it;
-// it does not own the document or the messenger.
-class CaptionPanel : public QWidget, public AreaPanel
+// selected subtitle's effect, speed and hold time, and the area border
+// (ItemListPanel). The property pane owns it; it does not own the document or the
+// messenger.
+class CaptionPanel : public ItemListPanel
 {
     Q_OBJECT
 public:
     CaptionPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent = nullptr);
-    ~CaptionPanel() override;
 
-    // Shows the subtitle area of `areaNode` (NoNode or another kind: an empty panel).
-    void SetArea(NodeId areaNode);
-    NodeId areaNode() const { return m_areaNode; }
     // Re-reads the area and its subtitles.
-    void Refresh();
-    // Labels and lists from the language file (MyBottomView/CaptionDlg and Common).
-    void Retitle();
+    void Refresh() override;
 
     // The operations of the buttons.
     void AddCaption();
     void DeleteCaption();
-    void MoveCaption(int places);   // -1 up, +1 down
-    void SelectCaption(int row);
+    void MoveCaption(int places) { MoveItem(places); }   // -1 up, +1 down
+    void SelectCaption(int row) { SelectItem(row); }
     // Opens the editor for the selected subtitle (closing one already open).
     void OpenEditor();
 
     // AreaPanel: a double click on the area opens the selected subtitle's editor.
-    AreaPositionFields *positionFields() const override { return m_position; }
     void OpenContentEditor() override { OpenEditor(); }
 
     // The open editor, or null.
-    CaptionEditor *editor() const { return m_editor; }
+    CaptionEditor *editor() const;
     QListWidget *captionList() const { return m_list; }
-    QComboBox *effectList() const { return m_effect; }
-    QComboBox *speedList() const { return m_speed; }
-    QSpinBox *holdTimeField() const { return m_holdTime; }
-    QCheckBox *borderBox() const { return m_border; }
-    QComboBox *borderColourList() const { return m_borderColour; }
-    QComboBox *borderMoveList() const { return m_borderMove; }
+    QComboBox *effectList() const;
+    QComboBox *speedList() const;
+    QSpinBox *holdTimeField() const;
+    QCheckBox *borderBox() const;
+    QComboBox *borderColourList() const;
+    QComboBox *borderMoveList() const;
     QSpinBox *xField() const;
     QSpinBox *yField() const;
     QSpinBox *widthField() const;
     QSpinBox *heightField() const;
 
+protected:
+    // Labels from section MyBottomView/CaptionDlg of the language file.
+    void RetitleControls(const Messenger &messenger) override;
+
 private:
-    CArea *area() const;
-    // Colors and Pixels of the area's screen, for drawing its subtitles.
-    RenderContext ScreenContext() const;
-    CCaptionInfo *SelectedCaption() const;
-    int SelectedRow() const;
-    void CloseEditor();
-    // Applies `edit` to the selected subtitle through the document; with `render`
-    // the subtitle is rendered again.
-    template <typename Edit>
-    void ChangeSelected(Edit edit, bool render);
+    const CCaptionInfo *SelectedCaption() const;
 
-    ProjectDocument *m_document;
-    QPointer<Messenger> m_messenger;
-    NodeId m_areaNode = NoNode;
-    bool m_reading = false;
-    QPointer<CaptionEditor> m_editor;
-
-    AreaPositionFields *m_position = nullptr;
     QGroupBox *m_listBox = nullptr;
     QListWidget *m_list = nullptr;
     QPushButton *m_add = nullptr;
     QPushButton *m_delete = nullptr;
     QPushButton *m_up = nullptr;
     QPushButton *m_down = nullptr;
-    QGroupBox *m_display = nullptr;
-    QLabel *m_effectLabel = nullptr;
-    QComboBox *m_effect = nullptr;
-    QLabel *m_speedLabel = nullptr;
-    QComboBox *m_speed = nullptr;
-    QLabel *m_holdTimeLabel = nullptr;
-    QSpinBox *m_holdTime = nullptr;
-    QCheckBox *m_border = nullptr;
-    QLabel *m_borderColourLabel = nullptr;
-    QComboBox *m_borderColour = nullptr;
-    QLabel *m_borderMoveLabel = nullptr;
-    QComboBox *m_borderMove = nullptr;
 };

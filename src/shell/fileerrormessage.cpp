@@ -1,6 +1,7 @@
 #include "shell/fileerrormessage.h"
 
 #include "persistence/messenger.h"
+#include "shell/settingtext.h"
 
 #include <QDir>
 
@@ -8,6 +9,7 @@ void ShowFileWriteError(Messenger *messenger, const QString &path)
 {
     if (!messenger)
         return;
-    messenger->MessageText(QString::fromUtf8("无法写入文件“%1”。").arg(QDir::toNativeSeparators(path)),
+    const QString text = LanguageTextOr(messenger, QStringLiteral("Prompt"), "TheFileCannotBeWritten", "无法写入文件“%1”。");
+    messenger->MessageText(text.arg(QDir::toNativeSeparators(path)),
                            MessageStyle{MessageButtons::Ok, MessageIcon::Error});
 }

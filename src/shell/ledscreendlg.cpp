@@ -1,7 +1,9 @@
 #include "shell/ledscreendlg.h"
 
+#include "items/areafit.h"
 #include "model/projectdocument.h"
 #include "shell/ledscreenpainter.h"
+#include "shell/settingtext.h"
 
 #include "model/programinfo.h"
 
@@ -100,7 +102,7 @@ void CLedScreenDlg::OnProgramChanged(NodeId programNode)
     }
 }
 
-void CLedScreenDlg::OnAreaChanged(CArea *area)
+void CLedScreenDlg::OnAreaChanged(const CArea *area)
 {
     // A frame that is on, or whose settings changed, is drawn from fresh strips.
     m_frameDrawers.erase(area);
@@ -195,7 +197,9 @@ void CLedScreenDlg::StartPreview()
     m_previewImage.fill(Qt::black);
     if (program && program->Show && PrepareBorder())
         StartPreviewTimer(PreviewPlayer::BorderTimerId, PreviewPlayer::BorderIntervalMs(*program));
-    m_player.Start(m_document->AreasOf(m_document->currentProgramNode()));
+    const ProjectDocument *document = m_document;
+    m_player.Start(m_document->AreasOf(m_document->currentProgramNode()),
+                   [document](const CInfo &item) { return document->CopyItem(item); });
     for (int i = 0; i < m_player.areaCount(); ++i) {
         const PreviewPlayer::AreaState &state = m_player.areaState(i);
         if (state.timerId != 0)
@@ -223,11 +227,8 @@ void CLedScreenDlg::StopPreview()
     for (int i = 0; i < m_player.areaCount(); ++i) {
         const PreviewPlayer::AreaState &state = m_player.areaState(i);
         StopPreviewTimer(state.timerId);
-        CArea *area = state.area;
         // The frame starts again from its first offsets; its strips are prepared afresh.
-        m_frameDrawers.erase(area);
-        if (CInfo *selected = area->SelectedInfo())
-            selected->Render();
+        m_frameDrawers.erase(state.area);
     }
     m_player.Stop();
     if (m_areaFramesAnimated) {
@@ -374,7 +375,7 @@ void CLedScreenDlg::mousePressEvent(QMouseEvent *event)
         return;
     }
     m_document->SelectNode(winner);
-    CArea *area = m_document->area(winner);
+    const CArea *area = m_document->area(winner);
     if (!area || event->button() != Qt::LeftButton)
         return;
     m_tracker.SetZoom(m_document->zoom());
@@ -405,7 +406,7 @@ void CLedScreenDlg::mouseReleaseEvent(QMouseEvent *event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
-    CArea *area = m_trackedArea;
+    const CArea *area = m_trackedArea;
     m_trackedArea = nullptr;
     m_tracker.EndDrag();
     const Rect before = m_rectBeforeDrag;
@@ -416,7 +417,7 @@ void CLedScreenDlg::mouseReleaseEvent(QMouseEvent *event)
     update();
 }
 
-void CLedScreenDlg::AfterDrag(CArea *area, const Rect &before, const Rect &after)
+void CLedScreenDlg::AfterDrag(const CArea *area, const Rect &before, const Rect &after)
 {
     m_tracker.stepAccumulator = 0;
     const NodeId node = m_document ? m_document->nodeOfArea(area) : NoNode;
@@ -430,6 +431,8 @@ void CLedScreenDlg::AfterDrag(CArea *area, const Rect &before, const Rect &after
                           || area->Type == KindTiming || area->Type == KindLunar;
     // The area's panel follows through areaChanged.
     LayoutEditing::ApplyAreaRect(*m_document, node, after, rerender);
+    // Date, timing and lunar areas keep the size of their content.
+    RefitAreaToContent(*m_document, node);
 }
 
 void CLedScreenDlg::mouseDoubleClickEvent(QMouseEvent *event)
@@ -450,28 +453,29 @@ void CLedScreenDlg::mouseDoubleClickEvent(QMouseEvent *event)
         panel->OpenContentEditor();
 }
 
-bool CLedScreenDlg::FillExpansionMenu(QMenu &menu, int kind)
+bool CLedScreenDlg::FillExpansionMenu(QMenu &menu, int kind, const Messenger *messenger)
 {
     menu.clear();
     if (kind == KindTiming || kind == KindLunar || !IsAreaKind(kind))
         return false;
-    menu.setTitle(QString::fromUtf8("扩大复制"));
-    const auto add = [&](int id, const char *text) {
-        QAction *entry = menu.addAction(QString::fromUtf8(text));
+    const QString section = QStringLiteral("LedScreenDlg");
+    menu.setTitle(LanguageTextOr(messenger, section, "Expand", "扩大复制"));
+    const auto add = [&](int id, const char *key, const char *builtInText) {
+        QAction *entry = menu.addAction(LanguageTextOr(messenger, section, key, builtInText));
         entry->setData(id);
         // A date and time area keeps its width.
         const bool sideways =
             id == ExpandLeft || id == ExpandRight || id == ExpandLeftRight || id == ExpandAllSides;
         entry->setEnabled(!(kind == KindDate && sideways));
     };
-    add(ExpandUp, "上扩大");
-    add(ExpandDown, "下扩大");
-    add(ExpandLeft, "左扩大");
-    add(ExpandRight, "右扩大");
+    add(ExpandUp, "ExpandUp", "上扩大");
+    add(ExpandDown, "ExpandDown", "下扩大");
+    add(ExpandLeft, "ExpandLeft", "左扩大");
+    add(ExpandRight, "ExpandRight", "右扩大");
     menu.addSeparator();
-    add(ExpandUpDown, "上下扩大");
-    add(ExpandLeftRight, "左右扩大");
-    add(ExpandAllSides, "四周扩大");
+    add(ExpandUpDown, "ExpandUpDown", "上下扩大");
+    add(ExpandLeftRight, "ExpandLeftRight", "左右扩大");
+    add(ExpandAllSides, "ExpandAllSides", "四周扩大");
     return true;
 }
 
@@ -481,7 +485,7 @@ void CLedScreenDlg::ShowContextMenu(QPoint point, QPoint globalPos)
     if (winner == NoNode)
         return;
     QMenu menu(this);
-    if (!FillExpansionMenu(menu, m_document->kind(winner)))
+    if (!FillExpansionMenu(menu, m_document->kind(winner), m_messenger))
         return;
     QAction *chosen = m_menuRunner ? m_menuRunner(menu, globalPos) : menu.exec(globalPos);
     if (chosen && chosen->isEnabled())
@@ -502,7 +506,8 @@ void CLedScreenDlg::Expand(int commandId)
     const int band = LayoutEditing::BorderBandOf(*m_document, programNode);
     const auto command = LayoutEditing::ExpansionCommand(commandId - ExpandUp);
     // Every single expansion renders the area again, also one that finds no room;
-    // only "左扩大" with more than 8 areas does nothing at all.
+    // only "左扩大" with more than 8 areas does nothing at all. The command undoes at once.
+    const ProjectDocument::Change change(*m_document);
     const bool crowded = m_document->AreasOf(programNode).size() > 8;
     for (LayoutEditing::Expansion expansion : LayoutEditing::ExpansionsOf(command)) {
         if (crowded && expansion == LayoutEditing::Expansion::Left)
@@ -539,7 +544,7 @@ void CLedScreenDlg::keyPressEvent(QKeyEvent *event)
         const NodeId node = m_document->selectedNode();
         const CArea *area = m_document->area(node);
         if (area && area->Selected && m_document->parentOf(node) == m_document->currentProgramNode())
-            m_document->DeleteSelected();
+            emit deleteRequested();
         return;
     }
     case Qt::Key_Left:

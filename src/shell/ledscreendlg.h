@@ -18,6 +18,7 @@
 struct CArea;
 struct CProgramInfo;
 class AreaPanel;
+class Messenger;
 class ProjectDocument;
 class QMenu;
 
@@ -56,7 +57,7 @@ public:
     // timer per area and the frame timer when an area has its frame on.
     void StartPreview();
     // Stops every timer, puts the border and the area frames back to their start
-    // and shows each area's selected item, rendered afresh.
+    // and shows each area's selected item again (the preview played copies).
     void StopPreview();
 
     // The timer handlers, callable without real time: one border tick, one frame
@@ -82,6 +83,8 @@ public:
     // arrow keys and the double click go through it.
     using AreaPanelLookup = std::function<AreaPanel *(int kind)>;
     void SetAreaPanelLookup(AreaPanelLookup lookup) { m_panelLookup = std::move(lookup); }
+    // The texts of the context menu come from `messenger`'s language; not owned.
+    void SetMessenger(const Messenger *messenger) { m_messenger = messenger; }
     // Shows a context menu at a global position and returns the chosen entry (null:
     // none). Tests replace it to look at the menu and choose.
     using MenuRunner = std::function<QAction *(QMenu &menu, QPoint globalPos)>;
@@ -97,11 +100,16 @@ public:
         ExpandLeftRight = 32808,
         ExpandAllSides = 32809,
     };
-    // The "扩大复制" menu for an area of `kind`; false (and an empty menu) for kinds
-    // without one (timing, lunar calendar). Each entry's data is its command id.
-    static bool FillExpansionMenu(QMenu &menu, int kind);
+    // The "扩大复制" menu for an area of `kind`, in the language of `messenger`
+    // (built-in Chinese without one); false (and an empty menu) for kinds without
+    // one (timing, lunar calendar). Each entry's data is its command id.
+    static bool FillExpansionMenu(QMenu &menu, int kind, const Messenger *messenger = nullptr);
     // Runs an expansion command on the area of the tree's selected node.
     void Expand(int commandId);
+
+signals:
+    // The Delete key on the selected area: the tree asks and deletes it.
+    void deleteRequested();
 
 protected:
     void timerEvent(QTimerEvent *event) override;
@@ -114,7 +122,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void OnAreaChanged(CArea *area);
+    void OnAreaChanged(const CArea *area);
     void OnProgramChanged(NodeId programNode);
     void ForgetDrawers();
     AreaFrameDrawer *DrawerFor(const CArea *area);
@@ -122,7 +130,7 @@ private:
     void StopPreviewTimer(int previewTimerId);
     void PaintPreviewArea(int index, bool moveFrame);
     const CProgramInfo *CurrentProgramInfo() const;
-    void AfterDrag(CArea *area, const Rect &before, const Rect &after);
+    void AfterDrag(const CArea *area, const Rect &before, const Rect &after);
     void ShowContextMenu(QPoint point, QPoint globalPos);
     // The panel of the tree's selected node when it is an area of the current program.
     AreaPanel *SelectedAreaPanel() const;
@@ -140,8 +148,9 @@ private:
     std::map<int, int> m_timerIntervals;      // preview timer id -> interval in ms
     bool m_areaFramesAnimated = false;
     CMyRectTracker m_tracker;
-    CArea *m_trackedArea = nullptr;         // the area being dragged
+    const CArea *m_trackedArea = nullptr;   // the area being dragged
     Rect m_rectBeforeDrag;
     AreaPanelLookup m_panelLookup;
+    const Messenger *m_messenger = nullptr;
     MenuRunner m_menuRunner;
 };

@@ -1,15 +1,19 @@
 #include "shell/mainframe.h"
 
 #include "comm/channelkind.h"
-#include "comm/lanchannel.h"
-#include "comm/sendjob.h"
-#include "comm/serialport.h"
+#include "comm/channelsettings.h"
+#include "comm/failuretext.h"
+#include "comm/frames/commandframes.h"
+#include "comm/sendcontroller.h"
 #include "comm/systemserialportlist.h"
+#include "comm/wifi/networkmanagerwifi.h"
 #include "items/itemfactory.h"
 #include "model/controllersettings.h"
 #include "model/projectdocument.h"
+#include "model/projectvalidation.h"
 #include "persistence/datadirectory.h"
 #include "persistence/languagefile.h"
+#include "persistence/mediafiles.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/messenger.h"
@@ -26,20 +30,21 @@
 #include "shell/mycontrolview.h"
 #include "shell/myshowview.h"
 #include "shell/mytreeview.h"
-#include "comm/gprssession.h"
-#include "comm/windows/gprsdlg.h"
-#include "comm/windows/logindlg.h"
-#include "comm/windows/passworddlg.h"
 #include "shell/programpanel.h"
-#include "screendata/sendcheck.h"
 #include "shell/setdotfdlg.h"
+#include "shell/sendprogressdialog.h"
 #include "shell/setscreenpdlg.h"
+#include "shell/settingtext.h"
 #include "shell/shellicons.h"
+#include "shell/standardtexts.h"
 #include "shell/tswitchdlg.h"
 #include "shell/usbsetdlg.h"
+#include "shell/wifidlg.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -47,19 +52,27 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
+
+// The Prompt text of `key`, or the built-in words when the language file lacks it.
+QString PromptOr(const Messenger *messenger, const char *key, const char *fallbackUtf8)
+{
+    return LanguageTextOr(messenger, QStringLiteral("Prompt"), key, fallbackUtf8);
+}
 
 const char *const KindKeys[] = {"Screen", "Program", "Subtitle", "Text", "Picture", "Table",
                                 "Dial", "Date", "Animation", "Timing", "Lunar"};
@@ -110,7 +123,13 @@ const std::map<int, int> LcidOfCommand = {
     {MenuCommand::LanguageRussian, Lcid::Russian},
     {MenuCommand::LanguageSpanish, Lcid::Spanish},
     {MenuCommand::LanguagePortuguese, Lcid::Portuguese},
+    {MenuCommand::LanguageFrench, Lcid::French},
 };
+
+// How long closing the window waits for a cancelled send or command to end; a
+// channel looks at the cancel request at least every 100 ms, a WiFi presence
+// check after at most 1 s.
+constexpr int CloseWaitMs = 3000;
 
 const std::map<int, int> SkinOfCommand = {
     {MenuCommand::Skin1, 1}, {MenuCommand::Skin2, 2}, {MenuCommand::Skin3, 3},
@@ -174,18 +193,14 @@ QFont UiFont()
     return font;
 }
 
-void DeleteMediaFile(CInfo &item)
+bool DeleteMediaFile(const CInfo &item)
 {
-    if (item.text.isEmpty())
-        return;
-    const QString path = QDir::isAbsolutePath(item.text) ? item.text : DataPath(item.text);
-    QFile::remove(path);
+    return MediaFiles::Remove(item.text);
 }
 
 ModelHost MakeModelHost(Messenger *messenger)
 {
     ModelHost host;
-    host.message = [messenger](const QString &key, MessageStyle style) { return messenger->Message(key, style); };
     host.kindLabel = [messenger](int kind) {
         if (kind < 0 || kind > LastAreaKind)
             return QString();
@@ -197,6 +212,19 @@ ModelHost MakeModelHost(Messenger *messenger)
     return host;
 }
 
+// The WiFi window's mode of a controller command.
+int WiFiModeOf(int commandId)
+{
+    switch (commandId) {
+    case MenuCommand::TimeCalibration: return CWiFiDlg::TimeCalibration;
+    case MenuCommand::Brightness: return CWiFiDlg::Brightness;
+    case MenuCommand::PowerOn: return CWiFiDlg::PowerOn;
+    case MenuCommand::PowerOff: return CWiFiDlg::PowerOff;
+    case MenuCommand::TimedSwitch: return CWiFiDlg::TimedSwitch;
+    default: return CWiFiDlg::DotFrequency;
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -205,37 +233,76 @@ CMainFrame::CMainFrame(QWidget *parent)
     : QMainWindow(parent)
     , m_messenger(new Messenger({}, this))
     , m_document(new ProjectDocument(MakeModelHost(m_messenger), this))
+    , m_sender(new SendController(*m_document, this))
+    , m_standardTexts(std::make_unique<StandardTexts>())
 {
     m_messenger->SetPresenter(MessageBoxPresenter(this));
+    // Every change the operator makes can be undone from here on.
+    m_document->KeepHistory();
     setObjectName(QStringLiteral("mainFrame"));
-    setWindowTitle(QStringLiteral("Brivane"));
     setWindowIcon(ShellIcons::ApplicationIcon());
     resize(1080, 698);
 
     BuildStatusBar();
-    const QString caption = LedConfig().Caption();
-    if (!caption.isEmpty())
-        setWindowTitle(caption);
     m_statusPanes[0]->setText(VersionText());
     BuildMenus();
     BuildToolBar();
     setFont(UiFont());
-    const QString languagePath = LanguageFile(std::nullopt, false, m_messenger);
-    if (!languagePath.isEmpty())
-        m_messenger->LoadLanguage(languagePath);
+    m_messenger->LoadConfiguredLanguage();
+    m_standardTexts->Apply(LanguageLcid());
+    UpdateTitle();
     BuildPanes();
+    ledScreen()->SetMessenger(m_messenger);
 
-    connect(m_messenger, &Messenger::languageChanged, this, &CMainFrame::Retitle);
+    connect(m_messenger, &Messenger::languageChanged, this, &CMainFrame::ApplyLanguage);
     for (auto signal : {&ProjectDocument::projectCleared})
         connect(m_document, signal, this, &CMainFrame::UpdateCommandStates);
     connect(m_document, &ProjectDocument::selectionChanged, this, [this] { UpdateCommandStates(); });
     connect(m_document, &ProjectDocument::screenChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_document, &ProjectDocument::modifiedChanged, this, &CMainFrame::UpdateTitle);
+    connect(m_document, &ProjectDocument::mediaFileKept, this,
+            [this] { m_messenger->Message(QStringLiteral("FailedToDeleteFile")); });
+    qApp->installEventFilter(this);
+    connect(m_document->history(), &QUndoStack::canUndoChanged, this, &CMainFrame::UpdateCommandStates);
+    connect(m_document->history(), &QUndoStack::canRedoChanged, this, &CMainFrame::UpdateCommandStates);
+
+    m_sendProgress = new SendProgressDialog(m_messenger, this);
+    connect(m_sendProgress, &SendProgressDialog::cancelRequested, m_sender, &SendController::Cancel);
+    connect(m_sender, &SendController::progressChanged, m_sendProgress, &SendProgressDialog::ShowPosition);
+    connect(m_sender, &SendController::stepChanged, m_sendProgress, &SendProgressDialog::ShowStep);
+    connect(m_sender, &SendController::busyChanged, this, [this](bool busy) {
+        if (busy) {
+            m_statusPanes[3]->clear();
+            m_sendProgress->Begin(m_sender->running().transfer, m_sender->running().target);
+        } else {
+            m_sendProgress->hide();
+        }
+        UpdateCommandStates();
+    });
+    connect(m_sender, &SendController::finished, this, [this](const ChannelOutcome &outcome) {
+        if (outcome.transfer)
+            ShowSendResult(outcome);
+    });
     UpdateCommandStates();
+}
+
+void CMainFrame::UpdateTitle()
+{
+    // The marker of changes not yet saved to the project file.
+    const bool modified = m_document->modified();
+    const QString caption = CaptionFor(*m_messenger);
+    setWindowTitle(modified ? caption + QStringLiteral(" *") : caption);
 }
 
 CMainFrame::~CMainFrame()
 {
-    m_sendJob.reset();   // waits for a transfer still running
+    qApp->removeEventFilter(this);
+    // The document goes after this window's own parts: what it reports while it
+    // goes (the history's last state) is not for this window any more.
+    m_document->disconnect(this);
+    m_document->history()->disconnect(this);
+    delete m_sender;   // cancels an operation still running and waits for its worker
+    m_sender = nullptr;
     // The GPRS window uses the session: it goes first, then the session closes.
     delete m_gprsWindow;
     m_gprsWindow = nullptr;
@@ -322,6 +389,9 @@ void CMainFrame::BuildMenus()
     action(MenuCommand::New)->setShortcut(QKeySequence(QStringLiteral("Ctrl+N")));
     action(MenuCommand::Open)->setShortcut(QKeySequence(QStringLiteral("Ctrl+O")));
     action(MenuCommand::Save)->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
+    action(MenuCommand::Send)->setShortcuts({QKeySequence(Qt::Key_F6), QKeySequence(QStringLiteral("Ctrl+Return"))});
+    action(MenuCommand::Undo)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    action(MenuCommand::Redo)->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
     for (const auto &[command, lcid] : LcidOfCommand)
         action(command)->setCheckable(true);
     for (int command : {MenuCommand::ToolBar, MenuCommand::StatusBar}) {
@@ -338,6 +408,8 @@ void CMainFrame::BuildMenus()
     for (const auto &[command, kind] : AreaKindOfCommand)
         connect(action(command), &QAction::triggered, this, [this, kind = kind] { AddArea(kind); });
     connect(action(MenuCommand::Delete), &QAction::triggered, this, [this] { m_tree->DeleteSelected(); });
+    connect(action(MenuCommand::Undo), &QAction::triggered, this, [this] { m_document->history()->undo(); });
+    connect(action(MenuCommand::Redo), &QAction::triggered, this, [this] { m_document->history()->redo(); });
     connect(action(MenuCommand::Preview), &QAction::triggered, this, &CMainFrame::TogglePreview);
     connect(action(MenuCommand::Send), &QAction::triggered, this, &CMainFrame::Send);
     connect(action(MenuCommand::ScreenParameters), &QAction::triggered, this, &CMainFrame::OpenScreenParameters);
@@ -383,6 +455,10 @@ void CMainFrame::BuildToolBar()
             else
                 Trigger(id);
         });
+        // F5 starts and stops the preview: the tool button stays live while the
+        // preview runs, the menus do not.
+        if (entry.commandId == MenuCommand::Preview)
+            button->setShortcut(QKeySequence(Qt::Key_F5));
         if (QWidget *widget = m_toolBar->widgetForAction(button))
             widget->setFixedSize(67, 70);
         m_toolActions.push_back(button);
@@ -415,10 +491,8 @@ void CMainFrame::BuildPanes()
     setCentralWidget(m_outerSplitter);
 
     m_tree->SetWindowRectProvider([this] { return ledScreen()->clientRect(); });
-    SendCheckOptions options;
-    options.romSizeMegabytes = [](quint8 controller) { return LedConfig().RomSizeMegabytes(controller); };
-    m_tree->SetSendCheckOptions(options);
     connect(m_tree, &CMyTreeView::areaAdded, this, [this](NodeId, int) { ledScreen()->setFocus(); });
+    connect(ledScreen(), &CLedScreenDlg::deleteRequested, m_tree, &CMyTreeView::DeleteSelected);
     connect(m_bottomView, &CMyBottomView::panelCreated, this, &CMainFrame::ConnectPanel);
     // The LED screen window reaches the selected area's panel for the arrow keys
     // and the double click.
@@ -465,14 +539,42 @@ void CMainFrame::resizeEvent(QResizeEvent *event)
     ApplyPaneSizes();
 }
 
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // The fields of the panels store every change in the document at once, so Undo
+    // and Redo there mean the document's steps, not the field's own typing: a line
+    // edit or spin box of this window does not keep the keys for itself. Dialogs
+    // (the subtitle editor) keep their text undo.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *field = qobject_cast<QWidget *>(watched);
+        const bool panelField = field && field->window() == this
+                                && (qobject_cast<QLineEdit *>(field) || qobject_cast<QAbstractSpinBox *>(field));
+        if (panelField) {
+            const QKeySequence pressed(static_cast<QKeyEvent *>(event)->keyCombination());
+            if (pressed == action(MenuCommand::Undo)->shortcut() || pressed == action(MenuCommand::Redo)->shortcut()) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 // --- Start-up, titles, states ----------------------------------------------------
 
 void CMainFrame::StartUpLoad()
 {
     const QString workingCopy = ProjectFile::WorkingCopyPath();
-    if (ProjectFile::LoadProject(*m_document, workingCopy) == ProjectFileError::None) {
+    const ProjectFileError loaded = ProjectFile::LoadProject(*m_document, workingCopy);
+    if (loaded == ProjectFileError::None) {
         m_projectPath = workingCopy;
     } else {
+        // Nothing of a working copy that could not be read whole is kept in the
+        // editor: saving it on exit would lose what the file holds beyond it.
+        const QString reason = ProjectFile::LoadErrorText(*m_document, loaded);
+        m_document->Clear(false);
+        if (loaded != ProjectFileError::FileNotFound)
+            KeepDamagedWorkingCopy(reason);
         m_document->CreateScreen(LedConfig().NewScreenDefaults());
     }
     if (m_document->selectedNode() == NoNode && !m_document->screenNodes().empty())
@@ -480,11 +582,40 @@ void CMainFrame::StartUpLoad()
     const int zoom = LedConfig().Zoom();
     if (zoom != 1)
         m_document->Rescale(zoom, 1);
+    // What was loaded is where the operator's changes start.
+    m_document->ClearHistory();
     Retitle();
     m_bottomView->Refresh();
     m_showView->Refresh();
+    ShowProjectProblem();
     StartWanServerIfNeeded();
 }
+
+void CMainFrame::KeepDamagedWorkingCopy(const QString &reason)
+{
+    const QString workingCopy = ProjectFile::WorkingCopyPath();
+    QString keptAs = ProjectFile::KeepDamagedFile(workingCopy, QDateTime::currentDateTime());
+    if (keptAs.isEmpty()) {
+        m_workingCopyProtected = true;
+        keptAs = workingCopy;
+    }
+    const QString text = PromptOr(m_messenger, "TheWorkingProjectWasDamaged",
+                                  "上次的工作项目无法完整读取（%1），已保留为“%2”。现以默认项目开始。");
+    m_messenger->MessageText(text.arg(reason, QDir::toNativeSeparators(keptAs)),
+                             MessageStyle{MessageButtons::Ok, MessageIcon::Warning});
+}
+
+void CMainFrame::ShowProjectProblem()
+{
+    const std::optional<ProjectProblem> problem = FindProjectProblem(*m_document);
+    if (!problem)
+        return;
+    m_document->SelectNode(problem->node);
+    const QString text = PromptOr(m_messenger, "TheProjectBreaksALimitOfTheController", "项目超出控制卡的限制：%1");
+    m_messenger->MessageText(text.arg(DescribeProjectProblem(*m_document, *problem)),
+                             MessageStyle{MessageButtons::Ok, MessageIcon::Warning});
+}
+
 
 void CMainFrame::StartWanServerIfNeeded()
 {
@@ -495,8 +626,29 @@ void CMainFrame::StartWanServerIfNeeded()
         return;
 }
 
+int CMainFrame::LanguageLcid() const
+{
+    return m_messenger->loadedLcid().value_or(LedConfig().LanguageLcid());
+}
+
+void CMainFrame::ApplyLanguage()
+{
+    m_standardTexts->Apply(LanguageLcid());
+    Retitle();
+}
+
+QString CMainFrame::CaptionFor(const Messenger &messenger)
+{
+    const QString configured = LedConfig().Caption();
+    if (configured != LedConfig::DefaultCaption())
+        return configured;
+    const QString text = messenger.Text(QStringLiteral("MainFrame"), QStringLiteral("WindowTitle"));
+    return text.isEmpty() ? configured : text;
+}
+
 void CMainFrame::Retitle()
 {
+    UpdateTitle();
     RetitleMenus();
     RetitleToolBar();
     m_tree->Retitle();
@@ -522,7 +674,7 @@ void CMainFrame::RetitleMenus()
 
 void CMainFrame::RetitleToolBar()
 {
-    const int lcid = LedConfig().LanguageLcid();
+    const int lcid = LanguageLcid();
     const bool captions = ToolBarShowsCaptions(lcid);
     m_toolBar->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
     size_t button = 0;
@@ -549,20 +701,31 @@ void CMainFrame::UpdateCommandStates()
     const bool usb = screen && screen->CommMode == CommUsb;
     action(MenuCommand::ControllerIp)->setEnabled(wan);
     action(MenuCommand::ServerIp)->setEnabled(wan);
+    // One send or command at a time: while one runs, the others wait.
+    const bool idle = !m_sender || !m_sender->isBusy();
     for (int command : {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::TimedSwitch,
                         MenuCommand::DotFrequency})
-        action(command)->setEnabled(screen && !wan);
+        action(command)->setEnabled(screen && !wan && idle);
     for (int command : {MenuCommand::PowerOn, MenuCommand::PowerOff})
-        action(command)->setEnabled(screen && !wan && !usb);
+        action(command)->setEnabled(screen && !wan && !usb && idle);
+    action(MenuCommand::Send)->setEnabled(idle);
     action(MenuCommand::StopPreview)->setEnabled(false);
-    const int lcid = LedConfig().LanguageLcid(LedConfig::NoChoice);
-    for (const auto &[command, value] : LcidOfCommand)
-        action(command)->setChecked(lcid == value);
+    action(MenuCommand::Undo)->setEnabled(!m_previewing && m_document->history()->canUndo());
+    action(MenuCommand::Redo)->setEnabled(!m_previewing && m_document->history()->canRedo());
+    // Only languages with a file can be chosen; the check mark is on the language
+    // that is loaded, never on one that failed to load.
+    const std::optional<int> loaded = m_messenger->loadedLcid();
+    for (const auto &[command, value] : LcidOfCommand) {
+        action(command)->setEnabled(!LanguageFile(value, false, nullptr).isEmpty());
+        action(command)->setChecked(loaded == value);
+    }
     // While the preview runs only the preview button answers.
     for (QMenu *menu : m_popups)
         menu->menuAction()->setEnabled(!m_previewing);
-    for (QAction *a : m_toolActions)
-        a->setEnabled(!m_previewing || a->data().toInt() == MenuCommand::Preview);
+    for (QAction *a : m_toolActions) {
+        const int id = a->data().toInt();
+        a->setEnabled((!m_previewing || id == MenuCommand::Preview) && (id != MenuCommand::Send || idle));
+    }
 }
 
 void CMainFrame::ShowLaterNotice(int commandId)
@@ -590,16 +753,24 @@ void CMainFrame::LoadAfterClear(const QString &path)
     if (m_document->zoom() != 1)
         m_document->Rescale(1, m_document->zoom());
     LedConfig().WriteZoom(1);
-    if (ProjectFile::LoadProject(*m_document, path) == ProjectFileError::None) {
+    const ProjectFileError loaded = ProjectFile::LoadProject(*m_document, path);
+    if (loaded == ProjectFileError::None) {
         m_projectPath = path;
         if (m_document->selectedNode() == NoNode && !m_document->screenNodes().empty())
             m_document->SelectNode(m_document->screenNodes().front());
         m_bottomView->Refresh();
+        ShowProjectProblem();
     } else {
+        const QString reason = ProjectFile::LoadErrorText(*m_document, loaded);
         // What was read stays; one default screen is added.
         m_document->CreateScreen(LedConfig().NewScreenDefaults());
         m_showView->Refresh();
+        const QString text = PromptOr(m_messenger, "FailedToOpenTheProject", "无法打开项目“%1”：%2");
+        m_messenger->MessageText(text.arg(QDir::toNativeSeparators(path), reason),
+                                 MessageStyle{MessageButtons::Ok, MessageIcon::Error});
     }
+    // What was read is where the operator's changes start.
+    m_document->ClearHistory();
 }
 
 void CMainFrame::OpenProject()
@@ -620,6 +791,7 @@ bool CMainFrame::SaveProject()
         m_messenger->Message(QStringLiteral("FailedToSaveCurrentProject"));
         return false;
     }
+    m_document->MarkSaved();
     return true;
 }
 
@@ -647,16 +819,62 @@ bool CMainFrame::SaveProjectAs()
 
 bool CMainFrame::SaveToWorkingCopy()
 {
+    if (m_workingCopyProtected)
+        return false;
     return ProjectFile::SaveProject(*m_document, ProjectFile::WorkingCopyPath(), false) == ProjectFileError::None;
+}
+
+bool CMainFrame::SaveOnExit()
+{
+    // Bounded: an operator who keeps choosing Retry on a disk that stays full is
+    // asked again a limited number of times, then the window stays open.
+    for (int question = 0; question < 100; ++question) {
+        if (SaveToWorkingCopy())
+            return true;
+        const QString text = PromptOr(m_messenger, "FailedToSaveTheProjectOnExit",
+                                      "无法保存工作项目“%1”。重试、另存为，还是不保存直接退出？")
+                                 .arg(QDir::toNativeSeparators(ProjectFile::WorkingCopyPath()));
+        switch (m_messenger->MessageText(text, QuestionAfterFailedSave)) {
+        case MessageAnswer::Retry: break;
+        case MessageAnswer::SaveAs:
+            if (SaveProjectAs())
+                return true;
+            break;
+        case MessageAnswer::Discard:
+        case MessageAnswer::NotShown:   // nobody to ask (no window): quit as before
+            return true;
+        default: return false;          // the box was closed: stay
+        }
+    }
+    return false;
 }
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
-    if (!IsAccepted(m_messenger->Message(QStringLiteral("AreYouSureYouWantToExit"), QuestionOkCancel))) {
+    // The question always has a text; only an explicit Cancel keeps the editor open.
+    const MessageAnswer answer =
+        m_messenger->MessageText(PromptOr(m_messenger, "AreYouSureYouWantToExit", "确定要退出吗？"), QuestionOkCancel);
+    if (answer != MessageAnswer::NotShown && !IsAccepted(answer)) {
         event->ignore();
         return;
     }
-    SaveToWorkingCopy();   // not reported: the working copy is written in any case
+    // The working copy gets every change below; a project opened from another file
+    // would keep its old contents unless the operator saves them there too.
+    const bool ownFile = !m_projectPath.isEmpty()
+                         && QFileInfo(m_projectPath).absoluteFilePath()
+                                != QFileInfo(ProjectFile::WorkingCopyPath()).absoluteFilePath();
+    if (ownFile && m_document->modified()
+        && IsAccepted(m_messenger->Message(QStringLiteral("IsSaveProject"), QuestionYesNo)))
+        SaveProject();
+    if (!SaveOnExit()) {
+        event->ignore();
+        return;
+    }
+    // A send or command still running is cancelled; its worker ends within a wait slice.
+    if (m_sender->isBusy()) {
+        m_sender->Cancel();
+        m_sender->Wait(CloseWaitMs);
+    }
     event->accept();
 }
 
@@ -718,68 +936,85 @@ void CMainFrame::ChangeSkin(int skinNumber)
         m_messenger->Message(QStringLiteral("TheSkinFileSpecifiedPathIsNotExist"));
 }
 
+std::unique_ptr<QMessageBox> CMainFrame::AboutBox()
+{
+    QString text = m_messenger->Text(QStringLiteral("MainFrame"), QStringLiteral("About"));
+    if (text.isEmpty())
+        text = Utf8("Brivane，%1 版");
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, CaptionFor(*m_messenger), text.arg(ShortVersion()),
+                                             QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("aboutBox"));
+    box->setIconPixmap(ShellIcons::ApplicationIcon().pixmap(64, 64));
+    return box;
+}
+
 void CMainFrame::ShowAbout()
 {
-    QMessageBox::about(this, windowTitle(), Utf8("Brivane， ") + ShortVersion() + Utf8(" 版"));
+    const std::unique_ptr<QMessageBox> box = AboutBox();
+    m_dialogRunner ? m_dialogRunner(*box) : box->exec();
+}
+
+QString CMainFrame::HelpManualPath() const
+{
+    const int lcid = LanguageLcid();
+    const int id = lcid == Lcid::SystemDefault ? LcidForLocale(QLocale::system()) : lcid;
+    const bool chinese = id == Lcid::SimplifiedChinese || id == Lcid::TraditionalChinese;
+    return DataPath(chinese ? QStringLiteral("Help/zh/index.html") : QStringLiteral("Help/en/index.html"));
 }
 
 void CMainFrame::OpenHelp()
 {
-    const QString path = DataPath(QStringLiteral("Help.html"));
-    if (QFile::exists(path))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    const QString path = HelpManualPath();
+    if (!QFileInfo(path).isFile()) {
+        m_messenger->Message(QStringLiteral("TheHelpManualDoesNotExist"));
+        return;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    if (m_urlOpener ? m_urlOpener(url) : QDesktopServices::openUrl(url))
+        return;
+    const QString text = m_messenger->Text(QStringLiteral("Prompt"), QStringLiteral("NoBrowserToOpenTheHelpManual"));
+    if (!text.isEmpty())
+        m_messenger->MessageText(text.arg(QDir::toNativeSeparators(path)));
 }
 
 // --- Send ------------------------------------------------------------------------
 
+void CMainFrame::SetBuildClock(ScreenDataBuilder::Clock clock)
+{
+    m_sender->SetBuildClock(std::move(clock));
+}
+
 void CMainFrame::Send()
 {
-    if (!m_progressBar) {
-        m_progressBar = new QProgressBar(m_statusPanes[3]);
-        m_progressBar->setRange(0, 50);
-        m_progressBar->setTextVisible(false);
-        m_progressBar->setGeometry(m_statusPanes[3]->rect().adjusted(2, 2, -2, -2));
-        m_progressBar->hide();
-    }
-    if (m_sendJob)
+    if (m_sender->isBusy())
         return;   // one transfer at a time: the port or socket is still in use
     const NodeId screenNode = m_document->CurrentScreen();
-    if (!m_tree->CheckBeforeSend(screenNode, true))
+    if (const SendCheckFailure failure = m_sender->Check(screenNode); failure.failed()) {
+        if (failure.problemNode != NoNode)
+            m_document->SelectNode(failure.problemNode);
+        m_messenger->MessageText(SendCheckFailureText(*m_messenger, failure));
         return;
-    const CScreenInfo *screen = m_document->screen(screenNode);
-    if (screen->CommMode != CommUsb) {
-        m_progressBar->setGeometry(m_statusPanes[3]->rect().adjusted(2, 2, -2, -2));
-        m_progressBar->show();
     }
-    switch (screen->CommMode) {
-    case CommSerial:
-    case CommSerialAlt:
-    case CommNetwork:
-        if (screen->CommMode == CommNetwork && screen->NetworkKind == 1) {
-            // The WAN server is not running (it comes with the network window).
-            m_progressBar->hide();
-            m_messenger->Message(QStringLiteral("PleaseOpenTheNetworkServerFirst"));
-            return;
-        }
-        if (screen->CommMode == CommNetwork && screen->NetworkKind != 0)
-            return;
+    switch (ChannelOf(*m_document->screen(screenNode))) {
+    case ChannelKind::Serial:
+    case ChannelKind::Lan:
         if (const std::optional<QByteArray> image = BuildImageForSend(screenNode))
             StartTransfer(screenNode, *image);
-        else
-            m_progressBar->hide();
         return;
-    case CommUsb:
+    case ChannelKind::Wan:
+        // The WAN server is not running (it comes with the network window).
+        m_messenger->Message(QStringLiteral("PleaseOpenTheNetworkServerFirst"));
+        return;
+    case ChannelKind::UsbDisk:
         RunUsbCommand(UsbCommand::Send);
         return;
-    case CommGprs:
-    case CommGprsAlt:
-        m_progressBar->hide();
+    case ChannelKind::WiFi:
+        OpenWiFiWindow(CWiFiDlg::SendImage);
+        return;
+    case ChannelKind::Gprs:
         OpenGprsWindow();
         return;
-    default:
-        // WiFi sending comes with its window.
-        m_progressBar->hide();
-        ShowLaterNotice(MenuCommand::Send);
+    case ChannelKind::None:
         return;
     }
 }
@@ -825,11 +1060,8 @@ void CMainFrame::ReloadGprsProject()
 
 std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
 {
-    // The one place where Send asks for the screen data image (BuildScreenData).
-    ScreenDataBuilder builder(*m_document, m_buildClock);
-    builder.SetBorderAnimator(&ledScreen()->borderAnimator(), ledScreen()->size());
-    std::vector<quint8> image;
-    const ScreenDataResult result = builder.BuildScreenData(image, screenNode);
+    ScreenDataResult result;
+    const QByteArray image = m_sender->BuildImage(screenNode, &result);
     if (!result.ok()) {
         if (!result.text.isEmpty())
             m_messenger->MessageText(result.text);
@@ -837,28 +1069,39 @@ std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
             m_messenger->Message(result.promptKey);
         return std::nullopt;
     }
-    return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
+    return image;
 }
 
-void CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
+bool CMainFrame::StartTransfer(NodeId screenNode, const QByteArray &image)
 {
-    const CScreenInfo *screen = m_document->screen(screenNode);
-    if (!screen)
-        return;
-    // The worker owns its copy of the image and of the screen's port settings.
-    m_sendJob = ChannelOf(*screen) == ChannelKind::Serial ? SendJob::Serial(*screen, image) : SendJob::Lan(image);
-    connect(m_sendJob.get(), &SendJob::progress, this, [this](int position) {
-        if (m_progressBar)
-            m_progressBar->setValue(position);
-    });
-    connect(m_sendJob.get(), &SendJob::finished, this, [this, portNumber = screen->PortNumber](bool success) {
-        if (!success)
-            ShowCommError(m_sendJob->error(), portNumber);
-        ShowSendResult(success);
-        // The job is done; let it go once its signal has returned.
-        QTimer::singleShot(0, this, [this] { m_sendJob.reset(); });
-    });
-    m_sendJob->Start();
+    // The worker owns its copy of the image and of the channel's settings.
+    if (const CommError started = m_sender->StartSend(screenNode, image); started != CommError::None) {
+        ChannelOutcome refused;
+        refused.transfer = true;
+        refused.error = started;
+        ShowSendResult(refused);
+        return false;
+    }
+    return true;
+}
+
+int CMainFrame::RunDialog(QDialog &dialog)
+{
+    return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
+}
+
+QString CMainFrame::ChooseFolder(const QString &title)
+{
+    return m_folderChooser ? m_folderChooser(title)
+                           : QFileDialog::getExistingDirectory(this, title, QString(), QFileDialog::ShowDirsOnly);
+}
+
+void CMainFrame::OpenWiFiWindow(int mode)
+{
+    std::unique_ptr<WiFiBackend> backend =
+        m_wifiBackendFactory ? m_wifiBackendFactory() : std::make_unique<NetworkManagerWiFi>();
+    CWiFiDlg window(mode, this, m_document->CurrentScreen(), std::move(backend));
+    RunDialog(window);
 }
 
 bool CMainFrame::OpenScreenParameters()
@@ -870,7 +1113,9 @@ bool CMainFrame::OpenScreenParameters()
         m_messenger->MessageText(QStringLiteral("Not found configuration file"));
         return false;
     }
-    const SystemSerialPortList ports;
+    const SystemSerialPortList ports(ConfiguredSerialDevices(LedConfig()));
+    // Whatever the dialog changes undoes as one step.
+    const ProjectDocument::Change change(*m_document);
     CSetScreenPDlg dialog(m_document, m_messenger, &ports, this);
     dialog.SetDialogRunner(m_dialogRunner);
     // The address dialogs of WAN screens come with the network windows.
@@ -898,25 +1143,46 @@ void CMainFrame::RunControllerCommand(int commandId)
         return;
     }
     // GPRS screens have these commands in their own window; unknown channels have none.
-    if (channel == ChannelKind::Gprs || channel == ChannelKind::None)
+    if (channel == ChannelKind::Gprs || channel == ChannelKind::None || m_sender->isBusy())
         return;
-    if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
-        ShowLaterNotice(commandId);   // WiFi and WAN come with their windows
+    if (channel == ChannelKind::WiFi) {
+        OpenWiFiWindow(WiFiModeOf(commandId));
         return;
     }
-    const auto runDialog = [this](QDialog &dialog) {
-        return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
-    };
+    if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
+        ShowLaterNotice(commandId);   // WAN comes with its window
+        return;
+    }
+    const std::optional<ControllerCommand> command = CommandFor(commandId, screenNode);
+    if (!command)
+        return;
+    // The window stays live while the command runs on the sender's worker.
+    const ChannelOutcome outcome = m_sender->RunToEnd([&] { return m_sender->StartCommand(screenNode, *command); });
+    if (outcome.ok())
+        m_messenger->Message(CommandSuccessKey(command->kind));
+    else if (outcome.error != CommError::Cancelled)
+        ShowCommandFailure(outcome);
+}
 
+void CMainFrame::ShowCommandFailure(const ChannelOutcome &outcome)
+{
+    m_messenger->MessageText(FailureText(*m_messenger, outcome), FailureMessageOf(outcome).style);
+}
+
+std::optional<ControllerCommand> CMainFrame::CommandFor(int commandId, NodeId screenNode)
+{
+    const CScreenInfo *screen = m_document->screen(screenNode);
+    if (!screen)
+        return std::nullopt;
     // The frame of a command dialog, taken after OK; the choice is remembered in the
-    // screen record at the same time. Nothing when the dialog was cancelled.
+    // screen record at the same time.
     std::optional<QByteArray> dialogFrame;
     const ControllerSettings remembered = ControllerSettings::FromScreen(*screen);
     switch (commandId) {
     case MenuCommand::Brightness: {
         CABrightDlg dialog(m_messenger, remembered.brightness, this);
-        if (runDialog(dialog) != QDialog::Accepted)
-            return;
+        if (RunDialog(dialog) != QDialog::Accepted)
+            return std::nullopt;
         m_document->EditScreen(screenNode, [&dialog](CScreenInfo &s) {
             s.Brightness = ControllerSettings::FormatBrightness(dialog.setting());
         });
@@ -925,8 +1191,8 @@ void CMainFrame::RunControllerCommand(int commandId)
     }
     case MenuCommand::TimedSwitch: {
         CTSwitchDlg dialog(m_messenger, remembered.powerSwitch, this);
-        if (runDialog(dialog) != QDialog::Accepted)
-            return;
+        if (RunDialog(dialog) != QDialog::Accepted)
+            return std::nullopt;
         m_document->EditScreen(screenNode, [&dialog](CScreenInfo &s) {
             s.Switch = ControllerSettings::FormatSwitch(dialog.setting());
         });
@@ -935,8 +1201,8 @@ void CMainFrame::RunControllerCommand(int commandId)
     }
     case MenuCommand::DotFrequency: {
         CSetDotFDlg dialog(m_messenger, remembered.scanFrequency, this);
-        if (runDialog(dialog) != QDialog::Accepted)
-            return;
+        if (RunDialog(dialog) != QDialog::Accepted)
+            return std::nullopt;
         if (dialog.scanFrequency() >= 1)
             m_document->EditScreen(screenNode,
                                    [&dialog](CScreenInfo &s) { s.ScanFrequency = quint8(dialog.scanFrequency()); });
@@ -945,44 +1211,14 @@ void CMainFrame::RunControllerCommand(int commandId)
     }
     default: break;
     }
-    // The dialog may have changed the record; read it again.
-    screen = m_document->screen(screenNode);
-    if (!screen)
-        return;
-
-    const auto send = [commandId, &dialogFrame](auto &link) {
-        switch (commandId) {
-        case MenuCommand::TimeCalibration: return link.SendTimeCalibration();
-        case MenuCommand::PowerOn: return link.SendPowerOn();
-        case MenuCommand::PowerOff: return link.SendPowerOff();
-        case MenuCommand::Brightness: return link.SendBrightness(*dialogFrame);
-        default: return link.SendFrame(*dialogFrame);
-        }
-    };
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    CommError error = CommError::None;
-    if (channel == ChannelKind::Serial) {
-        CSerialPort port(*screen);
-        error = send(port);
-    } else {
-        CLanChannel lan;
-        error = send(lan);
-    }
-    QApplication::restoreOverrideCursor();
-    if (error != CommError::None) {
-        ShowCommError(error, screen->PortNumber);
-        return;
-    }
-    QString successKey;
     switch (commandId) {
-    case MenuCommand::TimeCalibration: successKey = QStringLiteral("TimingSuccessfully"); break;
-    case MenuCommand::Brightness: successKey = QStringLiteral("BrightnessAdjustmentSuccessfully"); break;
-    case MenuCommand::PowerOn: successKey = QStringLiteral("TurnOnSuccessfully"); break;
-    case MenuCommand::PowerOff: successKey = QStringLiteral("TurnOffSuccessfully"); break;
-    case MenuCommand::TimedSwitch: successKey = QStringLiteral("SetupHaveBeenSaved"); break;
-    default: successKey = QStringLiteral("SetFrequencySuccessfully"); break;
+    case MenuCommand::TimeCalibration: return ControllerCommand{CommandKind::TimeCalibration, MakeTimeFrame()};
+    case MenuCommand::PowerOn: return ControllerCommand{CommandKind::PowerOn, MakePowerOnFrame()};
+    case MenuCommand::PowerOff: return ControllerCommand{CommandKind::PowerOff, MakePowerOffFrame()};
+    case MenuCommand::Brightness: return ControllerCommand{CommandKind::Brightness, *dialogFrame};
+    case MenuCommand::TimedSwitch: return ControllerCommand{CommandKind::TimedSwitch, *dialogFrame};
+    default: return ControllerCommand{CommandKind::DotFrequency, *dialogFrame};
     }
-    m_messenger->Message(successKey);
 }
 
 void CMainFrame::SetRemovableDrives(std::unique_ptr<RemovableDrives> drives)
@@ -999,8 +1235,7 @@ bool CMainFrame::RunUsbCommand(UsbCommand command)
         QString title = m_messenger->Text(QStringLiteral("USBSelectDlg"), QStringLiteral("SelectUDisk"));
         if (title.isEmpty())
             title = Utf8("请选择U盘");
-        return m_folderChooser ? m_folderChooser(title)
-                               : QFileDialog::getExistingDirectory(this, title, QString(), QFileDialog::ShowDirsOnly);
+        return ChooseFolder(title);
     });
     if (folder.isEmpty())
         return false;
@@ -1023,33 +1258,22 @@ bool CMainFrame::RunUsbCommand(UsbCommand command)
     return true;
 }
 
-void CMainFrame::ShowCommError(CommError error, int portNumber)
+void CMainFrame::ShowSendResult(const ChannelOutcome &outcome)
 {
-    switch (error) {
-    case CommError::PortUnavailable:
-        m_messenger->MessageText(Utf8("打开串口\"COM%1\"失败").arg(portNumber),
-                                 MessageStyle{MessageButtons::Ok, MessageIcon::Error});
-        break;
-    case CommError::NoController: m_messenger->Message(QStringLiteral("CanNotFindController")); break;
-    case CommError::SocketCreate: m_messenger->Message(QStringLiteral("FailedToCreateSocket")); break;
-    case CommError::SocketBroadcast: m_messenger->Message(QStringLiteral("SetSocketBroadcastTypeError")); break;
-    case CommError::ControllerUnreachable: m_messenger->Message(QStringLiteral("FailedToConnectControlleIP")); break;
-    default: break;
+    if (outcome.error == CommError::Cancelled) {
+        QString text = m_messenger->Text(QStringLiteral("SendProgress"), QStringLiteral("Cancelled"));
+        m_statusPanes[3]->setText(text.isEmpty() ? QStringLiteral("Cancelled.") : text);
+        return;
     }
-}
-
-void CMainFrame::ShowSendResult(bool success)
-{
-    const QString key = success ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
+    const QString key = outcome.ok() ? QStringLiteral("SentSuccessfully") : QStringLiteral("SendFailed");
     QString text = m_messenger->Text(QStringLiteral("StatusBar"), key);
     if (text.isEmpty())
-        text = success ? Utf8("发送成功") : Utf8("发送失败");
+        text = outcome.ok() ? Utf8("发送成功") : Utf8("发送失败");
+    // The pane keeps the result until the next send or command begins.
     m_statusPanes[3]->setText(text);
-    // Timer 769: the progress bar goes one second after the result.
-    QTimer::singleShot(1000, this, [this] {
-        if (m_progressBar) {
-            m_progressBar->hide();
-            m_progressBar->setValue(0);
-        }
-    });
+    if (outcome.ok())
+        m_messenger->MessageText(text);
+    else
+        m_messenger->MessageText(text + QLatin1Char('\n') + FailureText(*m_messenger, outcome),
+                                 FailureMessageOf(outcome).style);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "comm/commerror.h"
-
+#include "comm/channeloutcome.h"
+#include "comm/controllerchannel.h"
 #include "model/nodekind.h"
+#include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
 #include "screendata/usbexport.h"
 #include "screendata/usbfolder.h"
@@ -27,11 +28,15 @@ class Messenger;
 class ProjectDocument;
 class QDialog;
 class QLabel;
-class QProgressBar;
+class QMessageBox;
+class QUrl;
+class StandardTexts;
 class QSplitter;
 class QToolBar;
 class RemovableDrives;
-class SendJob;
+class SendController;
+class SendProgressDialog;
+class WiFiBackend;
 
 // The main window: owns the project document and the messenger, carries the menu,
 // tool bar and status bar, hosts the project tree, the preview pane with the LED
@@ -49,6 +54,12 @@ public:
     // The folder browser of the USB disk commands, titled `title`; empty when
     // cancelled. Tests replace it.
     using FolderChooser = std::function<QString(const QString &title)>;
+    // Opens a file in the desktop's browser; false when nothing could open it.
+    // Tests replace it.
+    using UrlOpener = std::function<bool(const QUrl &url)>;
+    // Makes the wireless backend of a WiFi window (NetworkManager on the system bus
+    // unless replaced; tests give fakes).
+    using WiFiBackendFactory = std::function<std::unique_ptr<WiFiBackend>()>;
 
     explicit CMainFrame(QWidget *parent = nullptr);
     ~CMainFrame() override;
@@ -74,11 +85,21 @@ public:
     void SetFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void SetDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
     void SetFolderChooser(FolderChooser chooser) { m_folderChooser = std::move(chooser); }
+    void SetUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+    void SetWiFiBackendFactory(WiFiBackendFactory factory) { m_wifiBackendFactory = std::move(factory); }
+    // Runs `dialog` modally through the dialog runner; its result code.
+    int RunDialog(QDialog &dialog);
+    // The folder browser titled `title`; empty when cancelled.
+    QString ChooseFolder(const QString &title);
+    const StandardTexts &standardTexts() const { return *m_standardTexts; }
     // Which folders lie on a removable drive (the system's unless replaced).
     void SetRemovableDrives(std::unique_ptr<RemovableDrives> drives);
     // The local time the screen data images record as their build time (the
     // current time unless replaced; tests fix it).
-    void SetBuildClock(ScreenDataBuilder::Clock clock) { m_buildClock = std::move(clock); }
+    void SetBuildClock(ScreenDataBuilder::Clock clock);
+    // What runs sends and controller commands, and the dialog that shows them.
+    SendController *sender() const { return m_sender; }
+    SendProgressDialog *sendProgress() const { return m_sendProgress; }
     const UsbFolder &usbFolder() const { return m_usbFolder; }
 
     // The start-up load: the working copy (or a default screen), the zoom, the
@@ -88,6 +109,8 @@ public:
     void Retitle();
     // Enables and checks the commands by the current screen and the mode.
     void UpdateCommandStates();
+    // The caption, with a marker while the project has changes not saved to its file.
+    void UpdateTitle();
 
     // Commands.
     void NewProject();
@@ -101,6 +124,15 @@ public:
     void ChangeSkin(int skinNumber);
     void ShowAbout();
     void OpenHelp();
+    // The About box (title and text in the loaded language); ShowAbout runs it.
+    std::unique_ptr<QMessageBox> AboutBox();
+    // The help manual of the loaded language: "Help/<language>/index.html" of the
+    // data directory, Chinese for both Chinese languages, English for the others.
+    QString HelpManualPath() const;
+
+    // The window title: the configured caption when the configuration names its
+    // own, else the language's title (the built-in caption without one).
+    static QString CaptionFor(const Messenger &messenger);
 
     // The skin file of a skin number, "Skin/skin%d.she" of the data directory.
     static QString SkinPath(int skinNumber);
@@ -112,6 +144,8 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    // Lets Undo and Redo through to the window's commands from the panels' fields.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildMenus();
@@ -121,25 +155,50 @@ private:
     void ApplyPaneSizes();
     void ConnectPanel(int kind, QWidget *panel);
     void OnBorderSettingsChanged(NodeId programNode, bool shown);
+    // The locale id of the loaded language (the configured one before any loaded).
+    int LanguageLcid() const;
+    void ApplyLanguage();
     void RetitleMenus();
     void RetitleToolBar();
     void SetPreviewing(bool previewing);
-    void ShowSendResult(bool success);
-    // Puts why a channel failed into words (silent for most reasons).
-    void ShowCommError(CommError error, int portNumber);
+    // The end of a transfer: the result in status pane 3 and in a message, with the
+    // reason and where it was tried when it failed (nothing more when cancelled).
+    void ShowSendResult(const ChannelOutcome &outcome);
     void ShowLaterNotice(int commandId);
     bool SaveToWorkingCopy();
+    // The save on exit; after a failure asks whether to retry, save elsewhere or quit
+    // without saving. False: the operator chose to stay.
+    bool SaveOnExit();
     void LoadAfterClear(const QString &path);
+    // A working copy that could not be read whole is kept aside and the operator told
+    // where; the editor then starts with the default project.
+    void KeepDamagedWorkingCopy(const QString &reason);
+    // A project beyond the controller's limits: its wrong node is selected and named.
+    void ShowProjectProblem();
     void StartWanServerIfNeeded();
-    // The screen data image of `screenNode` for a transfer; nothing on failure.
-    std::optional<QByteArray> BuildImageForSend(NodeId screenNode);
-    void StartTransfer(NodeId screenNode, const QByteArray &image);
 public:
+    // The screen data image of `screenNode` for a transfer; nothing (after telling
+    // why) on failure.
+    std::optional<QByteArray> BuildImageForSend(NodeId screenNode);
+    // Starts the transfer of `image` on the sender's worker; false (after telling
+    // why) when it could not start. The end is told when it comes.
+    bool StartTransfer(NodeId screenNode, const QByteArray &image);
+    // The command of a controller command id for `screenNode`: the command dialog
+    // first where there is one (its choice is remembered in the screen at OK),
+    // then the frame. Nothing when the dialog was cancelled.
+    std::optional<ControllerCommand> CommandFor(int commandId, NodeId screenNode);
+    // A command that failed: the reason and where it was tried.
+    void ShowCommandFailure(const ChannelOutcome &outcome);
+    // The WiFi window over the current screen, modally, in `mode` (0 send, 1-6 the
+    // controller commands).
+    void OpenWiFiWindow(int mode);
     // The controller commands (time calibration, brightness, power on, power off,
-    // timed switch, dot frequency) of the current screen over its serial or LAN
-    // channel, on this thread: the command dialog first where there is one (its
-    // choice is remembered in the screen at OK; Cancel sends nothing), then the
-    // frame, and the success text when the channel reported success.
+    // timed switch, dot frequency) of the current screen over its serial, LAN or
+    // WiFi channel: the command dialog first where there is one (its choice is
+    // remembered in the screen at OK; Cancel sends nothing), then the frame on the
+    // sender's worker with the progress dialog (this returns when it has ended), and
+    // the success text, or the reason and where it was tried. Nothing while a send
+    // or another command runs.
     void RunControllerCommand(int commandId);
     // A command on a USB disk screen: choose the folder (the remembered one while it
     // is on a removable drive), open the USB settings dialog on the command's page
@@ -172,16 +231,20 @@ private:
     std::vector<QMenu *> m_popups;
     std::vector<QAction *> m_toolActions;   // the tool bar buttons in order, without the separator
     std::vector<QLabel *> m_statusPanes;
-    QProgressBar *m_progressBar = nullptr;
     QString m_projectPath;
+    // A damaged working copy that could not be moved aside: never written over.
+    bool m_workingCopyProtected = false;
     bool m_previewing = false;
     FileChooser m_fileChooser;
     DialogRunner m_dialogRunner;
-    std::unique_ptr<SendJob> m_sendJob;   // the transfer running now, if any
+    SendController *m_sender = nullptr;             // sends and commands, one at a time
+    SendProgressDialog *m_sendProgress = nullptr;
     FolderChooser m_folderChooser;
     std::unique_ptr<RemovableDrives> m_removableDrives;
     UsbFolder m_usbFolder;   // the USB disk folder, remembered until the program ends
-    ScreenDataBuilder::Clock m_buildClock;
+    std::unique_ptr<StandardTexts> m_standardTexts;
+    UrlOpener m_urlOpener;
+    WiFiBackendFactory m_wifiBackendFactory;
     std::unique_ptr<CGPRSSession> m_gprsSession;   // created on first use, kept to the end
     CGPRSDlg *m_gprsWindow = nullptr;              // the modeless GPRS window, while it exists
 };

@@ -22,6 +22,7 @@ QMessageBox::StandardButtons ButtonsOf(MessageButtons buttons)
     case MessageButtons::Ok: return QMessageBox::Ok;
     case MessageButtons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
     case MessageButtons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case MessageButtons::RetrySaveAsDiscard: return QMessageBox::Retry | QMessageBox::Save | QMessageBox::Discard;
     }
     return QMessageBox::Ok;
 }
@@ -33,6 +34,9 @@ MessageAnswer AnswerOf(int button)
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
     case QMessageBox::Yes: return MessageAnswer::Yes;
     case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Retry: return MessageAnswer::Retry;
+    case QMessageBox::Save: return MessageAnswer::SaveAs;
+    case QMessageBox::Discard: return MessageAnswer::Discard;
     default: return MessageAnswer::Cancel;   // closed by the window's close button
     }
 }

@@ -24,9 +24,16 @@ QLabel *MakeLabel(const QString &text, const QString &name, int widthPixels, QWi
     return label;
 }
 
+// Kinds whose text the stretch and offset buttons adjust.
 bool HasPages(int kind)
 {
     return kind >= KindSubtitle && kind <= KindTable;
+}
+
+// Kinds the page buttons step through: pages, or an animation's frames.
+bool HasPagesOrFrames(int kind)
+{
+    return HasPages(kind) || kind == KindAnimation;
 }
 
 } // namespace
@@ -95,7 +102,7 @@ CMyControlView::CMyControlView(ProjectDocument *document, Messenger *messenger, 
             ShowStretchAndOffset(NoNode);
         }
     });
-    connect(document, &ProjectDocument::itemChanged, this, [this](CInfo *item) {
+    connect(document, &ProjectDocument::itemChanged, this, [this](const CInfo *item) {
         const CArea *area = m_document->area(m_document->selectedNode());
         if (area && area->SelectedInfo() == item) {
             ShowItemPage(item);
@@ -162,7 +169,7 @@ void CMyControlView::Retitle()
     }
 }
 
-CArea *CMyControlView::SelectedArea() const
+const CArea *CMyControlView::SelectedArea() const
 {
     if (!m_document || !isEnabled())
         return nullptr;
@@ -170,11 +177,11 @@ CArea *CMyControlView::SelectedArea() const
     const int kind = m_document->kind(node);
     if (kind < KindSubtitle || kind > LastAreaKind || m_document->parentOf(node) != m_document->currentProgramNode())
         return nullptr;
-    CArea *area = m_document->area(node);
+    const CArea *area = m_document->area(node);
     return area && area->Selected ? area : nullptr;
 }
 
-CInfo *CMyControlView::SelectedTextItem() const
+const CInfo *CMyControlView::SelectedTextItem() const
 {
     const CArea *area = SelectedArea();
     return area && HasPages(area->Type) ? area->SelectedInfo() : nullptr;
@@ -207,10 +214,11 @@ void CMyControlView::Align(LayoutEditing::Alignment alignment)
 
 void CMyControlView::StepPage(int delta)
 {
-    CInfo *item = SelectedTextItem();
+    const CArea *area = SelectedArea();
+    const CInfo *item = area && HasPagesOrFrames(area->Type) ? area->SelectedInfo() : nullptr;
     if (!item)
         return;
-    // Animations page through their frames here once their item exists.
+    // An animation draws the frame (CAnimationInfo::ShowPage).
     bool changed = false;
     m_document->EditItem(item, [&](CInfo &i) { changed = LayoutEditing::StepPage(i, delta); });
     if (changed)
@@ -219,7 +227,7 @@ void CMyControlView::StepPage(int delta)
 
 void CMyControlView::ChangeStretch(int deltaDots)
 {
-    if (CInfo *item = SelectedTextItem())
+    if (const CInfo *item = SelectedTextItem())
         m_document->EditItem(item, [deltaDots](CInfo &i) {
             i.verticalStretchDots += deltaDots;
             i.Render();
@@ -228,7 +236,7 @@ void CMyControlView::ChangeStretch(int deltaDots)
 
 void CMyControlView::ChangeOffset(int deltaDots)
 {
-    if (CInfo *item = SelectedTextItem())
+    if (const CInfo *item = SelectedTextItem())
         m_document->EditItem(item, [deltaDots](CInfo &i) {
             i.verticalOffsetDots += deltaDots;
             i.Render();

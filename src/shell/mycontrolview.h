@@ -74,9 +74,9 @@ private:
     QToolButton *AddButton(Button id, const char *builtInTip, const char *languageKey);
     // The area of the tree's selected node when it belongs to the current program;
     // null otherwise and while the bar is disabled.
-    CArea *SelectedArea() const;
+    const CArea *SelectedArea() const;
     // The selected item of that area when it is a subtitle, text, picture or table.
-    CInfo *SelectedTextItem() const;
+    const CInfo *SelectedTextItem() const;
 
     QPointer<ProjectDocument> m_document;
     QPointer<Messenger> m_messenger;

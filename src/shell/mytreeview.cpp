@@ -1,13 +1,17 @@
 #include "shell/mytreeview.h"
 
+#include "items/areafit.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
+#include "shell/modelerrorprompt.h"
 #include "shell/shellicons.h"
 
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+
+#include <algorithm>
 
 namespace {
 
@@ -103,11 +107,15 @@ void CMyTreeView::OnNodeAdded(NodeId id)
     item->setIcon(0, ShellIcons::KindIcon(m_document->kind(id)));
     item->setData(0, NodeIdRole, quint32(id));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
+    // A node put back by undo takes its old place among its siblings.
+    const NodeId parent = m_document->parentOf(id);
+    const std::vector<NodeId> &siblings = parent == NoNode ? m_document->screenNodes() : m_document->childrenOf(parent);
+    const int index = int(std::find(siblings.begin(), siblings.end(), id) - siblings.begin());
     if (parentItem) {
-        parentItem->addChild(item);
+        parentItem->insertChild(qMin(index, parentItem->childCount()), item);
         parentItem->setExpanded(true);
     } else {
-        addTopLevelItem(item);
+        insertTopLevelItem(qMin(index, topLevelItemCount()), item);
     }
     m_items[id] = item;
 }
@@ -165,7 +173,9 @@ void CMyTreeView::OnItemEdited(QTreeWidgetItem *item)
     if (typed == m_document->label(id))
         return;
     // An empty text, or a screen name another screen has, keeps the old label.
-    if (typed.isEmpty() || !m_document->Rename(id, typed)) {
+    const ModelError refusal = typed.isEmpty() ? ModelError::EmptyName : m_document->Rename(id, typed);
+    if (refusal != ModelError::None) {
+        ShowModelError(m_messenger, refusal);
         SyncGuard guard(m_syncing);
         item->setText(0, m_document->label(id));
     }
@@ -175,7 +185,9 @@ NodeId CMyTreeView::AddProgram()
 {
     if (!m_document || m_document->selectedNode() == NoNode)
         return NoNode;
-    return m_document->AddProgram();
+    const Result<NodeId, ModelError> added = m_document->AddProgram();
+    ShowModelError(m_messenger, added.error);
+    return added.value;
 }
 
 bool CMyTreeView::AddArea(int kind)
@@ -183,49 +195,42 @@ bool CMyTreeView::AddArea(int kind)
     if (!m_document)
         return false;
     const Rect windowRect = m_windowRect ? m_windowRect() : Rect{};
-    const NodeId added = m_document->AddArea(kind, windowRect);
-    if (added == NoNode)
+    Result<NodeId, ModelError> added;
+    {
+        // The new area and the size it takes undo as one step.
+        const ProjectDocument::Change change(*m_document);
+        added = m_document->AddArea(kind, windowRect);
+        // A new date, timing or lunar area takes the size of its content.
+        if (added.ok())
+            RefitAreaToContent(*m_document, added.value);
+    }
+    if (!added.ok()) {
+        ShowModelError(m_messenger, added.error);
         return false;
-    emit areaAdded(added, kind);
+    }
+    emit areaAdded(added.value, kind);
     return true;
 }
 
 bool CMyTreeView::DeleteSelected()
 {
-    return m_document && m_document->DeleteSelected();
+    if (!m_document)
+        return false;
+    const int kind = m_document->kind(m_document->selectedNode());
+    if (kind < 0)
+        return false;
+    // Anything but OK (also a question without a text) keeps the node.
+    if (!m_messenger || !IsAccepted(m_messenger->Message(DeleteQuestionFor(kind), QuestionOkCancel)))
+        return false;
+    const ModelError refusal = m_document->DeleteSelected();
+    ShowModelError(m_messenger, refusal);
+    return refusal == ModelError::None;
 }
 
 void CMyTreeView::StartRename()
 {
     if (QTreeWidgetItem *item = currentItem())
         editItem(item, 0);
-}
-
-bool CMyTreeView::CheckBeforeSend(NodeId screenNode, bool testStorage)
-{
-    if (!m_document)
-        return false;
-    SendCheckOptions options = m_sendOptions;
-    options.testStorage = testStorage;
-    const NodeId screen = screenNode != NoNode ? screenNode : m_document->CurrentScreen();
-    const SendCheckFailure failure = CheckScreenBeforeSend(*m_document, screen, options);
-    if (!failure.failed())
-        return true;
-    if (m_messenger) {
-        if (failure.namePrefix.isEmpty())
-            m_messenger->Message(failure.promptKey);
-        else if (const QString text = m_messenger->Text(QStringLiteral("Prompt"), failure.promptKey); !text.isEmpty())
-            m_messenger->MessageText(failure.namePrefix + text);
-    }
-    return false;
-}
-
-qint64 CMyTreeView::EstimatedSize(NodeId screenNode) const
-{
-    if (!m_document)
-        return 0;
-    const NodeId screen = screenNode != NoNode ? screenNode : m_document->CurrentScreen();
-    return ::EstimatedSize(*m_document, screen, m_sendOptions.itemSize);
 }
 
 void CMyTreeView::keyPressEvent(QKeyEvent *event)

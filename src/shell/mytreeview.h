@@ -2,7 +2,6 @@
 
 #include "model/nodekind.h"
 #include "model/rect.h"
-#include "screendata/sendcheck.h"
 
 #include <QPointer>
 #include <QTreeWidget>
@@ -17,8 +16,7 @@ class QMenu;
 // The project tree: screens, their programs and the programs' areas, mirrored
 // from the document through its signals (each item's data is its NodeId, its icon
 // the picture of its kind). It adds, renames, deletes and selects nodes through the
-// document and checks a screen before it is sent. Does not own the document or
-// the messenger.
+// document. Does not own the document or the messenger.
 class CMyTreeView : public QTreeWidget
 {
     Q_OBJECT
@@ -29,7 +27,6 @@ public:
 
     // Where new areas are built: the LED screen window's client rectangle.
     void SetWindowRectProvider(std::function<Rect()> provider) { m_windowRect = std::move(provider); }
-    void SetSendCheckOptions(SendCheckOptions options) { m_sendOptions = std::move(options); }
 
     NodeId AddProgram();
     // Adds an area of `kind` to the program the selection points at; false when refused.
@@ -38,11 +35,6 @@ public:
     bool DeleteSelected();
     // Starts in-place editing of the selected node's label.
     void StartRename();
-
-    // The pre-send check of `screenNode` (NoNode: the current screen); shows the
-    // failure's message and returns false on the first failure.
-    bool CheckBeforeSend(NodeId screenNode = NoNode, bool testStorage = true);
-    qint64 EstimatedSize(NodeId screenNode = NoNode) const;
 
     QTreeWidgetItem *itemOf(NodeId id) const;
     NodeId nodeOf(const QTreeWidgetItem *item) const;
@@ -71,7 +63,6 @@ private:
     QPointer<ProjectDocument> m_document;
     QPointer<Messenger> m_messenger;
     std::function<Rect()> m_windowRect;
-    SendCheckOptions m_sendOptions;
     std::unordered_map<NodeId, QTreeWidgetItem *> m_items;
     QMenu *m_contextMenu;
     QAction *m_deleteAction;

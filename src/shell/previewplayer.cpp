@@ -36,17 +36,20 @@ int PreviewPlayer::BorderIntervalMs(const CProgramInfo &program)
     return EffectFrameIntervalMs(program.Speed);
 }
 
-void PreviewPlayer::Start(const std::vector<CArea *> &areas)
+void PreviewPlayer::Start(const std::vector<const CArea *> &areas, const ItemCopier &copy)
 {
     Stop();
     int nextTimerId = FirstAreaTimerId;
-    for (CArea *area : areas) {
+    for (const CArea *area : areas) {
         auto state = std::make_unique<AreaState>();
         state->area = area;
+        for (const auto &item : area->Infos)
+            if (std::unique_ptr<CInfo> copied = copy ? copy(*item) : nullptr)
+                state->items.push_back(std::move(copied));
         m_areas.push_back(std::move(state));
         const int index = int(m_areas.size()) - 1;
         AreaState &added = *m_areas.back();
-        added.itemIndex = area->Infos.empty() ? -1 : 0;
+        added.itemIndex = added.items.empty() ? -1 : 0;
         added.preparedCount = 0;
         if (added.itemIndex >= 0 && PlaysEffects(area->Type))
             PrepareItem(index, 0);
@@ -86,9 +89,9 @@ CInfo *PreviewPlayer::currentItem(int index) const
     if (index < 0 || index >= areaCount())
         return nullptr;
     const AreaState &state = *m_areas[size_t(index)];
-    if (state.itemIndex < 0 || state.itemIndex >= int(state.area->Infos.size()))
+    if (state.itemIndex < 0 || state.itemIndex >= int(state.items.size()))
         return nullptr;
-    return state.area->Infos[size_t(state.itemIndex)].get();
+    return state.items[size_t(state.itemIndex)].get();
 }
 
 void PreviewPlayer::PrepareItem(int index, int itemIndex)
@@ -105,7 +108,7 @@ void PreviewPlayer::PrepareItem(int index, int itemIndex)
             item->frameBitmap.fill(Qt::black);
         // A continuous move carries on from the last picture of the item before it.
         if (itemIndex > 0) {
-            const QImage &previous = state.area->Infos[size_t(itemIndex - 1)]->frameBitmap;
+            const QImage &previous = state.items[size_t(itemIndex - 1)]->frameBitmap;
             if (!previous.isNull()) {
                 QPainter painter(&item->frameBitmap);
                 painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -133,7 +136,7 @@ PreviewPlayer::TickResult PreviewPlayer::AreaTick(int index)
                 return TickResult::Idle;
             }
             state.holdAccumulatorMs = 0;
-            const int itemCount = int(state.area->Infos.size());
+            const int itemCount = int(state.items.size());
             if (engine.allDone() && itemCount > 1) {
                 PrepareItem(index, (state.itemIndex + 1) % itemCount);
                 state.intervalMs = AreaIntervalMs(*state.area, currentItem(index));
@@ -144,9 +147,14 @@ PreviewPlayer::TickResult PreviewPlayer::AreaTick(int index)
         return TickResult::Drawn;
     }
     if (kind == KindAnimation) {
-        // The animation's frames are drawn by the item itself; the window shows the
-        // frame bitmap as it stands.
-        ++state.animationFrame;
+        // One frame per tick, drawn by the item into its frame bitmap; after the last
+        // frame the first comes again.
+        if (state.animationFrame < item->pageCount) {
+            item->ShowPage(state.animationFrame);
+            ++state.animationFrame;
+        }
+        if (state.animationFrame >= item->pageCount)
+            state.animationFrame = 0;
         return TickResult::Drawn;
     }
     item->Render();

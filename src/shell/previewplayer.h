@@ -2,6 +2,7 @@
 
 #include "effects/effectengine.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,8 +14,8 @@ struct CProgramInfo;
 // screen window starts one timer per area under the ids this player hands out and
 // calls AreaTick for each tick it receives. The player moves each area's engine by
 // exactly one frame per tick, however late the tick comes, so a busy machine slows
-// the preview down but never makes it skip or repeat frames. It reads and writes the
-// items' bitmaps; it owns none of the areas.
+// the preview down but never makes it skip or repeat frames. It plays copies of the
+// items, which it owns, so the project stays as it is; it owns none of the areas.
 class PreviewPlayer
 {
 public:
@@ -31,9 +32,13 @@ public:
         ItemChanged,   // the next item came up: restart the area's timer with intervalMs
     };
 
+    // Makes the preview's own copy of an item (null: the item is left out).
+    using ItemCopier = std::function<std::unique_ptr<CInfo>(const CInfo &item)>;
+
     struct AreaState
     {
-        CArea *area = nullptr;
+        const CArea *area = nullptr;
+        std::vector<std::unique_ptr<CInfo>> items;   // copies of the area's items, in order
         int timerId = 0;             // 0: no timer
         int intervalMs = 0;
         int itemIndex = -1;          // the item being previewed, -1 none
@@ -49,11 +54,11 @@ public:
     // The border timer's interval: the program's Speed x 40 ms.
     static int BorderIntervalMs(const CProgramInfo &program);
 
-    // Starts the preview of `areas` (area list order): each area's first item becomes
-    // the item being previewed (kinds 2-5 are prepared) and gets the next timer id.
-    void Start(const std::vector<CArea *> &areas);
-    // Ends the preview: no item is previewed, every timer id is 0. The caller
-    // re-renders the selected items.
+    // Starts the preview of `areas` (area list order) on copies of their items made
+    // by `copy`: each area's first item becomes the item being previewed (kinds 2-5
+    // are prepared) and gets the next timer id.
+    void Start(const std::vector<const CArea *> &areas, const ItemCopier &copy);
+    // Ends the preview: no item is previewed, every timer id is 0, the copies go.
     void Stop();
     bool running() const { return m_running; }
     // True when an area of the preview has its frame on (the frame timer runs).
@@ -70,7 +75,7 @@ public:
 
     int areaCount() const { return int(m_areas.size()); }
     const AreaState &areaState(int index) const { return *m_areas[size_t(index)]; }
-    // The item being previewed in area `index`, null when none.
+    // The preview's copy of the item being previewed in area `index`, null when none.
     CInfo *currentItem(int index) const;
     // False when the frame bitmap of area `index` is not to be copied to the window
     // (items of kinds 6-10 with effect 19 before the engine moved).

@@ -339,9 +339,11 @@ void ProgramPanel::OnPlayMode(int type)
 void ProgramPanel::OnBorderShown(bool shown)
 {
     UpdateEnabling();
-    if (m_loading)
+    if (m_loading || !m_document)
         return;
     const int pattern = qMax(0, m_pattern->currentIndex());
+    // The border and the areas fitted inside it undo together.
+    const ProjectDocument::Change change(*m_document);
     Edit([shown, pattern](CProgramInfo &p) {
         p.Show = shown ? 1 : 0;
         if (shown)
@@ -352,8 +354,9 @@ void ProgramPanel::OnBorderShown(bool shown)
 
 void ProgramPanel::OnPattern(int index)
 {
-    if (index < 0)
+    if (index < 0 || !m_document)
         return;
+    const ProjectDocument::Change change(*m_document);
     Edit([index](CProgramInfo &p) { p.SetBorder(index); });
     emit borderSettingsChanged(ProgramNode(), m_showBorder->isChecked());
 }

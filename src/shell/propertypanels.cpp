@@ -2,10 +2,17 @@
 
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
+#include "shell/animationpanel.h"
 #include "shell/captioneditor.h"
 #include "shell/captionpanel.h"
+#include "shell/datepanel.h"
+#include "shell/dialpanel.h"
+#include "shell/imagepanel.h"
+#include "shell/lunarpanel.h"
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
+#include "shell/textpanel.h"
+#include "shell/timingpanel.h"
 
 #include <map>
 
@@ -17,16 +24,13 @@ std::map<int, PropertyPanelFactory> &Registered()
     return factories;
 }
 
-// The subtitle panel shows whichever subtitle area is selected.
-QWidget *MakeCaptionPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
+// An area panel (of `Kind`) that starts on the selected area of its kind; it follows
+// the selection itself from then on.
+template <typename Panel, int Kind, typename... Arguments>
+QWidget *MakeFollowingPanel(ProjectDocument *document, Messenger *messenger, QWidget *parent)
 {
-    auto *panel = new CaptionPanel(document, messenger, parent);
-    const auto follow = [panel, document] {
-        if (document->kind(document->selectedNode()) == KindSubtitle)
-            panel->SetArea(document->selectedNode());
-    };
-    QObject::connect(document, &ProjectDocument::selectionChanged, panel, follow);
-    follow();
+    auto *panel = new Panel(Arguments{Kind}..., document, messenger, parent);
+    panel->FollowSelection();
     return panel;
 }
 
@@ -36,7 +40,15 @@ PropertyPanelFactory BuiltInPanelFactory(int kind)
     switch (kind) {
     case KindScreen: return MakePanel<ScreenInfoPanel>;
     case KindProgram: return MakePanel<ProgramPanel>;
-    case KindSubtitle: return MakeCaptionPanel;
+    case KindSubtitle: return MakeFollowingPanel<CaptionPanel, KindSubtitle>;
+    case KindText: return MakeFollowingPanel<TextPanel, KindText>;
+    case KindPicture: return MakeFollowingPanel<ImagePanel, KindPicture, int>;
+    case KindTable: return MakeFollowingPanel<ImagePanel, KindTable, int>;
+    case KindAnimation: return MakeFollowingPanel<AnimationPanel, KindAnimation>;
+    case KindDial: return MakePanel<DialPanel>;
+    case KindDate: return MakePanel<DatePanel>;
+    case KindTiming: return MakePanel<TimingPanel>;
+    case KindLunar: return MakePanel<LunarPanel>;
     default: return {};
     }
 }

@@ -7,6 +7,7 @@
 #include "shell/boardcountlist.h"
 #include "shell/commmodename.h"
 #include "shell/customwhdlg.h"
+#include "shell/modelerrorprompt.h"
 #include "shell/settingtext.h"
 #include "shell/shellicons.h"
 
@@ -732,7 +733,7 @@ void CSetScreenPDlg::AddScreen()
     if (!m_document)
         return;
     if (m_screenList->count() > MaxListedScreens) {
-        m_document->Message(QStringLiteral("HasReachedTheMaximumNumberOfScreensUnableToAdd"));
+        ShowModelError(m_messenger, ModelError::TooManyScreens);
         return;
     }
     // The dialog lists the project's screens by name, so the project's automatic
@@ -765,9 +766,12 @@ void CSetScreenPDlg::AddScreen()
     if (m_dataPolarityList->currentIndex() >= 0)
         copy.DataPolarity = quint8(m_dataPolarityList->currentIndex());
 
-    const NodeId node = m_document->AddScreen(std::make_unique<CScreenInfo>(copy));
-    if (node == NoNode)
+    const Result<NodeId, ModelError> added = m_document->AddScreen(std::make_unique<CScreenInfo>(copy));
+    if (!added.ok()) {
+        ShowModelError(m_messenger, added.error);
         return;
+    }
+    const NodeId node = added.value;
     auto *item = new QListWidgetItem(ShellIcons::KindIcon(KindScreen), copy.Name, m_screenList);
     m_copies.emplace(item, copy);
     m_screenList->setCurrentItem(item);
@@ -780,11 +784,12 @@ void CSetScreenPDlg::DeleteScreen()
         return;
     QListWidgetItem *item = m_screenList->currentItem();
     if (!item) {
-        m_document->Message(QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"));
+        if (m_messenger)
+            m_messenger->Message(QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"));
         return;
     }
     if (m_screenList->count() <= 1) {
-        m_document->Message(QStringLiteral("DeleteCanNotBeExecutedAtLeastOneScreenShouldBeFoundOnScreenDisplayList"));
+        ShowModelError(m_messenger, ModelError::LastScreen);
         return;
     }
     const QString name = item->text();
@@ -817,7 +822,7 @@ bool CSetScreenPDlg::SaveSettings()
         if (screen->Width != copy.Width || screen->Height != copy.Height || screen->Colors != copy.Colors) {
             if (!asked) {
                 asked = true;
-                if (!IsAccepted(m_document->Message(
+                if (!m_messenger || !IsAccepted(m_messenger->Message(
                         QStringLiteral("ScreenWideLengthColorHasChangedWillClearTheProgramDoYouWantToContinue"),
                         ClearQuestion)))
                     return false;

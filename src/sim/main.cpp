@@ -9,6 +9,7 @@
 #include "sim/virtualcontroller.h"
 
 #include <QByteArray>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -31,42 +32,16 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
 
-const char *const Usage =
-    "usage: brivane-sim [--serial] [--udp [ADDR:]PORT] [--tcp [ADDR:]PORT] [--relay [ADDR:]PORT] [options]\n"
-    "\n"
+const char *const Description =
     "A virtual controller card. Each channel prints where it listens, then every\n"
-    "command it receives is logged in words.\n"
-    "\n"
-    "  --serial             create a pseudo-terminal and play the serial controller\n"
-    "                       (its path is printed: point COM<n> of [SerialPort] at it)\n"
-    "  --udp [ADDR:]PORT    play the LAN controller on a UDP port (ADDR 127.0.0.1 unless given;\n"
-    "                       port 0 picks a free one)\n"
-    "  --tcp [ADDR:]PORT    play the WiFi controller on a TCP port (same rules)\n"
-    "  --relay [ADDR:]PORT  play the GPRS relay server on a TCP port (same rules; point IP\n"
-    "                       and Port of [GPRS] at it)\n"
-    "  --relay-account ACCOUNT:PASSWORD\n"
-    "                       an account of the relay (repeatable; default demo:demo)\n"
-    "  --relay-verify-password P\n"
-    "                       the secondary password (default: the account's password)\n"
-    "  --relay-device NUMBER[:NAME[:online|offline|busy[:SIGNAL[:SETTINGS]]]]\n"
-    "                       a device of the relay (repeatable); SETTINGS as the editor\n"
-    "                       stores them, \"card|width|height|scan|row\"\n"
-    "  --relay-push AFTER_MS:NUMBER:online|offline|busy|signal=Q\n"
-    "                       push a state change or a signal report after a login\n"
-    "  --relay-fault KIND   split | merge | garbage | refuse-login | expired |\n"
-    "                       drop-after-login | no-ack | refuse (repeatable)\n"
-    "  --out DIR            keep each received image as DIR/image-N.bin (relay uploads as\n"
-    "                       DIR/upload-N-DEVICE.bin and .7z) and what the sign\n"
-    "                       would show as DIR/image-N-pP-aA-iI-pageK.png (program, area,\n"
-    "                       item, page; -stripK for moving items, -frameK for frame effects)\n"
-    "  --fault KIND         wrong-start | no-final | slow\n"
-    "  --slow-ms N          delay of each answer with --fault slow (default 1500)\n"
-    "  --max-seconds N      stop after N seconds (default: run until SIGINT/SIGTERM)\n"
-    "  --help               print this text\n";
+    "command it receives is logged in words. Every screen data image is checked as a\n"
+    "card checks it and answered with 0x88 only when it is valid. With --relay it also\n"
+    "plays the GPRS relay server with its devices.";
 
 volatile sig_atomic_t g_stop = 0;
 
@@ -320,61 +295,125 @@ bool OpenSerial(Channel &channel)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.contains(QStringLiteral("--help"))) {
-        std::fputs(Usage, args.isEmpty() ? stderr : stdout);
-        return args.isEmpty() ? 2 : 0;
+    QCoreApplication::setApplicationName(QStringLiteral("brivane-sim"));
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromLatin1(Description));
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption serialOption(
+        QStringLiteral("serial"),
+        QStringLiteral("Create a pseudo-terminal and play the serial controller (its path is printed: "
+                       "point COM<n> of [SerialPort] at it)."));
+    const QCommandLineOption udpOption(QStringLiteral("udp"),
+                                       QStringLiteral("Play the LAN controller on a UDP port (ADDR 127.0.0.1 unless "
+                                                      "given; port 0 picks a free one)."),
+                                       QStringLiteral("[ADDR:]PORT"));
+    const QCommandLineOption tcpOption(QStringLiteral("tcp"),
+                                       QStringLiteral("Play the WiFi controller on a TCP port (same rules)."),
+                                       QStringLiteral("[ADDR:]PORT"));
+    const QCommandLineOption outOption(
+        QStringLiteral("out"),
+        QStringLiteral("Keep each received image as DIR/image-N.bin (relay uploads as DIR/upload-N-DEVICE.bin and "
+                       ".7z) and what the sign would show as "
+                       "DIR/image-N-pP-aA-iI-pageK.png (program, area, item, page; -stripK for moving items, "
+                       "-frameK for frame effects)."),
+        QStringLiteral("DIR"));
+    const QCommandLineOption faultOption(QStringLiteral("fault"), QStringLiteral("wrong-start | no-final | slow."),
+                                         QStringLiteral("KIND"));
+    const QCommandLineOption slowOption(QStringLiteral("slow-ms"),
+                                        QStringLiteral("Delay of each answer with --fault slow (default 1500)."),
+                                        QStringLiteral("N"));
+    const QCommandLineOption maxSecondsOption(
+        QStringLiteral("max-seconds"), QStringLiteral("Stop after N seconds (default: run until SIGINT/SIGTERM)."),
+        QStringLiteral("N"));
+    const QCommandLineOption relayOption(
+        QStringLiteral("relay"),
+        QStringLiteral("Play the GPRS relay server on a TCP port (same rules; point IP and Port of [GPRS] at it)."),
+        QStringLiteral("[ADDR:]PORT"));
+    const QCommandLineOption relayAccountOption(
+        QStringLiteral("relay-account"), QStringLiteral("An account of the relay (repeatable; default demo:demo)."),
+        QStringLiteral("ACCOUNT:PASSWORD"));
+    const QCommandLineOption relayVerifyOption(QStringLiteral("relay-verify-password"),
+                                               QStringLiteral("The secondary password (default: the account's password)."),
+                                               QStringLiteral("P"));
+    const QCommandLineOption relayDeviceOption(
+        QStringLiteral("relay-device"),
+        QStringLiteral("A device of the relay (repeatable); SETTINGS as the editor stores them, "
+                       "\"card|width|height|scan|row\"."),
+        QStringLiteral("NUMBER[:NAME[:online|offline|busy[:SIGNAL[:SETTINGS]]]]"));
+    const QCommandLineOption relayPushOption(
+        QStringLiteral("relay-push"), QStringLiteral("Push a state change or a signal report after a login (repeatable)."),
+        QStringLiteral("AFTER_MS:NUMBER:online|offline|busy|signal=Q"));
+    const QCommandLineOption relayFaultOption(
+        QStringLiteral("relay-fault"),
+        QStringLiteral("split | merge | garbage | refuse-login | expired | drop-after-login | no-ack | refuse (repeatable)."),
+        QStringLiteral("KIND"));
+    const QCommandLineOption *const relayValueOptions[] = {&relayAccountOption, &relayVerifyOption, &relayDeviceOption,
+                                                           &relayPushOption, &relayFaultOption};
+    parser.addOptions({serialOption, udpOption, tcpOption, relayOption, relayAccountOption, relayVerifyOption,
+                       relayDeviceOption, relayPushOption, relayFaultOption, outOption, faultOption, slowOption,
+                       maxSecondsOption});
+
+    const auto fail = [&parser](const QString &message) {
+        std::fprintf(stderr, "brivane-sim: %s\n%s", message.toLocal8Bit().constData(),
+                     parser.helpText().toLocal8Bit().constData());
+        return 2;
+    };
+    // Qt's words name the option: "Unknown option 'bogus'."
+    if (!parser.parse(QCoreApplication::arguments()))
+        return fail(parser.errorText());
+    if (parser.isSet(helpOption)) {
+        std::fputs(parser.helpText().toLocal8Bit().constData(), stdout);
+        return 0;
     }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("unexpected argument \"%1\"").arg(parser.positionalArguments().first()));
 
     Simulator simulator;
-    bool serial = false;
+    const bool serial = parser.isSet(serialOption);
     std::optional<Endpoint> udp;
     std::optional<Endpoint> tcp;
     std::optional<Endpoint> relay;
+    for (const auto &[option, endpoint] :
+         {std::pair{&udpOption, &udp}, std::pair{&tcpOption, &tcp}, std::pair{&relayOption, &relay}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *endpoint = ParseEndpoint(parser.value(*option));
+        if (!*endpoint)
+            return fail(QStringLiteral("bad endpoint \"%1\"").arg(parser.value(*option)));
+    }
     RelayOptions relayOptions;
-    int maxSeconds = 0;
-    auto fail = [](const QString &message) {
-        std::fprintf(stderr, "brivane-sim: %s\n%s", message.toLocal8Bit().constData(), Usage);
-        return 2;
-    };
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == QStringLiteral("--serial")) {
-            serial = true;
-        } else if ((arg == QStringLiteral("--udp") || arg == QStringLiteral("--tcp")) && hasValue) {
-            const auto endpoint = ParseEndpoint(args[++i]);
-            if (!endpoint)
-                return fail(QStringLiteral("bad endpoint \"%1\"").arg(args[i]));
-            (arg == QStringLiteral("--udp") ? udp : tcp) = endpoint;
-        } else if (arg == QStringLiteral("--relay") && hasValue) {
-            relay = ParseEndpoint(args[++i]);
-            if (!relay)
-                return fail(QStringLiteral("bad endpoint \"%1\"").arg(args[i]));
-        } else if (QString error; hasValue && ParseRelayOption(arg, args[i + 1], relayOptions, error)) {
-            ++i;
+    for (const QCommandLineOption *option : relayValueOptions) {
+        for (const QString &value : parser.values(*option)) {
+            QString error;
+            ParseRelayOption(QStringLiteral("--") + option->names().first(), value, relayOptions, error);
             if (!error.isEmpty())
                 return fail(error);
-        } else if (arg == QStringLiteral("--out") && hasValue) {
-            simulator.outDir = args[++i];
-            QDir().mkpath(simulator.outDir);
-        } else if (arg == QStringLiteral("--fault") && hasValue) {
-            const QString kind = args[++i];
-            if (kind == QStringLiteral("wrong-start"))
-                simulator.fault = ControllerFault::WrongStart;
-            else if (kind == QStringLiteral("no-final"))
-                simulator.fault = ControllerFault::NoFinal;
-            else if (kind == QStringLiteral("slow"))
-                simulator.fault = ControllerFault::Slow;
-            else
-                return fail(QStringLiteral("unknown fault \"%1\"").arg(kind));
-        } else if (arg == QStringLiteral("--slow-ms") && hasValue) {
-            simulator.slowMs = args[++i].toInt();
-        } else if (arg == QStringLiteral("--max-seconds") && hasValue) {
-            maxSeconds = args[++i].toInt();
-        } else {
-            return fail(QStringLiteral("unknown argument \"%1\"").arg(arg));
         }
+    }
+    if (parser.isSet(outOption)) {
+        simulator.outDir = parser.value(outOption);
+        QDir().mkpath(simulator.outDir);
+    }
+    if (parser.isSet(faultOption)) {
+        const QString kind = parser.value(faultOption);
+        if (kind == QStringLiteral("wrong-start"))
+            simulator.fault = ControllerFault::WrongStart;
+        else if (kind == QStringLiteral("no-final"))
+            simulator.fault = ControllerFault::NoFinal;
+        else if (kind == QStringLiteral("slow"))
+            simulator.fault = ControllerFault::Slow;
+        else
+            return fail(QStringLiteral("unknown fault \"%1\"").arg(kind));
+    }
+    int maxSeconds = 0;
+    for (const auto &[option, number] : {std::pair{&slowOption, &simulator.slowMs}, std::pair{&maxSecondsOption, &maxSeconds}}) {
+        if (!parser.isSet(*option))
+            continue;
+        bool ok = false;
+        *number = parser.value(*option).toInt(&ok);
+        if (!ok || *number < 0)
+            return fail(QStringLiteral("--%1 takes a number, not \"%2\"").arg(option->names().first(), parser.value(*option)));
     }
     if (!serial && !udp && !tcp && !relay)
         return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp, --relay"));

@@ -1,32 +1,21 @@
 #include "sim/signpictures.h"
 
+#include "items/packplanes.h"
 #include "model/effectcode.h"
-#include "screendata/screendatareader.h"
+#include "screendata/screendataformat.h"
+#include "screendata/screendatavalidator.h"
 
 #include <QColor>
 
 namespace {
 
-// Area type codes of the image (the item kinds behind them).
-constexpr int BitmapAreaCode = 1;      // subtitle, text, picture, table
-constexpr int AnimationAreaCode = 4;
-
-const char *ReadErrorText(ScreenDataReadError error)
-{
-    switch (error) {
-    case ScreenDataReadError::None: return "none";
-    case ScreenDataReadError::TooShort: return "too short for a screen data image";
-    case ScreenDataReadError::BadHeader: return "the header's constant bytes are wrong";
-    case ScreenDataReadError::BadTerminator: return "no terminator 0x04 before the trailer";
-    case ScreenDataReadError::BadOffset: return "an offset points outside the image";
-    case ScreenDataReadError::Truncated: return "a record runs into the terminator";
-    }
-    return "unknown";
-}
+using namespace ScreenDataFormat;
 
 int PlaneCountOf(int colors)
 {
-    return colors >= 2 ? 3 : colors == 1 ? 2 : 1;
+    PlanePacking packing;
+    packing.colors = colors;
+    return packing.PlaneCount(true);
 }
 
 // A picture of `widthDots` x `heightDots` from the bit planes at `planes` (each
@@ -62,67 +51,41 @@ struct ItemPlace
     QString Name() const { return QStringLiteral("p%1-a%2-i%3").arg(program).arg(area).arg(item); }
 };
 
-// Pictures of one bitmap or animation item; a fault when its block has the wrong size.
+// Pictures of one bitmap or animation item of a valid image, whose data block has
+// the size its header gives.
 void DecodeItem(const std::vector<quint8> &bytes, const ScreenDataLayout::Area &area, const ScreenDataLayout::Item &item,
                 int planeCount, const ItemPlace &place, SignPictureResult &result)
 {
     const int areaWidth = area.widthDots;
     const int areaHeight = area.heightDots;
     const quint8 *block = bytes.data() + item.dataIndex;
-    auto addFault = [&](qint64 expectedBytes) {
-        result.faults << QStringLiteral("item %1 data block %2 bytes, %3 expected")
-                             .arg(place.Name())
-                             .arg(qulonglong(item.dataBytes))
-                             .arg(expectedBytes);
-    };
 
     // Frames one after another, each its planes in turn (frame effects, animations).
-    auto decodeFrames = [&](int frames, const QString &word) {
+    auto decodeFrames = [&](int frames) {
         const qint64 planeBytes = qint64(areaWidth) * areaHeight / 8;
-        const qint64 expected = planeBytes * planeCount * frames;
-        if (qint64(item.dataBytes) != expected) {
-            addFault(expected);
-            return;
-        }
         for (int f = 0; f < frames; ++f) {
             std::vector<const quint8 *> planes;
             for (int p = 0; p < planeCount; ++p)
                 planes.push_back(block + (qint64(f) * planeCount + p) * planeBytes);
-            result.pictures.push_back({QStringLiteral("%1-%2%3").arg(place.Name(), word).arg(f + 1),
+            result.pictures.push_back({QStringLiteral("%1-frame%2").arg(place.Name()).arg(f + 1),
                                        PlanesToImage(planes, planeBytes, 0, areaWidth, areaHeight)});
         }
     };
 
-    if (area.typeCode == AnimationAreaCode) {
-        decodeFrames(item.countField, QStringLiteral("frame"));
-        return;
-    }
     const int effect = item.effect;
-    const int contentWidth = item.widthField;
-    if (EffectGroupOf(effect) == EffectGroup::Frame) {
-        decodeFrames(item.countField, QStringLiteral("frame"));
+    if (area.typeCode == AnimationArea || EffectGroupOf(effect) == EffectGroup::Frame) {
+        decodeFrames(item.countField);
         return;
     }
+    const int contentWidth = item.widthField;
     if (IsMoveEffect(effect)) {
         // Whole-plane order: the content strip of countField rows, red, green, blue.
         const int rows = item.countField;
         const qint64 planeBytes = qint64(contentWidth) * rows / 8;
-        const qint64 expected = planeBytes * planeCount;
-        if (qint64(item.dataBytes) != expected) {
-            addFault(expected);
-            return;
-        }
         std::vector<const quint8 *> planes;
         for (int p = 0; p < planeCount; ++p)
             planes.push_back(block + p * planeBytes);
         result.pictures.push_back({place.Name() + QStringLiteral("-strip"), PlanesToImage(planes, planeBytes, 0, contentWidth, rows)});
-        return;
-    }
-    if (!IsPageEffect(effect) || item.countField <= 0) {
-        result.notes << QStringLiteral("item %1 has effect %2 and %3 pages: nothing to show")
-                            .arg(place.Name())
-                            .arg(effect)
-                            .arg(item.countField);
         return;
     }
     // Page order: red page 1, green page 1, blue page 1, red page 2, ... Each page is
@@ -130,11 +93,6 @@ void DecodeItem(const std::vector<quint8> &bytes, const ScreenDataLayout::Area &
     const int pages = item.countField;
     const qint64 planeBytes = qint64(contentWidth) * pages * areaHeight / 8;
     const qint64 pageBytes = planeBytes / pages;
-    const qint64 expected = pageBytes * pages * planeCount;
-    if (qint64(item.dataBytes) != expected) {
-        addFault(expected);
-        return;
-    }
     std::vector<std::vector<quint8>> wholePlanes(static_cast<size_t>(planeCount));
     for (int page = 0; page < pages; ++page)
         for (int p = 0; p < planeCount; ++p) {
@@ -164,21 +122,14 @@ SignPictureResult SignPictures::Decode(const QByteArray &image)
 {
     SignPictureResult result;
     const std::vector<quint8> bytes(image.begin(), image.end());
-    const ScreenDataReadResult read = ScreenDataReader::Read(bytes);
-    if (!read.ok()) {
-        result.faults << QString::fromLatin1(ReadErrorText(read.error));
+    const ScreenDataValidation validation = ScreenDataValidator::Validate(bytes);
+    for (const ScreenDataFinding &finding : validation.findings)
+        result.faults << ScreenDataFindingText(finding);
+    result.valid = validation.ok();
+    if (!validation.read.ok())
         return result;
-    }
-    const ScreenDataLayout &layout = read.layout;
-    if (!layout.lengthFieldMatches)
-        result.faults << QStringLiteral("length field %1 does not match %2 bytes").arg(layout.lengthField).arg(image.size());
-    if (!layout.checksum1Matches)
-        result.faults << QStringLiteral("checksum 1 differs");
-    if (!layout.timeStampSumMatches)
-        result.faults << QStringLiteral("time stamp sum differs");
-    if (!layout.checksum2Matches)
-        result.faults << QStringLiteral("checksum 2 differs");
 
+    const ScreenDataLayout &layout = validation.read.layout;
     const int planeCount = PlaneCountOf(layout.colors);
     int areas = 0, items = 0;
     for (size_t p = 0; p < layout.programs.size(); ++p) {
@@ -188,8 +139,11 @@ SignPictureResult SignPictures::Decode(const QByteArray &image)
             ++areas;
             for (size_t i = 0; i < area.items.size(); ++i) {
                 ++items;
+                // A card shows nothing of an image it refused.
+                if (!result.valid)
+                    continue;
                 const ItemPlace place{int(p + 1), int(a + 1), int(i + 1)};
-                if (area.typeCode == BitmapAreaCode || area.typeCode == AnimationAreaCode)
+                if (area.typeCode == BitmapArea || area.typeCode == AnimationArea)
                     DecodeItem(bytes, area, area.items[i], planeCount, place, result);
                 else
                     result.notes << QStringLiteral("item %1: clock-like data block of %2 bytes (area type %3)")
@@ -208,6 +162,5 @@ SignPictureResult SignPictures::Decode(const QByteArray &image)
                          .arg(layout.widthDots)
                          .arg(layout.heightDots)
                          .arg(plural(planeCount, "colour plane"));
-    result.valid = result.faults.isEmpty();
     return result;
 }

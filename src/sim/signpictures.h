@@ -19,7 +19,7 @@ struct SignPictureResult
 {
     bool valid = false;
     QString summary;           // "213 bytes, 1 program, 1 area, 1 item"
-    QStringList faults;        // what is wrong: checksums, length field, block sizes, offsets
+    QStringList faults;        // what is wrong, one finding of the validator each
     QStringList notes;         // items shown without pictures (clock-like data blocks)
     std::vector<SignPicture> pictures;
 
@@ -27,13 +27,12 @@ struct SignPictureResult
     QString Verdict() const;
 };
 
-// Decodes a screen data image as a controller would read it (ScreenDataReader) and
-// unpacks the bit planes of every bitmap item: one picture per page for the page
-// effects, the whole content strip for the move effects, one picture per frame for
-// the frame effects and for animations. Checks the length field, the three
-// checksums, every offset and the size of every bitmap data block against the item
-// header. The clock-like items (dial clock, date and time, timing, lunar calendar)
-// hold glyph tables whose layout belongs to their kinds; they are noted, not drawn.
+// Checks a screen data image as a controller would (ScreenDataValidator) and, when
+// it is valid, unpacks the bit planes of every bitmap item: one picture per page for
+// the page effects, the whole content strip for the move effects, one picture per
+// frame for the frame effects and for animations. The clock-like items (dial clock,
+// date and time, timing, lunar calendar) hold glyph tables whose layout belongs to
+// their kinds; they are noted, not drawn.
 class SignPictures
 {
 public:

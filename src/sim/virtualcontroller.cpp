@@ -1,6 +1,7 @@
 #include "sim/virtualcontroller.h"
 
 #include "comm/frames/commandframes.h"
+#include "screendata/screendatavalidator.h"
 
 #include <QDate>
 #include <QStringList>
@@ -15,6 +16,9 @@ constexpr qsizetype CodeIndex = 6;
 constexpr qsizetype MinImageBytes = 18;
 constexpr qsizetype MaxImageBytes = 64 * 1024 * 1024;
 const QByteArray DetectAnswer("\x51\x5A\x56", 3);
+// No reply byte of the protocol says no; a sender takes any byte other than the one
+// it waits for as a failure.
+constexpr char Refused = char(0x05);
 
 quint8 At(const QByteArray &bytes, qsizetype index)
 {
@@ -181,7 +185,7 @@ QByteArray VirtualController::HandleFrame(const QByteArray &frame)
         return DetectAnswer;
     case FrameCode::DataStart:
         if (m_fault == ControllerFault::WrongStart)
-            return QByteArray(1, char(0x05));
+            return QByteArray(1, Refused);
         m_receivingImage = true;
         m_image.clear();
         return QByteArray(1, FrameReply::ReadyForData);
@@ -198,12 +202,14 @@ QByteArray VirtualController::FinishImage()
     ++m_imagesReceived;
     m_receivingImage = false;
     Log(QStringLiteral("image %1: %2 bytes").arg(m_imagesReceived).arg(m_image.size()));
+    // A card takes only an image it can play.
+    const bool valid = ScreenDataValidator::Validate(std::vector<quint8>(m_image.begin(), m_image.end())).ok();
     if (m_imageSink)
         m_imageSink(m_imagesReceived, m_image);
     m_image.clear();
     if (m_fault == ControllerFault::NoFinal)
         return {};
-    return QByteArray(1, FrameReply::Executed);
+    return QByteArray(1, valid ? FrameReply::Executed : Refused);
 }
 
 // Moves image bytes from `bytes` into the image; the answer when the image is complete.

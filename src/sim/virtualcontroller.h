@@ -18,7 +18,9 @@ enum class ControllerFault {
 // and writes the answer back; a datagram transport (UDP) feeds one datagram at a time.
 // The image length comes from the image itself: its 24-bit length field (bytes 0-2)
 // plus 15. Every command is described in words through the log callback; each
-// complete image is handed to the image callback with its number (1, 2, ...).
+// complete image is handed to the image callback with its number (1, 2, ...) and
+// answered with 0x88 only when ScreenDataValidator finds nothing wrong with it
+// (0x05 otherwise, which the sender takes as a failure).
 class VirtualController
 {
 public:

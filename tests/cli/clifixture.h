@@ -7,7 +7,6 @@
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
-#include "persistence/inifile.h"
 #include "persistence/projectfile.h"
 
 #include "clirun.h"
@@ -31,7 +30,8 @@ namespace clitest {
 using Simulator = SimulatorProcess;
 
 // A data directory with the English language file and a LedConfig.ini of the
-// channel settings the test gives.
+// channel settings the test gives; peers the test leaves unset stay on loopback
+// instead of the shipped broadcast address and access point.
 class CliDataDir
 {
 public:
@@ -40,21 +40,15 @@ public:
         QFile english(QStringLiteral(BRIVANE_SOURCE_DIR "/data/Language/English.xml"));
         english.open(QIODevice::ReadOnly);
         m_dir.WriteFile(QStringLiteral("Language/English.xml"), english.readAll());
-        m_dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                        (QStringLiteral("[Language]\nLCID=2057\n") + channelSettings).toUtf8());
-        // Peers the test leaves unset stay on loopback instead of the shipped broadcast
-        // address and access point.
-        const IniFile ini(m_dir.filePath(QStringLiteral("LedConfig.ini")));
-        for (const auto &[section, key] : {std::pair{"Lan", "Broadcast"}, std::pair{"WiFiLink", "Address"}}) {
-            if (ini.ReadString(QString::fromLatin1(section), QString::fromLatin1(key), QString()).isEmpty())
-                ini.WriteString(QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("127.0.0.1"));
-        }
+        WriteConfig((QStringLiteral("[Language]\nLCID=2057\n") + channelSettings).toUtf8());
     }
     QString path() const { return m_dir.path(); }
     QString filePath(const QString &name) const { return m_dir.filePath(name); }
     QString received() const { return m_dir.filePath(QStringLiteral("received")); }
     QByteArray Kept(int number) const { return m_dir.ReadFile(QStringLiteral("received/image-%1.bin").arg(number)); }
     void WriteFile(const QString &name, const QByteArray &bytes) const { m_dir.WriteFile(name, bytes); }
+    // LedConfig.ini with `text`; peers the text does not name stay on loopback.
+    void WriteConfig(const QByteArray &text) const { m_dir.WriteConfig(text); }
 
 private:
     TempDataDir m_dir;

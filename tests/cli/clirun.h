@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -13,11 +14,14 @@ struct CliRun
     QStringList errorLines() const { return standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 };
 
-// Runs brivane-cli with `args`; a run that has not ended within `waitMs` is killed
-// and reported as -1, so that a hanging command fails the test instead of blocking it.
-inline CliRun RunCli(const QStringList &args, int waitMs = 30000)
+// Runs brivane-cli with `args` in `environment`; a run that has not ended within
+// `waitMs` is killed and reported as -1, so that a hanging command fails the test
+// instead of blocking it.
+inline CliRun RunCli(const QStringList &args, int waitMs = 30000,
+                     const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(BRIVANE_BIN_DIR "/brivane-cli"), args);
     CliRun run;
     if (!process.waitForFinished(waitMs)) {

@@ -41,8 +41,7 @@ TEST(ControllerCommand, EachCommandOverTheSerialLine)
     CliDataDir dir{QString()};
     Simulator sim({QStringLiteral("--serial")});
     ASSERT_FALSE(sim.endpoint(QStringLiteral("serial")).isEmpty());
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  (QStringLiteral("[Language]\nLCID=2057\n") + SerialSettings(sim.endpoint(QStringLiteral("serial")))).toUtf8());
+    dir.WriteConfig((QStringLiteral("[Language]\nLCID=2057\n") + SerialSettings(sim.endpoint(QStringLiteral("serial")))).toUtf8());
     const QString project = ProjectWith(dir, CommSerial);
     ASSERT_FALSE(project.isEmpty());
 
@@ -95,7 +94,7 @@ TEST(ControllerCommand, LanCommandsAndAControllerThatIsNotThere)
     Simulator sim({QStringLiteral("--udp"), QStringLiteral("0")});
     ASSERT_NE(sim.port(QStringLiteral("udp")), 0);
     const QString lan = QStringLiteral("[Language]\nLCID=2057\n[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n");
-    dir.WriteFile(QStringLiteral("LedConfig.ini"), lan.arg(sim.port(QStringLiteral("udp"))).arg(FreeUdpPort()).toUtf8());
+    dir.WriteConfig(lan.arg(sim.port(QStringLiteral("udp"))).arg(FreeUdpPort()).toUtf8());
     const QString project = ProjectWith(dir, CommNetwork);
 
     const CliRun on = RunCli(CommandArgs(dir, {QStringLiteral("on")}, project));
@@ -113,6 +112,42 @@ TEST(ControllerCommand, LanCommandsAndAControllerThatIsNotThere)
     EXPECT_TRUE(off.standardError.contains(QStringLiteral("timeout"))) << off.standardError.toStdString();
 }
 
+// WiFi commands go to the configured access point address over TCP, one
+// connection each; a controller that is not there is a refused connection.
+TEST(ControllerCommand, WiFiCommandsToTheConfiguredAddress)
+{
+    CliDataDir dir{QString()};
+    Simulator sim({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0")});
+    ASSERT_NE(sim.port(QStringLiteral("tcp")), 0);
+    const QString wifi = QStringLiteral("[Language]\nLCID=2057\n[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n");
+    dir.WriteFile(QStringLiteral("LedConfig.ini"), wifi.arg(sim.port(QStringLiteral("tcp"))).toUtf8());
+    const QString project = ProjectWith(dir, CommWiFi);
+    ASSERT_FALSE(project.isEmpty());
+    const CommandCase cases[] = {
+        {{QStringLiteral("on")}, QStringLiteral("power on"), QStringLiteral("Screen turned on successfully.")},
+        {{QStringLiteral("brightness"), QStringLiteral("7")}, QStringLiteral("brightness level 7"), Brightness},
+        {{QStringLiteral("frequency"), QStringLiteral("2")}, QStringLiteral("dot frequency 2MHz"),
+         QStringLiteral("Dot frequency set successfully.")},
+    };
+    for (const CommandCase &c : cases) {
+        SCOPED_TRACE(c.command.join(QLatin1Char(' ')).toStdString());
+        const CliRun run = RunCli(CommandArgs(dir, c.command, project));
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains(c.successText)) << run.standardError.toStdString();
+    }
+    const QStringList log = sim.Stop();
+    for (const CommandCase &c : cases)
+        EXPECT_EQ(log.count(QStringLiteral("[tcp] ") + c.logged), 1) << log.join(QLatin1Char('\n')).toStdString();
+
+    // Nobody listens any more: the connection is refused, and the failure says where.
+    const CliRun off = RunCli(CommandArgs(dir, {QStringLiteral("off")}, project));
+    EXPECT_EQ(off.exitCode, 1);
+    EXPECT_TRUE(off.standardError.contains(QStringLiteral("connect-failed"))) << off.standardError.toStdString();
+    EXPECT_TRUE(off.standardError.contains(QStringLiteral("TCP 127.0.0.1:%1").arg(sim.port(QStringLiteral("tcp")))))
+        << off.standardError.toStdString();
+    EXPECT_FALSE(off.standardError.contains(QStringLiteral("turned off")));
+}
+
 TEST(ControllerCommand, SerialFailuresSayWhy)
 {
     SilentLine silent;
@@ -123,7 +158,7 @@ TEST(ControllerCommand, SerialFailuresSayWhy)
         QString expected;
     };
     const Case cases[] = {
-        {QStringLiteral("/nonexistent/tty"), QString::fromUtf8("打开串口\"COM1\"失败")},
+        {QStringLiteral("/nonexistent/tty"), QStringLiteral("Failed to open the serial port \"COM1\".")},
         {silent.path(), QStringLiteral("Cannot find the controller.")},
     };
     for (const Case &c : cases) {
@@ -168,6 +203,6 @@ TEST(ControllerCommand, RefusedChoices)
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.standardError.contains(c.expected)) << run.standardError.toStdString();
         // Refused before the port is touched.
-        EXPECT_FALSE(run.standardError.contains(QString::fromUtf8("打开串口")));
+        EXPECT_FALSE(run.standardError.contains(QStringLiteral("Failed to open the serial port")));
     }
 }

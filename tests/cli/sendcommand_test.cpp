@@ -53,10 +53,9 @@ TEST(SendCommand, SerialTransferOfAPreparedImage)
     CliDataDir dir{QString()};
     Simulator serial({QStringLiteral("--serial"), QStringLiteral("--out"), dir.received()});
     ASSERT_FALSE(serial.endpoint(QStringLiteral("serial")).isEmpty());
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\nComBuffer=64\n")
-                      .arg(serial.endpoint(QStringLiteral("serial")))
-                      .toUtf8());
+    dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\nComBuffer=64\n")
+                        .arg(serial.endpoint(QStringLiteral("serial")))
+                        .toUtf8());
     std::vector<std::unique_ptr<CScreenInfo>> screens;
     screens.push_back(MakeScreen(CommSerial));
     const QString project = dir.filePath(QStringLiteral("serial.qzled"));
@@ -93,11 +92,10 @@ TEST(SendCommand, LanTransferOfAPreparedImage)
     CliDataDir dir{QString()};
     Simulator sim({QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--out"), dir.received()});
     ASSERT_NE(sim.port(QStringLiteral("udp")), 0);
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  QStringLiteral("[Language]\nLCID=2057\n[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
-                      .arg(sim.port(QStringLiteral("udp")))
-                      .arg(FreeUdpPort())
-                      .toUtf8());
+    dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
+                        .arg(sim.port(QStringLiteral("udp")))
+                        .arg(FreeUdpPort())
+                        .toUtf8());
     std::vector<std::unique_ptr<CScreenInfo>> screens;
     screens.push_back(MakeScreen(CommSerial, QStringLiteral("Door")));
     screens.push_back(MakeScreen(CommNetwork, QStringLiteral("Hall")));
@@ -119,6 +117,37 @@ TEST(SendCommand, LanTransferOfAPreparedImage)
     EXPECT_EQ(dir.Kept(1), image);
 }
 
+// WiFi sends to the configured address of the controller's access point, over TCP in
+// packets of TcpBuffer bytes, with the screen's electrical byte.
+TEST(SendCommand, WiFiTransferOfAPreparedImage)
+{
+    CliDataDir dir{QString()};
+    Simulator sim({QStringLiteral("--tcp"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--out"), dir.received()});
+    ASSERT_NE(sim.port(QStringLiteral("tcp")), 0);
+    dir.WriteFile(QStringLiteral("LedConfig.ini"),
+                  QStringLiteral("[Language]\nLCID=2057\n[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=100\n")
+                      .arg(sim.port(QStringLiteral("tcp")))
+                      .toUtf8());
+    std::vector<std::unique_ptr<CScreenInfo>> screens;
+    screens.push_back(MakeScreen(CommWiFi));
+    const QString project = dir.filePath(QStringLiteral("wifi.qzled"));
+    ASSERT_TRUE(SaveScreensOnly(project, std::move(screens)));
+    const QByteArray image = OnePageImage();
+    dir.WriteFile(QStringLiteral("image.bin"), image);
+
+    const CliRun run = RunCli({QStringLiteral("--data-dir"), dir.path(), QStringLiteral("send"), project,
+                               QStringLiteral("--image"), dir.filePath(QStringLiteral("image.bin"))});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    // 213 bytes in packets of 100 make 3 packets of floor(46 / 3) = 15 steps.
+    EXPECT_EQ(ProgressOf(run), (QStringList{QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("18"),
+                                            QStringLiteral("33"), QStringLiteral("48"), QStringLiteral("50")}));
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("Sent successfully")));
+    const QStringList log = sim.Stop();
+    EXPECT_TRUE(log.contains(QStringLiteral("[tcp] screen data start (electrical byte 0x13)")));
+    EXPECT_EQ(log.filter(QStringLiteral("[tcp] image 1 valid")).size(), 1);
+    EXPECT_EQ(dir.Kept(1), image);
+}
+
 // The whole road: a project file with a subtitle, built by brivane-cli and sent over
 // the serial line; the controller gets byte for byte the image the builder makes of
 // the same file at the same build time.
@@ -128,8 +157,7 @@ TEST(SendCommand, BuildsTheSubtitleScreenItSends)
         GTEST_SKIP() << "this build has no subtitle item yet";
     CliDataDir dir{QString()};
     Simulator sim({QStringLiteral("--serial"), QStringLiteral("--out"), dir.received()});
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\n").arg(sim.endpoint(QStringLiteral("serial"))).toUtf8());
+    dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\n").arg(sim.endpoint(QStringLiteral("serial"))).toUtf8());
     const QString project = dir.filePath(QStringLiteral("subtitle.qzled"));
     {
         auto document = FactoryDocument();
@@ -141,14 +169,14 @@ TEST(SendCommand, BuildsTheSubtitleScreenItSends)
         areaRecord->rect = Rect{0, 0, 64, 16};
         areaRecord->Name = QStringLiteral("A1");
         areaRecord->Border = 0;
-        CArea *area = document->area(document->AppendArea(program, std::move(areaRecord)));
+        const CArea *area = document->area(document->AppendArea(program, std::move(areaRecord)));
         ASSERT_NE(area, nullptr);
         auto item = CreateItem(KindSubtitle);
         item->SetItemSize(64, 16);
         item->text = QStringLiteral("HELLO");
         item->effect = 1;
         item->Render();
-        area->Infos.push_back(std::move(item));
+        document->AppendItem(area, std::move(item));
         ASSERT_EQ(ProjectFile::SaveProject(*document, project, false), ProjectFileError::None);
     }
     const QString buildTime = FixedBuildTime().toString(Qt::ISODateWithMs);
@@ -210,8 +238,8 @@ TEST(SendCommand, FaultsEndInFailure)
          QStringLiteral("Send failed"), true},
         {"no controller", {}, QStringLiteral("silent"), CommSerial, 1, QStringLiteral("Cannot find the controller."), false},
         {"no such port", {}, QStringLiteral("/nonexistent/tty"), CommSerial, 1,
-         QString::fromUtf8("打开串口\"COM1\"失败"), false},
-        {"WiFi needs the editor", {}, QStringLiteral("/nonexistent/tty"), CommWiFi, 3, QStringLiteral("needs the editor"), false},
+         QStringLiteral("Failed to open the serial port \"COM1\"."), false},
+        {"GPRS needs the editor", {}, QStringLiteral("/nonexistent/tty"), CommGprs, 3, QStringLiteral("needs the editor"), false},
     };
     const QByteArray image = OnePageImage();
     for (const Case &c : cases) {
@@ -226,8 +254,7 @@ TEST(SendCommand, FaultsEndInFailure)
             device = sim->endpoint(QStringLiteral("serial"));
         }
         ASSERT_FALSE(device.isEmpty());
-        dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                      QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\n").arg(device).toUtf8());
+        dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\n").arg(device).toUtf8());
         std::vector<std::unique_ptr<CScreenInfo>> screens;
         screens.push_back(MakeScreen(c.commMode));
         const QString project = dir.filePath(QStringLiteral("fault.qzled"));

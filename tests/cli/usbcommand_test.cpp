@@ -50,8 +50,8 @@ TEST(UsbCommand, WritesTheSameImageAsTheImageCommandAndTheSettingsRecord)
     ASSERT_TRUE(dir.isValid());
     SampleProject project;
     const NodeId screen = project.AddScreen(64, 16);
-    ASSERT_TRUE(project.document->Rename(screen, QStringLiteral("U")));
-    SetRememberedSettings(*project.document->screen(screen));
+    ASSERT_EQ(project.document->Rename(screen, QStringLiteral("U")), ModelError::None);
+    SetRememberedSettings(project.screen(screen));
     CArea &area = project.area(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}));
     item->SetItemSize(64, 16);
     area.Infos.push_back(std::move(item));
@@ -78,12 +78,12 @@ TEST(UsbCommand, FailuresWriteNoFile)
     ASSERT_TRUE(dir.isValid());
     SampleProject project;
     const NodeId a = project.AddScreen(64, 16);
-    ASSERT_TRUE(project.document->Rename(a, QStringLiteral("A")));
+    ASSERT_EQ(project.document->Rename(a, QStringLiteral("A")), ModelError::None);
     project.AddProgram(a);   // a program without areas
     const NodeId b = project.AddScreen(64, 16);
-    ASSERT_TRUE(project.document->Rename(b, QStringLiteral("B")));
-    SetRememberedSettings(*project.document->screen(b));
-    project.document->screen(b)->Brightness = QStringLiteral("2*");   // timed without entries
+    ASSERT_EQ(project.document->Rename(b, QStringLiteral("B")), ModelError::None);
+    SetRememberedSettings(project.screen(b));
+    project.screen(b).Brightness = QStringLiteral("2*");   // timed without entries
     project.AddArea(project.AddProgram(b), KindSubtitle, {0, 0, 64, 16});
     const QString projectPath = dir.filePath(QStringLiteral("p.qzled"));
     ASSERT_EQ(ProjectFile::SaveProject(*project.document, projectPath, false), ProjectFileError::None);

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -28,11 +29,12 @@ namespace fake {
 
 constexpr int StepWaitMs = 10000;
 
-// Read `count` bytes, then write `reply` (which may be empty).
+// Read `count` bytes, then, after `pauseMs`, write `reply` (which may be empty).
 struct Step
 {
     qsizetype readBytes = 0;
     QByteArray reply;
+    int pauseMs = 0;
 };
 
 // Reads up to `count` bytes from a stream descriptor, waiting until `deadline`. A
@@ -117,6 +119,8 @@ public:
                 }
                 if (bytes.size() < step.readBytes)
                     break;
+                if (step.pauseMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(std::min(step.pauseMs, StepWaitMs)));
                 WriteStream(fd, step.reply);
             }
             if (closeAfter) {

@@ -1,7 +1,10 @@
 #include "comm/lanchannel.h"
 
+#include "comm/channelsettings.h"
 #include "comm/frames/commandframes.h"
+#include "model/screeninfo.h"
 #include "persistence/datadirectory.h"
+#include "persistence/ledconfig.h"
 
 #include "fakecontroller.h"
 #include "hex.h"
@@ -23,21 +26,24 @@ const QByteArray PacketReceived("\x80", 1);
 class LanChannelTest : public ::testing::Test
 {
 protected:
-    void WriteConfig(quint16 controllerPort, int packetSizeBytes = 1024)
+    LanSettings Settings(quint16 controllerPort, int packetSizeBytes = 1024)
     {
         m_localPort = FreeUdpPort();
-        m_dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                        QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=%3\n")
-                            .arg(controllerPort)
-                            .arg(m_localPort)
-                            .arg(packetSizeBytes)
-                            .toUtf8());
-        SetDataDirectory(m_dir.path());
+        LanSettings settings;
+        settings.broadcast = QHostAddress(QHostAddress::LocalHost);
+        settings.port = controllerPort;
+        settings.localPort = m_localPort;
+        settings.packetSizeBytes = packetSizeBytes;
+        return settings;
     }
 
-    TempDataDir m_dir;
     quint16 m_localPort = 0;
 };
+
+ControllerCommand Command(CommandKind kind, const QByteArray &frame)
+{
+    return {kind, frame};
+}
 
 } // namespace
 
@@ -45,21 +51,43 @@ TEST(LanSettings, DefaultsWithoutConfiguration)
 {
     TempDataDir dir;
     SetDataDirectory(dir.path());
-    const LanSettings settings = LanSettings::FromConfig();
+    const LanSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).lan;
     EXPECT_EQ(settings.broadcast, QHostAddress(QStringLiteral("255.255.255.255")));
     EXPECT_EQ(settings.port, 8004);
     EXPECT_EQ(settings.localPort, 10001);
     EXPECT_EQ(settings.packetSizeBytes, 1024);
 }
 
-TEST_F(LanChannelTest, ReadsItsSettings)
+TEST(LanSettings, ReadFromTheConfiguration)
 {
-    WriteConfig(4321, 200);
-    const LanSettings settings = LanSettings::FromConfig();
+    TempDataDir dir;
+    dir.WriteFile(QStringLiteral("LedConfig.ini"),
+                  "[Lan]\nBroadcast=127.0.0.1\nPort=4321\nLocalPort=4322\n[Wan]\nPacketSize=200\n");
+    SetDataDirectory(dir.path());
+    const LanSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).lan;
     EXPECT_EQ(settings.broadcast, QHostAddress(QStringLiteral("127.0.0.1")));
     EXPECT_EQ(settings.port, 4321);
-    EXPECT_EQ(settings.localPort, m_localPort);
+    EXPECT_EQ(settings.localPort, 4322);
     EXPECT_EQ(settings.packetSizeBytes, 200);
+}
+
+// A broadcast address that cannot be read is refused, never replaced by the address
+// that reaches every controller on the segment.
+TEST(LanSettings, AnUnreadableBroadcastAddressIsRefusedNotDefaulted)
+{
+    const QByteArray values[] = {QByteArray("127.0.0.1\0\0", 11), QByteArray("\0", 1), QByteArray(), "broadcast",
+                                 "300.1.2.3"};
+    for (const QByteArray &value : values) {
+        SCOPED_TRACE(value.toHex().toStdString());
+        TempDataDir dir;
+        dir.WriteConfig("[Lan]\nBroadcast=" + value + "\nLocalPort=" + QByteArray::number(FreeUdpPort()) + "\n");
+        SetDataDirectory(dir.path());
+        const LanSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).lan;
+        EXPECT_TRUE(settings.broadcast.isNull());
+        CLanChannel channel(settings);
+        EXPECT_EQ(channel.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error, CommError::BadAddress);
+        EXPECT_EQ(channel.SendImage(QByteArray(100, '\x01')), CommError::BadAddress);
+    }
 }
 
 TEST_F(LanChannelTest, CommandsAwaitExactlyOneByte)
@@ -73,22 +101,21 @@ TEST_F(LanChannelTest, CommandsAwaitExactlyOneByte)
         CommError expected;
     };
     const Case cases[] = {
-        {"time calibration", [&](CLanChannel &c) { return c.SendTimeCalibration(sunday); }, Executed,
+        {"time calibration", [&](CLanChannel &c) { return c.RunCommand(Command(CommandKind::TimeCalibration, MakeTimeFrame(sunday))).error; }, Executed,
          "AA 55 AA 55 00 00 07 05 00 00 01 03 07 09 04", CommError::None},
-        {"power on", [](CLanChannel &c) { return c.SendPowerOn(); }, Executed, "AA 55 AA 55 00 00 08 04",
+        {"power on", [](CLanChannel &c) { return c.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error; }, Executed, "AA 55 AA 55 00 00 08 04",
          CommError::None},
-        {"power off", [](CLanChannel &c) { return c.SendPowerOff(); }, Executed, "AA 55 AA 55 00 00 09 04",
+        {"power off", [](CLanChannel &c) { return c.RunCommand(Command(CommandKind::PowerOff, MakePowerOffFrame())).error; }, Executed, "AA 55 AA 55 00 00 09 04",
          CommError::None},
-        {"two-byte answer", [](CLanChannel &c) { return c.SendPowerOn(); }, QByteArray("\x88\x88", 2),
+        {"two-byte answer", [](CLanChannel &c) { return c.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error; }, QByteArray("\x88\x88", 2),
          "AA 55 AA 55 00 00 08 04", CommError::WrongAnswer},
-        {"wrong byte", [](CLanChannel &c) { return c.SendFrame(MakeDotFrequencyFrame(0)); }, Ready,
+        {"wrong byte", [](CLanChannel &c) { return c.RunCommand(Command(CommandKind::DotFrequency, MakeDotFrequencyFrame(0))).error; }, Ready,
          "AA 55 AA 55 00 00 86 00 00", CommError::WrongAnswer},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fake::UdpController controller({{c.answer}});
-        WriteConfig(controller.port());
-        CLanChannel channel;
+        CLanChannel channel(Settings(controller.port()));
         EXPECT_EQ(c.send(channel), c.expected);
         controller.Join();
         const auto datagrams = controller.datagrams();
@@ -99,19 +126,17 @@ TEST_F(LanChannelTest, CommandsAwaitExactlyOneByte)
 
 TEST_F(LanChannelTest, BrightnessSucceedsWithoutAController)
 {
-    WriteConfig(FreeUdpPort());
-    CLanChannel channel;
-    EXPECT_EQ(channel.SendBrightness(MakeCancelTimedBrightnessFrame()), CommError::None);
+    CLanChannel channel(Settings(FreeUdpPort()));
+    EXPECT_EQ(channel.RunCommand(Command(CommandKind::Brightness, MakeCancelTimedBrightnessFrame())).error, CommError::None);
 }
 
 TEST_F(LanChannelTest, TakenLocalPortFailsTheBind)
 {
     fake::UdpController controller({});
-    WriteConfig(controller.port());
+    CLanChannel channel(Settings(controller.port()));
     QUdpSocket holder;
     ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, m_localPort, QAbstractSocket::DontShareAddress));
-    CLanChannel channel;
-    EXPECT_EQ(channel.SendPowerOn(), CommError::Bind);
+    EXPECT_EQ(channel.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error, CommError::Bind);
     EXPECT_EQ(channel.SendImage(QByteArray(10, 'x')), CommError::Bind);
 }
 
@@ -119,10 +144,9 @@ TEST_F(LanChannelTest, ImageOfOnePacketIsAnsweredByTheFinalByteOnly)
 {
     const QByteArray image = QByteArray("0123456789").repeated(30);
     fake::UdpController controller({{Ready}, {Executed}});
-    WriteConfig(controller.port());
     std::vector<int> positions;
-    CLanChannel channel;
-    EXPECT_EQ(channel.SendImage(image, [&](int p) { positions.push_back(p); }), CommError::None);
+    CLanChannel channel(Settings(controller.port()));
+    EXPECT_EQ(channel.SendImage(image, {[&](int p) { positions.push_back(p); }}), CommError::None);
     controller.Join();
     const auto datagrams = controller.datagrams();
     ASSERT_EQ(datagrams.size(), 2u);
@@ -137,10 +161,9 @@ TEST_F(LanChannelTest, ImageInPacketsOfPacketSize)
     for (int i = 0; i < image.size(); ++i)
         image[i] = char(i);
     fake::UdpController controller({{Ready}, {PacketReceived}, {PacketReceived}, {Executed}});
-    WriteConfig(controller.port(), 100);
     std::vector<int> positions;
-    CLanChannel channel;
-    EXPECT_EQ(channel.SendImage(image, [&](int p) { positions.push_back(p); }), CommError::None);
+    CLanChannel channel(Settings(controller.port(), 100));
+    EXPECT_EQ(channel.SendImage(image, {[&](int p) { positions.push_back(p); }}), CommError::None);
     controller.Join();
     const auto datagrams = controller.datagrams();
     ASSERT_EQ(datagrams.size(), 4u);
@@ -161,11 +184,27 @@ TEST_F(LanChannelTest, WrongAnswersEndTheTransfer)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fake::UdpController controller(c.steps);
-        WriteConfig(controller.port(), 100);
-        CLanChannel channel;
+        CLanChannel channel(Settings(controller.port(), 100));
         EXPECT_EQ(channel.SendImage(QByteArray(200, 'x')), CommError::WrongAnswer);
         controller.Join();
         EXPECT_EQ(controller.datagrams().size(), c.datagramsSent);
         EXPECT_FALSE(controller.HasPendingDatagram());
     }
+}
+
+// A datagram that came unasked before the command (a late answer of another
+// controller) is not taken for the command's answer.
+TEST_F(LanChannelTest, StaleDatagramIsNotTheAnswer)
+{
+    fake::UdpController controller({{Executed}});
+    CLanChannel channel(Settings(controller.port()));
+    ASSERT_EQ(channel.Open(), CommError::None);
+    QUdpSocket stray;
+    ASSERT_EQ(stray.writeDatagram(Ready, QHostAddress(QHostAddress::LocalHost), m_localPort), 1);
+    const CommandAnswer answer = channel.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame()));
+    EXPECT_EQ(answer.error, CommError::None);
+    EXPECT_EQ(ToHex(answer.answer), "88");
+    EXPECT_TRUE(channel.isOpen());
+    channel.Close();
+    EXPECT_EQ(channel.target(), QStringLiteral("UDP 127.0.0.1:%1").arg(controller.port()));
 }

@@ -1,10 +1,9 @@
 #include "comm/sendjob.h"
 
-#include "model/screeninfo.h"
-#include "persistence/datadirectory.h"
+#include "comm/lanchannel.h"
+#include "comm/serialport.h"
 
 #include "fakecontroller.h"
-#include "tempdatadir.h"
 
 #include <QSignalSpy>
 #include <QThread>
@@ -16,15 +15,13 @@
 TEST(SendJob, ReportsProgressAndResultOnTheStartingThread)
 {
     fake::UdpController controller({{QByteArray("\x03", 1)}, {QByteArray("\x80", 1)}, {QByteArray("\x88", 1)}});
-    TempDataDir dir;
-    dir.WriteFile(QStringLiteral("LedConfig.ini"),
-                  QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n[Wan]\nPacketSize=100\n")
-                      .arg(controller.port())
-                      .arg(FreeUdpPort())
-                      .toUtf8());
-    SetDataDirectory(dir.path());
+    LanSettings settings;
+    settings.broadcast = QHostAddress(QHostAddress::LocalHost);
+    settings.port = controller.port();
+    settings.localPort = FreeUdpPort();
+    settings.packetSizeBytes = 100;
 
-    auto job = SendJob::Lan(QByteArray(150, 'x'));
+    auto job = SendJob::Transfer(std::make_shared<CLanChannel>(settings), QByteArray(150, 'x'));
     std::vector<int> positions;
     bool allOnThisThread = true;
     QObject::connect(job.get(), &SendJob::progress, job.get(), [&](int position) {
@@ -44,12 +41,10 @@ TEST(SendJob, ReportsProgressAndResultOnTheStartingThread)
 
 TEST(SendJob, FailureCarriesTheReason)
 {
-    TempDataDir dir;
-    dir.WriteFile(QStringLiteral("LedConfig.ini"), "[SerialPort]\nCOM4=/nonexistent/tty4\n");
-    SetDataDirectory(dir.path());
-    CScreenInfo screen;
-    screen.PortNumber = 4;
-    auto job = SendJob::Serial(screen, QByteArray(100, 'x'));
+    SerialSettings settings;
+    settings.portNumber = 4;
+    settings.device = QStringLiteral("/nonexistent/tty4");
+    auto job = SendJob::Transfer(std::make_shared<CSerialPort>(settings), QByteArray(100, 'x'));
     QSignalSpy finished(job.get(), &SendJob::finished);
     QSignalSpy progress(job.get(), &SendJob::progress);
     job->Start();
@@ -63,10 +58,10 @@ TEST(SendJob, RunsAnyWorkAndCanBeWaitedFor)
 {
     std::atomic<bool> ranOnWorker{false};
     const QThread *mainThread = QThread::currentThread();
-    SendJob job([&](const ProgressCallback &report) {
+    SendJob job([&](const TransferControl &control) {
         ranOnWorker = QThread::currentThread() != mainThread;
-        report(7);
-        return CommError::Timeout;
+        control.progress(7);
+        return CommandAnswer{CommError::Timeout, {}};
     });
     QSignalSpy finished(&job, &SendJob::finished);
     job.Start();
@@ -76,4 +71,25 @@ TEST(SendJob, RunsAnyWorkAndCanBeWaitedFor)
     // QSignalSpy records directly on the emitting thread, so the signal is in already.
     ASSERT_EQ(finished.count(), 1);
     EXPECT_FALSE(finished.at(0).at(0).toBool());
+}
+
+// Cancel reaches the work through its control, from the owner's thread.
+TEST(SendJob, CancelReachesTheWork)
+{
+    std::atomic<bool> started{false};
+    SendJob job([&](const TransferControl &control) {
+        started = true;
+        const bool waited = WaitInSlices(60000, control, [](int sliceMs) {
+            QThread::msleep(ulong(qMax(0, sliceMs)));
+            return false;
+        });
+        return CommandAnswer{waited ? CommError::None : (control.cancelled() ? CommError::Cancelled : CommError::Timeout), {}};
+    });
+    QSignalSpy finished(&job, &SendJob::finished);
+    job.Start();
+    while (!started)
+        QThread::msleep(5);
+    job.Cancel();
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(job.error(), CommError::Cancelled);
 }

@@ -10,7 +10,7 @@ namespace {
 std::vector<int> SerialPositions(qsizetype imageBytes, int packetBytes)
 {
     std::vector<int> positions;
-    TransferProgress progress([&](int position) { positions.push_back(position); });
+    TransferProgress progress({[&](int position) { positions.push_back(position); }});
     progress.Set(TransferProgress::Detected);
     progress.Set(TransferProgress::Ready);
     const qsizetype count = TransferProgress::PacketCount(imageBytes, packetBytes);
@@ -65,7 +65,7 @@ TEST(TransferProgress, BoundaryCounts)
 TEST(TransferProgress, StepsAddToTheCurrentPosition)
 {
     std::vector<int> positions;
-    TransferProgress progress([&](int position) { positions.push_back(position); });
+    TransferProgress progress({[&](int position) { positions.push_back(position); }});
     progress.Set(1);
     progress.Set(3);
     progress.BeginPackets(3);   // 15 per packet

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 
 namespace {
 
@@ -11,58 +13,90 @@ struct Size
     int w, h, cw, ch;
 };
 
-// The range of every code written out from the effect table, as start, end, step for
-// frame W × H and content CW × CH.
-EffectRange Expected(int code, const Size &z)
+// Frame W x H and content CW x CH: even sizes, odd sizes, and the content of other
+// sizes than the frame.
+constexpr Size Sizes[] = {{64, 16, 128, 32}, {31, 9, 31, 9}, {32, 15, 97, 45}, {7, 8, 21, 16}};
+
+// Start, end and step of every code for each of Sizes, worked out from the table of
+// ranges (W/2 and H/2 are integer halves).
+struct CodeRanges
 {
-    const int w = z.w, h = z.h;
-    const bool hOdd = h % 2 == 1;
-    switch (code) {
-    case 1: return {0, w, 3};
-    case 2: case 5: case 6: case 15: case 16: case 23: case 24: return {0, w, 2};
-    case 3: case 4: case 31: case 37: return {0, h, 2};
-    case 7: case 56: return {0, h / 2, 1};
-    case 8: return {0, h / 2, 2};
-    case 9: case 10: return {0, w / 2, 1};
-    case 11: case 12: case 28: return {0, 16, 1};
-    case 17: case 18: return {0, z.ch % 2 == 1 ? z.ch + 1 : z.ch, 2};
-    case 19: case 20: return {0, z.cw, 2};
-    case 25: return {0, w, 8};
-    case 27: return {0, 10, 1};
-    case 29: return {0, (h + w) / 32 + 1, 1};
-    case 30: case 52: return {h / 2, -(h / 2), -2};
-    case 32: return {0, 360, 15};
-    case 33: return {0, -360, -15};
-    case 40: return {w, -w, -8};
-    case 41: return {2 * w, 0, -8};
-    case 42: return {0, 2 * w, 8};
-    case 43: return {-w, w, 8};
-    case 45: case 47: return {hOdd ? -h - 1 : -h, 0, 2};
-    case 46: return {0, hOdd ? h : h - 1, 2};
-    case 48: return {-(h / 2), h / 2, 2};
-    case 49: return {0, h / 2 + 1, 1};
-    case 50: return {0, w / 2, 4};
-    case 51: return {0, w / 2 + 1, 4};
-    case 53: return {h / 2, 0, -1};
-    case 54: return {0, w / 2 + 60, 4};
-    case 55: return {w / 2, 0, -4};
-    case 57: return {w / 2, w, 4};
-    case 58: return {w / 2, h + w, 4};
-    case 59: return {0, 59, 1};
-    default: return {0, hOdd ? h + 1 : h, 2};
-    }
-}
+    int code;
+    EffectRange ranges[4];
+};
+const CodeRanges Expected[] = {
+    { 1, {{0, 64, 3}, {0, 31, 3}, {0, 32, 3}, {0, 7, 3}}},
+    { 2, {{0, 64, 2}, {0, 31, 2}, {0, 32, 2}, {0, 7, 2}}},
+    { 3, {{0, 16, 2}, {0, 9, 2}, {0, 15, 2}, {0, 8, 2}}},
+    { 4, {{0, 16, 2}, {0, 9, 2}, {0, 15, 2}, {0, 8, 2}}},
+    { 5, {{0, 64, 2}, {0, 31, 2}, {0, 32, 2}, {0, 7, 2}}},
+    { 6, {{0, 64, 2}, {0, 31, 2}, {0, 32, 2}, {0, 7, 2}}},
+    { 7, {{0, 8, 1}, {0, 4, 1}, {0, 7, 1}, {0, 4, 1}}},
+    { 8, {{0, 8, 2}, {0, 4, 2}, {0, 7, 2}, {0, 4, 2}}},
+    { 9, {{0, 32, 1}, {0, 15, 1}, {0, 16, 1}, {0, 3, 1}}},
+    {10, {{0, 32, 1}, {0, 15, 1}, {0, 16, 1}, {0, 3, 1}}},
+    {11, {{0, 16, 1}, {0, 16, 1}, {0, 16, 1}, {0, 16, 1}}},
+    {12, {{0, 16, 1}, {0, 16, 1}, {0, 16, 1}, {0, 16, 1}}},
+    {13, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {14, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {15, {{0, 64, 2}, {0, 31, 2}, {0, 32, 2}, {0, 7, 2}}},
+    {16, {{0, 64, 2}, {0, 31, 2}, {0, 32, 2}, {0, 7, 2}}},
+    {17, {{0, 32, 2}, {0, 10, 2}, {0, 46, 2}, {0, 16, 2}}},
+    {18, {{0, 32, 2}, {0, 10, 2}, {0, 46, 2}, {0, 16, 2}}},
+    {19, {{0, 128, 2}, {0, 31, 2}, {0, 97, 2}, {0, 21, 2}}},
+    {20, {{0, 128, 2}, {0, 31, 2}, {0, 97, 2}, {0, 21, 2}}},
+    {21, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {22, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {23, {{0, 64, 2}, {0, 31, 2}, {0, 32, 2}, {0, 7, 2}}},
+    {24, {{0, 64, 2}, {0, 31, 2}, {0, 32, 2}, {0, 7, 2}}},
+    {25, {{0, 64, 8}, {0, 31, 8}, {0, 32, 8}, {0, 7, 8}}},
+    {26, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {27, {{0, 10, 1}, {0, 10, 1}, {0, 10, 1}, {0, 10, 1}}},
+    {28, {{0, 16, 1}, {0, 16, 1}, {0, 16, 1}, {0, 16, 1}}},
+    {29, {{0, 3, 1}, {0, 2, 1}, {0, 2, 1}, {0, 1, 1}}},
+    {30, {{8, -8, -2}, {4, -4, -2}, {7, -7, -2}, {4, -4, -2}}},
+    {31, {{0, 16, 2}, {0, 9, 2}, {0, 15, 2}, {0, 8, 2}}},
+    {32, {{0, 360, 15}, {0, 360, 15}, {0, 360, 15}, {0, 360, 15}}},
+    {33, {{0, -360, -15}, {0, -360, -15}, {0, -360, -15}, {0, -360, -15}}},
+    {34, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {35, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {36, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {37, {{0, 16, 2}, {0, 9, 2}, {0, 15, 2}, {0, 8, 2}}},
+    {38, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {39, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {40, {{64, -64, -8}, {31, -31, -8}, {32, -32, -8}, {7, -7, -8}}},
+    {41, {{128, 0, -8}, {62, 0, -8}, {64, 0, -8}, {14, 0, -8}}},
+    {42, {{0, 128, 8}, {0, 62, 8}, {0, 64, 8}, {0, 14, 8}}},
+    {43, {{-64, 64, 8}, {-31, 31, 8}, {-32, 32, 8}, {-7, 7, 8}}},
+    {44, {{0, 16, 2}, {0, 10, 2}, {0, 16, 2}, {0, 8, 2}}},
+    {45, {{-16, 0, 2}, {-10, 0, 2}, {-16, 0, 2}, {-8, 0, 2}}},
+    {46, {{0, 15, 2}, {0, 9, 2}, {0, 15, 2}, {0, 7, 2}}},
+    {47, {{-16, 0, 2}, {-10, 0, 2}, {-16, 0, 2}, {-8, 0, 2}}},
+    {48, {{-8, 8, 2}, {-4, 4, 2}, {-7, 7, 2}, {-4, 4, 2}}},
+    {49, {{0, 9, 1}, {0, 5, 1}, {0, 8, 1}, {0, 5, 1}}},
+    {50, {{0, 32, 4}, {0, 15, 4}, {0, 16, 4}, {0, 3, 4}}},
+    {51, {{0, 33, 4}, {0, 16, 4}, {0, 17, 4}, {0, 4, 4}}},
+    {52, {{8, -8, -2}, {4, -4, -2}, {7, -7, -2}, {4, -4, -2}}},
+    {53, {{8, 0, -1}, {4, 0, -1}, {7, 0, -1}, {4, 0, -1}}},
+    {54, {{0, 92, 4}, {0, 75, 4}, {0, 76, 4}, {0, 63, 4}}},
+    {55, {{32, 0, -4}, {15, 0, -4}, {16, 0, -4}, {3, 0, -4}}},
+    {56, {{0, 8, 1}, {0, 4, 1}, {0, 7, 1}, {0, 4, 1}}},
+    {57, {{32, 64, 4}, {15, 31, 4}, {16, 32, 4}, {3, 7, 4}}},
+    {58, {{32, 80, 4}, {15, 40, 4}, {16, 47, 4}, {3, 15, 4}}},
+    {59, {{0, 59, 1}, {0, 59, 1}, {0, 59, 1}, {0, 59, 1}}},
+};
 
 TEST(EffectRange, EveryCodeHasItsRangeAndFrameCountForEvenAndOddSizes)
 {
-    const Size sizes[] = {{64, 16, 128, 32}, {31, 9, 31, 9}, {32, 15, 97, 45}, {7, 8, 21, 16}};
-    for (const Size &z : sizes) {
-        for (int code = 1; code <= 59; ++code) {
-            SCOPED_TRACE(testing::Message() << "code " << code << " size " << z.w << "x" << z.h);
-            const EffectRange expected = Expected(code, z);
-            const EffectRange range = EffectRange::Of(code, z.w, z.h, z.cw, z.ch);
-            EXPECT_EQ(range, expected);
-            const std::vector<int> sequence = EffectEngine::FrameSequenceOf(code, z.w, z.h, z.cw, z.ch);
+    ASSERT_EQ(std::size(Expected), 59u);
+    for (const CodeRanges &row : Expected) {
+        for (size_t s = 0; s < std::size(Sizes); ++s) {
+            const Size &z = Sizes[s];
+            const EffectRange &expected = row.ranges[s];
+            SCOPED_TRACE(testing::Message() << "code " << row.code << " size " << z.w << "x" << z.h);
+            EXPECT_EQ(EffectRange::Of(row.code, z.w, z.h, z.cw, z.ch), expected);
+            // The frame sequence: |(end - start) / step| + 1 values from start on.
+            const std::vector<int> sequence = EffectEngine::FrameSequenceOf(row.code, z.w, z.h, z.cw, z.ch);
             const int count = std::abs((expected.end - expected.start) / expected.step) + 1;
             ASSERT_EQ(int(sequence.size()), count);
             EXPECT_EQ(sequence.front(), expected.start);

@@ -37,3 +37,17 @@ TEST(ColourSwatch, IsA32By16FieldOfTheColour)
     EXPECT_EQ(swatch.size(), QSize(32, 16));
     EXPECT_EQ(RowsFromImage(swatch), std::vector<std::string>(16, std::string(32, 'Y')));
 }
+
+TEST(ColourIndexNearest, TakesEachComponentFromHalfOnAsFull)
+{
+    struct Case { QRgb colour; int index; };
+    const Case cases[] = {
+        {qRgb(255, 0, 0), 0},     {qRgb(128, 127, 0), 0},   {qRgb(0, 200, 10), 1},  {qRgb(250, 250, 0), 2},
+        {qRgb(0, 0, 128), 3},     {qRgb(255, 0, 255), 4},   {qRgb(0, 130, 130), 5}, {qRgb(192, 192, 192), 6},
+        {qRgb(0, 0, 0), -1},      {qRgb(127, 127, 127), -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.colour);
+        EXPECT_EQ(ColourIndexNearest(c.colour), c.index);
+    }
+}

@@ -127,7 +127,7 @@ TEST(PackPlanes, PackingOfAnItemTakesItsTypeEffectNegateAndHeight)
     public:
         Item() : CInfo(KindPicture) {}
         void Render() override {}
-        int EncodeData(std::vector<quint8> &) override { return 0; }
+        int EncodeData(std::vector<quint8> &) const override { return 0; }
         void ExchangeProperties(QStringList &, bool) override {}
     } item;
     item.SetItemSize(64, 24);
@@ -140,4 +140,14 @@ TEST(PackPlanes, PackingOfAnItemTakesItsTypeEffectNegateAndHeight)
     EXPECT_TRUE(packing.colourNegate);
     EXPECT_EQ(packing.itemHeightDots, 24);
     EXPECT_EQ(packing.colors, 1);
+}
+
+TEST(PackPlanes, PagesOfAWidthNotAMultipleOfEightAreCutFromTheContinuousPlane)
+{
+    // 4 x 6 dots, item height 3: a plane of 24 bits = 3 bytes 81 FA 0F, cut into two
+    // pages of 3 / 2 = 1 byte each; the bytes run on across the page boundary.
+    const QImage bitmap = ImageFromRows({"R...", "...R", "RRRR", "R.R.", "....", "RRRR"});
+    EXPECT_EQ(Packed(bitmap, Packing(KindSubtitle, 1, 3, 0)), "81 FA");
+    // Whole-plane order sends all three bytes.
+    EXPECT_EQ(Packed(bitmap, Packing(KindSubtitle, 19, 3, 0)), "81 FA 0F");
 }

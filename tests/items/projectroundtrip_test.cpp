@@ -1,11 +1,20 @@
 // Every item kind that exists goes through the project file unchanged.
+#include "items/animationinfo.h"
 #include "items/captioninfo.h"
+#include "items/imageinfo.h"
 #include "items/itemfactory.h"
+#include "items/rtf/rtfwriter.h"
+#include "items/textinfo.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
+#include "persistence/mediafiles.h"
 #include "persistence/projectfile.h"
 
 #include "tempdatadir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -27,18 +36,23 @@ TEST(ProjectRoundTrip, SubtitlesSaveLoadSaveGivesTheSameFile)
     auto document = MakeDocument();
     const NodeId screenNode = document->CreateScreen(ScreenDefaults{1, 1, 0, 9600});
     document->SelectNode(screenNode);
-    CArea *area = document->area(document->AddArea(KindSubtitle, {0, 0, 320, 64}));
-    auto *first = static_cast<CCaptionInfo *>(document->AddItem(area));
-    auto *second = static_cast<CCaptionInfo *>(document->AddItem(area));
+    const CArea *area = document->area(document->AddArea(KindSubtitle, {0, 0, 320, 64}).value);
+    const auto *first = static_cast<const CCaptionInfo *>(document->AddItem(area).value);
+    const auto *second = static_cast<const CCaptionInfo *>(document->AddItem(area).value);
     ASSERT_TRUE(first && second);
-    first->text = QStringLiteral("欢迎光临 & <Welcome>");
-    first->effect = 35;
-    first->colorIndex = 2;
-    second->text = QStringLiteral("第二条");
-    second->font.height = 24;
-    second->font.weight = FontRecord::WeightBold;
-    second->characterSpacingDots = 2;
-    second->verticalOffsetDots = -1;
+    document->EditItem(first, [](CInfo &item) {
+        item.text = QStringLiteral("欢迎光临 & <Welcome>");
+        item.effect = 35;
+        item.colorIndex = 2;
+    });
+    document->EditItem(second, [](CInfo &item) {
+        auto &caption = static_cast<CCaptionInfo &>(item);
+        caption.text = QStringLiteral("第二条");
+        caption.font.height = 24;
+        caption.font.weight = FontRecord::WeightBold;
+        caption.characterSpacingDots = 2;
+        caption.verticalOffsetDots = -1;
+    });
 
     const QString firstPath = dir.filePath(QStringLiteral("a.qzled"));
     const QString secondPath = dir.filePath(QStringLiteral("b.qzled"));
@@ -59,5 +73,126 @@ TEST(ProjectRoundTrip, SubtitlesSaveLoadSaveGivesTheSameFile)
     EXPECT_TRUE(loadedSecond->font.bold());
     EXPECT_EQ(loadedSecond->characterSpacingDots, 2);
     EXPECT_EQ(loadedSecond->verticalOffsetDots, -1);
+    SetDataDirectory(QDir::currentPath());
+}
+
+TEST(ProjectRoundTrip, TextsKeepTheirFilesAndRenderThemOnLoading)
+{
+    TempDataDir dir;
+    SetDataDirectory(dir.path());
+    auto document = MakeDocument();
+    const NodeId screenNode = document->CreateScreen(ScreenDefaults{1, 1, 0, 9600});
+    document->SelectNode(screenNode);
+    const CArea *area = document->area(document->AddArea(KindText, {0, 0, 64, 16}).value);
+    const auto *multi = static_cast<const CTextInfo *>(document->AddItem(area).value);
+    const auto *single = static_cast<const CTextInfo *>(document->AddItem(area).value);
+    ASSERT_TRUE(multi && single);
+    const QDateTime now(QDate(2024, 3, 10), QTime(8, 0));
+    document->EditItem(multi, [&](CInfo &item) {
+        item.text = *MediaFiles::CreateDatedFile(now, QStringLiteral(".rtf"));
+        item.effect = 1;
+    });
+    document->EditItem(single, [&](CInfo &item) {
+        auto &text = static_cast<CTextInfo &>(item);
+        text.text = *MediaFiles::CreateDatedFile(now, QStringLiteral(".rtf"));
+        text.kind = CTextInfo::Kind::SingleLine;
+        text.verticalAlignment = CTextInfo::AlignBottom;
+    });
+    QTextDocument text;
+    text.setPlainText(QStringLiteral("一\n二\n三"));
+    dir.WriteFile(multi->text, WriteRtf(text));
+
+    const QString firstPath = dir.filePath(QStringLiteral("a.qzled"));
+    ASSERT_EQ(ProjectFile::SaveProject(*document, firstPath, false), ProjectFileError::None);
+    auto loaded = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*loaded, firstPath), ProjectFileError::None);
+    ASSERT_EQ(ProjectFile::SaveProject(*loaded, dir.filePath(QStringLiteral("b.qzled")), false),
+              ProjectFileError::None);
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("a.qzled")), dir.ReadFile(QStringLiteral("b.qzled")));
+
+    const CArea *loadedArea = loaded->areaList().front().pArea.get();
+    ASSERT_EQ(loadedArea->Infos.size(), 2u);
+    const auto *loadedMulti = dynamic_cast<const CTextInfo *>(loadedArea->Infos[0].get());
+    const auto *loadedSingle = dynamic_cast<const CTextInfo *>(loadedArea->Infos[1].get());
+    ASSERT_TRUE(loadedMulti && loadedSingle);
+    EXPECT_EQ(loadedMulti->text, QStringLiteral("Project/20243108.rtf"));
+    EXPECT_EQ(loadedMulti->pageCount, 3);   // three lines of 16 dots, rendered on loading
+    EXPECT_EQ(loadedSingle->text, QStringLiteral("Project/20243108(1).rtf"));
+    EXPECT_EQ(loadedSingle->kind, CTextInfo::Kind::SingleLine);
+    EXPECT_EQ(loadedSingle->verticalAlignment, CTextInfo::AlignBottom);
+
+    // Save As copies each text's file beside itself; the open project keeps its paths.
+    ASSERT_EQ(ProjectFile::SaveProject(*loaded, dir.filePath(QStringLiteral("c.qzled")), true), ProjectFileError::None);
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("Project/20243108_.rtf")), dir.ReadFile(loadedMulti->text));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Project/20243108(1)_.rtf"))));
+    EXPECT_EQ(loadedMulti->text, QStringLiteral("Project/20243108.rtf"));
+    SetDataDirectory(QDir::currentPath());
+}
+
+TEST(ProjectRoundTrip, PicturesTablesAndAnimationsLoadTheirFilesAndRender)
+{
+    TempDataDir dir;
+    SetDataDirectory(dir.path());
+    QDir(dir.path()).mkpath(QStringLiteral("Project"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRIVANE_TEST_DATA_DIR "/items/data/tiny.png"), dir.filePath(QStringLiteral("Project/tiny.png"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(BRIVANE_TEST_DATA_DIR "/items/data/hand-written.tab"), dir.filePath(QStringLiteral("Project/t.tab"))));
+    const QString gif = QStringLiteral(BRIVANE_TEST_DATA_DIR "/items/data/three-frames.gif");
+
+    auto document = MakeDocument();
+    const NodeId screenNode = document->CreateScreen(ScreenDefaults{1, 1, 0, 9600});
+    document->SelectNode(screenNode);
+    document->SelectNode(document->AddProgram().value);
+    const Rect window{0, 0, 320, 64};
+    const auto addItem = [&](int kind) {
+        return document->AddInfo(document->area(document->AddArea(kind, window).value), kind);
+    };
+    document->EditItem(addItem(KindPicture), [](CInfo &item) {
+        auto &picture = static_cast<CImageInfo &>(item);
+        picture.text = QStringLiteral("Project\\tiny.png");
+        picture.zoomMode = ZoomToItem;
+        picture.colorNegate = 1;
+    });
+    document->EditItem(addItem(KindTable), [](CInfo &item) { item.text = QStringLiteral("Project/t.tab"); });
+    document->EditItem(addItem(KindAnimation), [&](CInfo &item) {
+        item.text = gif;
+        static_cast<CAnimationInfo &>(item).residenceTimeMs = 80;
+    });
+
+    const QString firstPath = dir.filePath(QStringLiteral("a.qzled"));
+    ASSERT_EQ(ProjectFile::SaveProject(*document, firstPath, false), ProjectFileError::None);
+    auto loaded = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*loaded, firstPath), ProjectFileError::None);
+    ASSERT_EQ(ProjectFile::SaveProject(*loaded, dir.filePath(QStringLiteral("b.qzled")), false), ProjectFileError::None);
+    EXPECT_EQ(dir.ReadFile(QStringLiteral("a.qzled")), dir.ReadFile(QStringLiteral("b.qzled")));
+
+    ASSERT_EQ(loaded->areaList().size(), 3u);
+    const auto *loadedPicture = static_cast<const CImageInfo *>(loaded->areaList()[0].pArea->Infos.front().get());
+    EXPECT_EQ(loadedPicture->sourceBitmap.size(), QSize(4, 2));
+    EXPECT_EQ(loadedPicture->pageCount, 1);
+    EXPECT_EQ(loadedPicture->colorNegate, 1);
+    const auto *loadedTable = static_cast<const CImageInfo *>(loaded->areaList()[1].pArea->Infos.front().get());
+    EXPECT_EQ(loadedTable->table.cell(1, 1).text, QStringLiteral("车次"));
+    EXPECT_EQ(loadedTable->sourceBitmap.size(), QSize(180, 24));
+    EXPECT_GT(loadedTable->pageCount, 0);
+    const auto *loadedAnimation = static_cast<const CAnimationInfo *>(loaded->areaList()[2].pArea->Infos.front().get());
+    EXPECT_EQ(loadedAnimation->frameCount(), 3);
+    EXPECT_EQ(loadedAnimation->pageCount, 3);
+    EXPECT_EQ(loadedAnimation->residenceTimeMs, 80);
+
+    // Save As copies the picture and the table file beside themselves; the open
+    // project keeps its own paths. The animation is not copied.
+    ASSERT_EQ(ProjectFile::SaveProject(*loaded, dir.filePath(QStringLiteral("c.qzled")), true), ProjectFileError::None);
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Project/tiny_.png"))));
+    EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("Project/t_.tab"))));
+    EXPECT_EQ(loadedPicture->text, QStringLiteral("Project\\tiny.png"));
+
+    // A file that went missing leaves the item without content, and the load goes on.
+    QFile::remove(dir.filePath(QStringLiteral("Project/tiny.png")));
+    auto withoutPicture = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*withoutPicture, firstPath), ProjectFileError::None);
+    const auto *missing = static_cast<const CImageInfo *>(withoutPicture->areaList()[0].pArea->Infos.front().get());
+    EXPECT_EQ(missing->pageCount, -1);
+    EXPECT_EQ(missing->text, QStringLiteral("Project\\tiny.png"));
+    EXPECT_EQ(withoutPicture->areaList().size(), 3u);
     SetDataDirectory(QDir::currentPath());
 }

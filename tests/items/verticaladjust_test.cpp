@@ -28,7 +28,7 @@ class StubItem : public CInfo
 {
 public:
     void Render() override {}
-    int EncodeData(std::vector<quint8> &) override { return 0; }
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &, bool) override {}
 };
 
@@ -123,4 +123,21 @@ TEST(VerticalStretchAndOffset, ItemAppliesStretchThenOffset)
                                                        "....",
                                                        "R...",
                                                        "..Y."}));
+}
+
+// Values from a damaged file: beyond eight band heights a stretch counts as eight,
+// below minus one as minus one, and an offset of a band height or more clears the
+// band; nothing overflows and no giant bitmap is drawn.
+TEST(VerticalAdjust, ExtremeValuesAreBounded)
+{
+    const Rows content{"R...",
+                       ".G..",
+                       "..Y.",
+                       "...B"};
+    EXPECT_EQ(Stretched(content, 2147483647, 4), Stretched(content, 32, 4));
+    EXPECT_EQ(Stretched(content, 60000, 4), Stretched(content, 32, 4));
+    const Rows black{"....", "....", "....", "...."};
+    EXPECT_EQ(Stretched(content, -2147483647 - 1, 4), black);
+    EXPECT_EQ(Offset(content, 2147483647, 4), black);
+    EXPECT_EQ(Offset(content, -2147483647 - 1, 4), black);
 }

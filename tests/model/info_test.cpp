@@ -12,7 +12,7 @@ class TwoFieldItem : public CInfo
 public:
     TwoFieldItem() : CInfo(KindSubtitle) {}
     void Render() override {}
-    int EncodeData(std::vector<quint8> &) override { return 0; }
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &strings, bool store) override
     {
         if (store) {

@@ -7,39 +7,47 @@
 
 #include <memory>
 
-// An item that only counts what the model asks of it.
+// An item that counts what the model asks of it; its properties are its text and
+// its effect.
 class FakeInfo : public CInfo
 {
 public:
     explicit FakeInfo(int itemType) { type = quint8(itemType); }
     void Render() override { ++renders; }
-    int EncodeData(std::vector<quint8> &) override { return 0; }
-    void ExchangeProperties(QStringList &, bool) override {}
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
+    void ExchangeProperties(QStringList &properties, bool store) override
+    {
+        if (store) {
+            properties = QStringList{text, QString::number(effect)};
+        } else if (properties.size() == 2) {
+            text = properties[0];
+            effect = quint8(properties[1].toInt());
+        }
+    }
     int renders = 0;
 };
 
-// A document whose messages, media deletions and labels are recorded.
+// A document whose media deletions are recorded, with English labels.
 struct RecordingModel
 {
-    QStringList messages;
     int mediaDeletions = 0;
-    MessageAnswer answer = MessageAnswer::Ok;
+    QStringList deletedMedia;   // the text field of each item whose files were deleted
     std::unique_ptr<ProjectDocument> document;
 
     RecordingModel()
     {
         ModelHost host;
-        host.message = [this](const QString &key, MessageStyle) {
-            messages << key;
-            return answer;
-        };
         host.kindLabel = [](int kind) {
             static const char *const labels[] = {"Screen", "Program", "Subtitle", "Text", "Picture", "Table",
                                                  "Dial", "Date", "Animation", "Timing", "Lunar"};
             return QString::fromLatin1(labels[kind]);
         };
         host.createItem = [](int type) { return std::make_unique<FakeInfo>(type); };
-        host.deleteMediaFiles = [this](CInfo &) { ++mediaDeletions; };
+        host.deleteMediaFiles = [this](const CInfo &item) {
+            ++mediaDeletions;
+            deletedMedia << item.text;
+            return true;
+        };
         document = std::make_unique<ProjectDocument>(std::move(host));
     }
 

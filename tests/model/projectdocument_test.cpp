@@ -39,7 +39,9 @@ TEST(ProjectDocument, AddingSubtitleToEmptyScreenCreatesProgramFirst)
 {
     RecordingModel m;
     const NodeId screenNode = m.doc().CreateScreen({});
-    const NodeId areaNode = m.doc().AddArea(KindSubtitle, Window320x64);
+    const Result<NodeId, ModelError> added = m.doc().AddArea(KindSubtitle, Window320x64);
+    EXPECT_EQ(added.error, ModelError::None);
+    const NodeId areaNode = added.value;
     ASSERT_NE(areaNode, NoNode);
     const NodeId programNode = m.doc().parentOf(areaNode);
     EXPECT_EQ(m.doc().parentOf(programNode), screenNode);
@@ -49,23 +51,22 @@ TEST(ProjectDocument, AddingSubtitleToEmptyScreenCreatesProgramFirst)
     EXPECT_EQ(m.doc().area(areaNode)->Name, Q("Subtitle1"));
     EXPECT_EQ(m.doc().selectedNode(), areaNode);
     EXPECT_EQ(m.doc().currentProgramNode(), programNode);
-    EXPECT_TRUE(m.messages.isEmpty());
 }
 
 TEST(ProjectDocument, AutomaticNameFillsTheFirstGap)
 {
     RecordingModel m;
     const NodeId screenNode = m.doc().CreateScreen({});
-    const NodeId first = m.doc().AddProgram();
+    const NodeId first = m.doc().AddProgram().value;
     m.doc().SelectNode(screenNode);
-    const NodeId second = m.doc().AddProgram();
+    const NodeId second = m.doc().AddProgram().value;
     m.doc().SelectNode(screenNode);
-    m.doc().AddProgram();
-    ASSERT_TRUE(m.doc().Rename(second, Q("Program3")));
+    m.doc().AddProgram().value;
+    ASSERT_EQ(m.doc().Rename(second, Q("Program3")), ModelError::None);
     m.doc().DeleteProgram(m.doc().childrenOf(screenNode).back(), false);  // the old Program3
-    ASSERT_TRUE(m.doc().Rename(first, Q("Program1")));
+    ASSERT_EQ(m.doc().Rename(first, Q("Program1")), ModelError::None);
     m.doc().SelectNode(screenNode);
-    const NodeId added = m.doc().AddProgram();
+    const NodeId added = m.doc().AddProgram().value;
     EXPECT_EQ(m.doc().label(added), Q("Program2"));
 }
 
@@ -73,12 +74,13 @@ TEST(ProjectDocument, ScreenWithTwoProgramsAsksForATarget)
 {
     RecordingModel m;
     const NodeId screenNode = m.doc().CreateScreen({});
-    m.doc().AddProgram();
+    m.doc().AddProgram().value;
     m.doc().SelectNode(screenNode);
-    m.doc().AddProgram();
+    m.doc().AddProgram().value;
     m.doc().SelectNode(screenNode);
-    EXPECT_EQ(m.doc().AddArea(KindText, Window320x64), NoNode);
-    EXPECT_EQ(m.messages, QStringList{Q("PleaseChooseTheNodeYouWantToAddAreaFirst")});
+    const Result<NodeId, ModelError> added = m.doc().AddArea(KindText, Window320x64);
+    EXPECT_EQ(added.value, NoNode);
+    EXPECT_EQ(added.error, ModelError::ProgramNotChosen);
 }
 
 TEST(ProjectDocument, ProgramLimitIs255)
@@ -88,11 +90,13 @@ TEST(ProjectDocument, ProgramLimitIs255)
     for (int i = 0; i < 254; ++i)
         m.doc().AppendProgram(screenNode, std::make_unique<CProgramInfo>());
     m.doc().SelectNode(screenNode);
-    EXPECT_NE(m.doc().AddProgram(), NoNode);  // the 255th
-    EXPECT_TRUE(m.messages.isEmpty());
+    const Result<NodeId, ModelError> last = m.doc().AddProgram();  // the 255th
+    EXPECT_NE(last.value, NoNode);
+    EXPECT_EQ(last.error, ModelError::None);
     m.doc().SelectNode(screenNode);
-    EXPECT_EQ(m.doc().AddProgram(), NoNode);
-    EXPECT_EQ(m.messages, QStringList{Q("TheQuantityOfProgramsCanNotExceed255")});
+    const Result<NodeId, ModelError> refused = m.doc().AddProgram();
+    EXPECT_EQ(refused.value, NoNode);
+    EXPECT_EQ(refused.error, ModelError::TooManyPrograms);
     EXPECT_EQ(m.doc().ChildCount(screenNode), 255);
 }
 
@@ -103,36 +107,34 @@ TEST(ProjectDocument, AreaLimits)
         const char *name;
         std::vector<int> existing;
         int added;
-        const char *message;  // null: accepted
+        ModelError refusal;  // None: accepted
     };
     const Case cases[] = {
-        {"ninth area of any kind", {2, 3, 4, 5, 8, 2, 3, 4}, KindDate, "OneProgramCanOnlySupportNoMoreThan8Areas"},
-        {"eighth area", {2, 3, 4, 5, 8, 2, 3}, KindText, nullptr},
-        {"second dial", {6}, KindDial, "AProgramOnlySupportADialArea"},
-        {"second timing", {9, 2}, KindTiming, "AProgramOnlySupportATimerArea"},
-        {"dial beside timing", {9}, KindDial, nullptr},
-        {"timing beside dial", {6}, KindTiming, nullptr},
-        {"ninth dial reports the count first", {2, 3, 4, 5, 8, 2, 3, 6}, KindDial,
-         "OneProgramCanOnlySupportNoMoreThan8Areas"},
+        {"ninth area of any kind", {2, 3, 4, 5, 8, 2, 3, 4}, KindDate, ModelError::TooManyAreas},
+        {"eighth area", {2, 3, 4, 5, 8, 2, 3}, KindText, ModelError::None},
+        {"second dial", {6}, KindDial, ModelError::SecondDialArea},
+        {"second timing", {9, 2}, KindTiming, ModelError::SecondTimingArea},
+        {"dial beside timing", {9}, KindDial, ModelError::None},
+        {"timing beside dial", {6}, KindTiming, ModelError::None},
+        {"ninth dial reports the count first", {2, 3, 4, 5, 8, 2, 3, 6}, KindDial, ModelError::TooManyAreas},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingModel m;
         m.doc().CreateScreen({});
-        const NodeId programNode = m.doc().AddProgram();
+        const NodeId programNode = m.doc().AddProgram().value;
         for (int k : c.existing) {
             m.doc().SelectNode(programNode);
-            ASSERT_NE(m.doc().AddArea(k, Window320x64), NoNode);
+            ASSERT_NE(m.doc().AddArea(k, Window320x64).value, NoNode);
         }
         m.doc().SelectNode(programNode);
-        const NodeId added = m.doc().AddArea(c.added, Window320x64);
-        if (c.message) {
-            EXPECT_EQ(added, NoNode);
-            EXPECT_EQ(m.messages, QStringList{Q(c.message)});
+        const Result<NodeId, ModelError> added = m.doc().AddArea(c.added, Window320x64);
+        EXPECT_EQ(added.error, c.refusal);
+        if (c.refusal != ModelError::None) {
+            EXPECT_EQ(added.value, NoNode);
             EXPECT_EQ(m.doc().ChildCount(programNode), int(c.existing.size()));
         } else {
-            EXPECT_NE(added, NoNode);
-            EXPECT_TRUE(m.messages.isEmpty());
+            EXPECT_NE(added.value, NoNode);
         }
     }
 }
@@ -142,9 +144,10 @@ TEST(ProjectDocument, ScreenLimitIs1000)
     RecordingModel m;
     for (int i = 0; i < 999; ++i)
         m.doc().AppendScreen(std::make_unique<CScreenInfo>());
-    EXPECT_NE(m.doc().AddScreen(std::make_unique<CScreenInfo>()), NoNode);
-    EXPECT_EQ(m.doc().AddScreen(std::make_unique<CScreenInfo>()), NoNode);
-    EXPECT_EQ(m.messages, QStringList{Q("HasReachedTheMaximumNumberOfScreensUnableToAdd")});
+    EXPECT_NE(m.doc().AddScreen(std::make_unique<CScreenInfo>()).value, NoNode);
+    const Result<NodeId, ModelError> refused = m.doc().AddScreen(std::make_unique<CScreenInfo>());
+    EXPECT_EQ(refused.value, NoNode);
+    EXPECT_EQ(refused.error, ModelError::TooManyScreens);
     EXPECT_EQ(m.doc().screenNodes().size(), 1000u);
 }
 
@@ -175,13 +178,13 @@ TEST(ProjectDocument, NewAreaGeometry)
         RecordingModel m;
         m.doc().Rescale(c.zoom, 1);
         m.doc().CreateScreen({});
-        const NodeId programNode = m.doc().AddProgram();
-        if (c.borderThickness) {
-            CProgramInfo *program = m.doc().program(programNode);
-            program->Show = 1;
-            program->Height = quint8(c.borderThickness);
-        }
-        const NodeId areaNode = m.doc().AddArea(c.kind, c.window);
+        const NodeId programNode = m.doc().AddProgram().value;
+        if (c.borderThickness)
+            m.doc().EditProgram(programNode, [&c](CProgramInfo &program) {
+                program.Show = 1;
+                program.Height = quint8(c.borderThickness);
+            });
+        const NodeId areaNode = m.doc().AddArea(c.kind, c.window).value;
         ASSERT_NE(areaNode, NoNode);
         EXPECT_EQ(m.doc().area(areaNode)->rect, c.expected);
     }
@@ -192,7 +195,7 @@ TEST(ProjectDocument, ClockLikeAreasGetARenderedItemAtOnce)
     RecordingModel m;
     m.doc().Rescale(2, 1);
     m.doc().CreateScreen({});
-    const NodeId areaNode = m.doc().AddArea(KindDate, {0, 0, 640, 128});
+    const NodeId areaNode = m.doc().AddArea(KindDate, {0, 0, 640, 128}).value;
     const CArea *area = m.doc().area(areaNode);
     ASSERT_EQ(area->Infos.size(), 1u);
     const auto *item = static_cast<const FakeInfo *>(area->Infos.front().get());
@@ -200,7 +203,7 @@ TEST(ProjectDocument, ClockLikeAreasGetARenderedItemAtOnce)
     EXPECT_EQ(item->selected, 1);
     EXPECT_EQ(item->itemRect, (Rect{0, 0, 40, 16}));  // LED dots
 
-    const NodeId subtitleNode = m.doc().AddArea(KindSubtitle, {0, 0, 640, 128});
+    const NodeId subtitleNode = m.doc().AddArea(KindSubtitle, {0, 0, 640, 128}).value;
     EXPECT_TRUE(m.doc().area(subtitleNode)->Infos.empty());
 }
 
@@ -208,9 +211,9 @@ TEST(ProjectDocument, AddInfoSelectsTheNewItemAndSizesAll)
 {
     RecordingModel m;
     m.doc().CreateScreen({});
-    CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64));
-    CInfo *first = m.doc().AddInfo(area, KindSubtitle);
-    CInfo *second = m.doc().AddInfo(area, KindSubtitle);
+    const CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
+    const CInfo *first = m.doc().AddInfo(area, KindSubtitle);
+    const CInfo *second = m.doc().AddInfo(area, KindSubtitle);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->selected, 0);
     EXPECT_EQ(second->selected, 1);
@@ -224,12 +227,15 @@ TEST(ProjectDocument, ItemLimitIs255)
 {
     RecordingModel m;
     m.doc().CreateScreen({});
-    CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64));
+    const CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
     for (int i = 0; i < 254; ++i)
         m.doc().AddInfo(area, KindSubtitle);
-    EXPECT_NE(m.doc().AddItem(area), nullptr);
-    EXPECT_EQ(m.doc().AddItem(area), nullptr);
-    EXPECT_EQ(m.messages, QStringList{Q("TheAmountOfInfoCanNotExceed255InAArea")});
+    const Result<const CInfo *, ModelError> last = m.doc().AddItem(area);
+    EXPECT_NE(last.value, nullptr);
+    EXPECT_EQ(last.error, ModelError::None);
+    const Result<const CInfo *, ModelError> refused = m.doc().AddItem(area);
+    EXPECT_EQ(refused.value, nullptr);
+    EXPECT_EQ(refused.error, ModelError::TooManyItems);
     EXPECT_EQ(area->Infos.size(), 255u);
 }
 
@@ -238,9 +244,9 @@ TEST(ProjectDocument, RescaleUsesIntegerDivision)
     RecordingModel m;
     m.doc().Rescale(3, 1);
     const NodeId screenNode = m.doc().CreateScreen({});
-    m.doc().AddArea(KindPicture, {0, 0, 960, 192});
-    CArea *area = m.doc().areaList().front().pArea.get();
-    area->rect = {3, 7, 300, 191};
+    m.doc().AddArea(KindPicture, {0, 0, 960, 192}).value;
+    const CArea *area = m.doc().areaList().front().pArea.get();
+    m.doc().EditArea(area, [](CArea &a) { a.rect = {3, 7, 300, 191}; });
 
     QSignalSpy zoomSpy(&m.doc(), &ProjectDocument::zoomChanged);
     m.doc().Rescale(1, 3);
@@ -253,38 +259,26 @@ TEST(ProjectDocument, RescaleUsesIntegerDivision)
     EXPECT_EQ(zoomSpy.count(), 2);
 }
 
-TEST(ProjectDocument, DeletingTheLastScreenIsRefusedAfterTheQuestion)
+TEST(ProjectDocument, DeletingTheLastScreenIsRefused)
 {
     RecordingModel m;
     const NodeId screenNode = m.doc().CreateScreen({});
-    EXPECT_FALSE(m.doc().DeleteSelected());
-    EXPECT_EQ(m.messages, (QStringList{Q("AreYouSureYouWantToDeleteTheScreen"),
-                                       Q("DeleteCanNotBeExecutedAtLeastOneScreenShouldBeFoundOnScreenDisplayList")}));
+    EXPECT_EQ(m.doc().DeleteSelected(), ModelError::LastScreen);
+    EXPECT_EQ(m.doc().DeleteScreen(screenNode), ModelError::LastScreen);
     EXPECT_NE(m.doc().screen(screenNode), nullptr);
-}
-
-TEST(ProjectDocument, DeclinedQuestionDeletesNothing)
-{
-    for (MessageAnswer answer : {MessageAnswer::Cancel, MessageAnswer::NotShown}) {
-        RecordingModel m;
-        m.answer = answer;
-        m.doc().CreateScreen({});
-        const NodeId areaNode = m.doc().AddArea(KindText, Window320x64);
-        EXPECT_FALSE(m.doc().DeleteSelected());
-        EXPECT_NE(m.doc().area(areaNode), nullptr);
-    }
+    EXPECT_EQ(m.doc().selectedNode(), screenNode);
 }
 
 TEST(ProjectDocument, DeletingPictureAreaDeletesMediaButOpeningDoesNot)
 {
     RecordingModel m;
     m.doc().CreateScreen({});
-    CArea *picture = m.doc().area(m.doc().AddArea(KindPicture, Window320x64));
+    const CArea *picture = m.doc().area(m.doc().AddArea(KindPicture, Window320x64).value);
     m.doc().AddInfo(picture, KindPicture);
     m.doc().AddInfo(picture, KindPicture);
     const NodeId programNode = m.doc().currentProgramNode();
     m.doc().SelectNode(programNode);
-    CArea *subtitle = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64));
+    const CArea *subtitle = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
     m.doc().AddInfo(subtitle, KindSubtitle);
 
     m.doc().Clear(false);
@@ -293,10 +287,10 @@ TEST(ProjectDocument, DeletingPictureAreaDeletesMediaButOpeningDoesNot)
     EXPECT_TRUE(m.doc().screenNodes().empty());
 
     m.doc().CreateScreen({});
-    picture = m.doc().area(m.doc().AddArea(KindPicture, Window320x64));
+    picture = m.doc().area(m.doc().AddArea(KindPicture, Window320x64).value);
     m.doc().AddInfo(picture, KindPicture);
     m.doc().AddInfo(picture, KindPicture);
-    EXPECT_TRUE(m.doc().DeleteSelected());
+    EXPECT_EQ(m.doc().DeleteSelected(), ModelError::None);
     EXPECT_EQ(m.mediaDeletions, 2);
 }
 
@@ -306,10 +300,10 @@ TEST(ProjectDocument, DeletingAScreenDeletesItsProgramsWithMedia)
     m.doc().CreateScreen({});
     const NodeId second = m.doc().AppendScreen(std::make_unique<CScreenInfo>());
     m.doc().SelectNode(second);
-    CArea *table = m.doc().area(m.doc().AddArea(KindTable, Window320x64));
+    const CArea *table = m.doc().area(m.doc().AddArea(KindTable, Window320x64).value);
     m.doc().AddInfo(table, KindTable);
     m.doc().SelectNode(second);
-    EXPECT_TRUE(m.doc().DeleteSelected());
+    EXPECT_EQ(m.doc().DeleteSelected(), ModelError::None);
     EXPECT_EQ(m.mediaDeletions, 1);
     EXPECT_TRUE(m.doc().areaList().empty());
     EXPECT_EQ(m.doc().screenNodes().size(), 1u);
@@ -324,20 +318,20 @@ TEST(ProjectDocument, RenameRules)
     other->Name = Q("Hall");
     const NodeId b = m.doc().AppendScreen(std::move(other));
 
-    EXPECT_FALSE(m.doc().Rename(a, Q("Hall")));
-    EXPECT_EQ(m.messages, QStringList{Q("TheScreenNameIsNotAllowedToRepeat")});
-    EXPECT_TRUE(m.doc().Rename(b, Q("Hall")));  // its own name
-    EXPECT_FALSE(m.doc().Rename(a, QString()));
-    EXPECT_TRUE(m.doc().Rename(a, Q("Gate")));
+    EXPECT_EQ(m.doc().Rename(a, Q("Hall")), ModelError::ScreenNameTaken);
+    EXPECT_EQ(m.doc().label(a), Q("Screen1"));
+    EXPECT_EQ(m.doc().Rename(b, Q("Hall")), ModelError::None);  // its own name
+    EXPECT_EQ(m.doc().Rename(a, QString()), ModelError::EmptyName);
+    EXPECT_EQ(m.doc().Rename(a, Q("Gate")), ModelError::None);
     EXPECT_EQ(m.doc().screen(a)->Name, Q("Gate"));
     EXPECT_EQ(m.doc().ScreenByName(Q("Gate")), a);
     EXPECT_EQ(m.doc().ScreenByName(Q("gate")), NoNode);
 
     m.doc().SelectNode(a);
-    const NodeId areaNode = m.doc().AddArea(KindDate, Window320x64);
-    EXPECT_TRUE(m.doc().Rename(areaNode, Q("Clock")));
+    const NodeId areaNode = m.doc().AddArea(KindDate, Window320x64).value;
+    EXPECT_EQ(m.doc().Rename(areaNode, Q("Clock")), ModelError::None);
     EXPECT_EQ(m.doc().area(areaNode)->Name, Q("Clock"));
-    EXPECT_TRUE(m.doc().Rename(m.doc().parentOf(areaNode), Q("Morning")));
+    EXPECT_EQ(m.doc().Rename(m.doc().parentOf(areaNode), Q("Morning")), ModelError::None);
     EXPECT_EQ(m.doc().program(m.doc().parentOf(areaNode))->Name, Q("Morning"));
 }
 
@@ -345,8 +339,8 @@ TEST(ProjectDocument, SelectingAnAreaMovesItOnTopAndMarksIt)
 {
     RecordingModel m;
     m.doc().CreateScreen({});
-    const NodeId first = m.doc().AddArea(KindSubtitle, Window320x64);
-    const NodeId second = m.doc().AddArea(KindText, Window320x64);
+    const NodeId first = m.doc().AddArea(KindSubtitle, Window320x64).value;
+    const NodeId second = m.doc().AddArea(KindText, Window320x64).value;
     EXPECT_EQ(m.doc().areaList().back().hItem, second);
     EXPECT_EQ(m.doc().area(first)->Selected, 0);
     EXPECT_EQ(m.doc().area(second)->Selected, 1);
@@ -365,7 +359,7 @@ TEST(ProjectDocument, Lookups)
     RecordingModel m;
     const NodeId screenNode = m.doc().CreateScreen({});
     EXPECT_EQ(m.doc().CurrentProgram(), NoNode);
-    const NodeId areaNode = m.doc().AddArea(KindLunar, Window320x64);
+    const NodeId areaNode = m.doc().AddArea(KindLunar, Window320x64).value;
     const NodeId programNode = m.doc().parentOf(areaNode);
     for (NodeId n : {screenNode, programNode, areaNode}) {
         m.doc().SelectNode(n);
@@ -426,8 +420,8 @@ TEST(ProjectDocument, ItemsDrawForTheirScreensColours)
 {
     RecordingModel m;
     const NodeId screenNode = m.doc().CreateScreen(ScreenDefaults{1, 1, 0, 9600});
-    CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64));
-    CInfo *item = m.doc().AddInfo(area, KindSubtitle);
+    const CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
+    const CInfo *item = m.doc().AddInfo(area, KindSubtitle);
     EXPECT_EQ(item->renderContext, (RenderContext{1, 0}));
     m.doc().EditScreen(screenNode, [](CScreenInfo &s) {
         s.Colors = 2;

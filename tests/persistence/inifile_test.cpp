@@ -22,6 +22,18 @@ TEST(IniFile, NamesAreCaseInsensitive)
     EXPECT_EQ(ini.ReadInt(QStringLiteral("Wan"), QStringLiteral("Port"), 10002), 4000);
 }
 
+TEST(IniFile, HasKeyWhateverItsValue)
+{
+    TempDataDir dir;
+    dir.WriteFile(QStringLiteral("a.ini"), QByteArray("[Lan]\nBroadcast=\nPort=\0\n[Wan]\nIP=1\n", 35));
+    const IniFile ini(dir.filePath(QStringLiteral("a.ini")));
+    EXPECT_TRUE(ini.HasKey(QStringLiteral("lan"), QStringLiteral("BROADCAST")));
+    EXPECT_TRUE(ini.HasKey(QStringLiteral("Lan"), QStringLiteral("Port")));
+    EXPECT_FALSE(ini.HasKey(QStringLiteral("Lan"), QStringLiteral("IP")));
+    EXPECT_FALSE(ini.HasKey(QStringLiteral("WiFiLink"), QStringLiteral("Address")));
+    EXPECT_FALSE(IniFile(dir.filePath(QStringLiteral("absent.ini"))).HasKey(QStringLiteral("Lan"), QStringLiteral("Port")));
+}
+
 TEST(IniFile, ReadIntCases)
 {
     struct Case { const char *value; int expected; };

@@ -6,10 +6,12 @@
 
 #include "tempdatadir.h"
 
+#include <QFile>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -192,13 +194,83 @@ TEST_F(MessengerTest, ChangeLanguageToAMissingFileWarnsAndKeepsThePreviousLangua
         "Chinese.xml", "<TheDefaultLanguageFileDoesNotExist>语言文件不存在！</TheDefaultLanguageFileDoesNotExist>")));
 
     EXPECT_FALSE(messenger.ChangeLanguage(Lcid::Arabic));
-    // The locale is written even though its file is missing.
-    EXPECT_EQ(IniFile(ConfigPath()).ReadInt(S("Language"), S("LCID"), -1), 5121);
+    // The locale is not written: the next start would find no language either.
+    EXPECT_EQ(IniFile(ConfigPath()).ReadInt(S("Language"), S("LCID"), -1), -1);
+    EXPECT_FALSE(messenger.loadedLcid().has_value());
     ASSERT_EQ(recorder.shown.size(), 1u);
     EXPECT_EQ(recorder.shown[0].text, S("语言文件不存在！"));
     EXPECT_EQ(recorder.shown[0].icon, MessageIcon::Information);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(messenger.Text(S("Prompt"), S("TheDefaultLanguageFileDoesNotExist")), S("语言文件不存在！"));
+}
+
+TEST_F(MessengerTest, ChangeLanguageToAnUnreadableFileWarnsAndKeepsTheConfiguration)
+{
+    RecordingPresenter recorder;
+    Messenger messenger(recorder.presenter());
+    IniFile(ConfigPath()).WriteString(S("Language"), S("LCID"), S("2052"));
+    WriteLanguage("Chinese.xml", "<TheDefaultLanguageFileDoesNotExist>语言文件不存在！</TheDefaultLanguageFileDoesNotExist>");
+    ASSERT_TRUE(messenger.LoadConfiguredLanguage());
+    m_dir.WriteFile(S("Language/French.xml"), "<Language><Prompt>");   // not well-formed
+
+    EXPECT_FALSE(messenger.ChangeLanguage(Lcid::French));
+    EXPECT_EQ(IniFile(ConfigPath()).ReadInt(S("Language"), S("LCID"), -1), 2052);
+    EXPECT_EQ(messenger.loadedLcid(), std::optional<int>(Lcid::SimplifiedChinese));
+    ASSERT_EQ(recorder.shown.size(), 1u);
+    EXPECT_EQ(recorder.shown[0].text, S("语言文件不存在！"));
+}
+
+TEST_F(MessengerTest, StartUpFallsBackToChineseWhenTheConfiguredFileIsMissingOrUnreadable)
+{
+    struct Case { const char *frenchFile; };
+    const Case cases[] = {{nullptr}, {"<Language>"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.frenchFile ? "unreadable" : "missing");
+        QFile::remove(m_dir.filePath(S("Language/French.xml")));
+        if (c.frenchFile)
+            m_dir.WriteFile(S("Language/French.xml"), c.frenchFile);
+        WriteLanguage("Chinese.xml", "<NotFound>未找到！</NotFound>");
+        IniFile(ConfigPath()).WriteString(S("Language"), S("LCID"), S("1036"));
+        Messenger messenger;
+        QSignalSpy changed(&messenger, &Messenger::languageChanged);
+        EXPECT_TRUE(messenger.LoadConfiguredLanguage());
+        EXPECT_EQ(messenger.loadedLcid(), std::optional<int>(Lcid::SimplifiedChinese));
+        EXPECT_EQ(messenger.Text(S("Prompt"), S("NotFound")), S("未找到！"));
+        EXPECT_EQ(changed.count(), 1);
+        // The operator's choice stays in the configuration.
+        EXPECT_EQ(IniFile(ConfigPath()).ReadInt(S("Language"), S("LCID"), -1), 1036);
+    }
+}
+
+TEST_F(MessengerTest, LookupObserverHearsEveryKeyAndWhetherTheFileHasIt)
+{
+    Messenger messenger;
+    ASSERT_TRUE(messenger.LoadLanguage(WriteLanguage("Chinese.xml", "<NotFound>未找到！</NotFound>")));
+    QStringList heard;
+    messenger.SetLookupObserver([&heard](const QStringList &section, const QString &key, bool found) {
+        heard << section.join(QLatin1Char('/')) + QLatin1Char('/') + key + (found ? S(" yes") : S(" no"));
+    });
+    messenger.Text(S("Prompt"), S("NotFound"));
+    messenger.Text(S("MyTreeView"), S("Program"));
+    messenger.document().List(S("MyTreeView"), S("Screen"));
+    messenger.document().Menu(S("File"));
+    messenger.document().Texts(S("Nowhere"), S("Screen"));
+    EXPECT_EQ(heard, (QStringList{S("Prompt/NotFound yes"), S("MyTreeView/Program no"), S("MyTreeView/Screen yes"),
+                                  S("Menu/File no"), S("Nowhere/Screen no")}));
+}
+
+TEST(SeedDataDirectory, CopiesWhatIsMissingAndKeepsWhatIsThere)
+{
+    TempDataDir seed;
+    TempDataDir target;
+    seed.WriteFile(S("LedConfig.ini"), "[Language]\nLCID=2052\n");
+    seed.WriteFile(S("Language/English.xml"), "<Language/>");
+    target.WriteFile(S("LedConfig.ini"), "[Language]\nLCID=2057\n");
+
+    EXPECT_TRUE(SeedDataDirectory(seed.path(), target.path()));
+    EXPECT_EQ(target.ReadFile(S("LedConfig.ini")), QByteArray("[Language]\nLCID=2057\n"));
+    EXPECT_EQ(target.ReadFile(S("Language/English.xml")), QByteArray("<Language/>"));
+    EXPECT_FALSE(SeedDataDirectory(seed.filePath(S("none")), target.path()));
 }
 
 TEST(LanguageFileName, ByLocaleId)

@@ -1,6 +1,8 @@
 #include "persistence/projectfile.h"
 
 #include "model/projectdocument.h"
+#include "model/area.h"
+#include "model/projectvalidation.h"
 #include "persistence/datadirectory.h"
 #include "persistence/textcodec.h"
 
@@ -20,8 +22,12 @@ class StringsInfo : public CInfo
 {
 public:
     explicit StringsInfo(int itemType) { type = quint8(itemType); }
-    void Render() override { ++renders; }
-    int EncodeData(std::vector<quint8> &) override { return 0; }
+    void Render() override
+    {
+        ++renders;
+        renderedVisibleRect = visibleRect;
+    }
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &properties, bool store) override
     {
         if (store)
@@ -31,6 +37,7 @@ public:
     }
     QStringList strings;
     int renders = 0;
+    Rect renderedVisibleRect;   // the visible part when last drawn
 };
 
 std::unique_ptr<ProjectDocument> MakeDocument()
@@ -69,17 +76,19 @@ std::unique_ptr<ProjectDocument> MakeSampleProject()
     picture->Border = 1;
     picture->Color = 3;
     picture->MoveWay = FrameCounterClockwise;
-    CArea *pictureArea = picture.get();
+    const CArea *pictureArea = picture.get();
     document->AppendArea(programNode, std::move(picture));
-    static_cast<StringsInfo *>(document->AddInfo(pictureArea, KindPicture))->strings =
-        QStringList{Q("Project/a.bmp"), Q("19"), Q("3"), Q("3"), Q("0"), Q("0")};
+    document->EditItem(document->AddInfo(pictureArea, KindPicture), [](CInfo &item) {
+        static_cast<StringsInfo &>(item).strings = QStringList{Q("Project/a.bmp"), Q("19"), Q("3"), Q("3"), Q("0"), Q("0")};
+    });
     auto subtitle = std::make_unique<CArea>(KindSubtitle);
     subtitle->Name = Q("字幕1");
     subtitle->rect = {64, 0, 320, 64};
-    CArea *subtitleArea = subtitle.get();
+    const CArea *subtitleArea = subtitle.get();
     document->AppendArea(programNode, std::move(subtitle));
-    static_cast<StringsInfo *>(document->AddInfo(subtitleArea, KindSubtitle))->strings =
-        QStringList{Q("欢迎光临"), Q("19"), Q("")};
+    document->EditItem(document->AddInfo(subtitleArea, KindSubtitle), [](CInfo &item) {
+        static_cast<StringsInfo &>(item).strings = QStringList{Q("欢迎光临"), Q("19"), Q("")};
+    });
     return document;
 }
 
@@ -157,7 +166,7 @@ TEST_F(ProjectFileTest, SavingDividesByTheZoomAndLoadingStoresDots)
     document->CreateScreen({});
     ASSERT_EQ(document->screen(document->screenNodes().front())->Width, 960);
     document->AddArea(KindText, {0, 0, 960, 192});
-    document->areaList().front().pArea->rect = {3, 5, 301, 192};
+    document->EditArea(document->areaList().front().pArea.get(), [](CArea &area) { area.rect = {3, 5, 301, 192}; });
     const QString path = m_dir.filePath(QStringLiteral("z.qzled"));
     ASSERT_EQ(ProjectFile::SaveProject(*document, path, false), ProjectFileError::None);
     const QByteArray text = m_dir.ReadFile(QStringLiteral("z.qzled"));
@@ -202,8 +211,8 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaFilesToNewNames)
     m_dir.WriteFile(QStringLiteral("Project/P.jpg"), "jpeg");
     m_dir.WriteFile(QStringLiteral("Project/P_.jpg"), "older copy");
     auto document = MakeSampleProject();
-    auto *picture = static_cast<StringsInfo *>(document->areaList().front().pArea->Infos.front().get());
-    picture->strings[0] = Q("Project\\P.jpg");
+    const auto *picture = static_cast<const StringsInfo *>(document->areaList().front().pArea->Infos.front().get());
+    document->EditItem(picture, [](CInfo &item) { static_cast<StringsInfo &>(item).strings[0] = Q("Project\\P.jpg"); });
 
     const QString path = m_dir.filePath(QStringLiteral("copy.qzled"));
     ASSERT_EQ(ProjectFile::SaveProject(*document, path, true), ProjectFileError::None);
@@ -217,7 +226,7 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaFilesToNewNames)
     EXPECT_EQ(copy->strings[0], Q("Project\\P__.jpg"));
 
     // A name without an extension gets its "_" at the start of the file name.
-    picture->strings[0] = Q("./Project/plain");
+    document->EditItem(picture, [](CInfo &item) { static_cast<StringsInfo &>(item).strings[0] = Q("./Project/plain"); });
     m_dir.WriteFile(QStringLiteral("Project/plain"), "x");
     ASSERT_EQ(ProjectFile::SaveProject(*document, path, true), ProjectFileError::None);
     EXPECT_EQ(m_dir.ReadFile(QStringLiteral("Project/_plain")), "x");
@@ -273,6 +282,11 @@ TEST_F(ProjectFileTest, LoadFailures)
              + "<Area><Name>A</Name><Type>2</Type><Info><Type>11</Type><Style></Style></Info></Area></Program>"
                "</LEDDisplay></Main>",
          ProjectFileError::BadItemType, 1, 1, 1},
+        {"style that is no encoding",
+         head + "<Program><Name>P</Name>" + border
+             + "<Area><Name>A</Name><Type>2</Type><Info><Type>2</Type><Style>QQA[</Style></Info>"
+               "<Info><Type>2</Type><Style>not base64!</Style></Info></Area></Program></LEDDisplay></Main>",
+         ProjectFileError::BadStyle, 1, 1, 1},
         {"timed play month 13",
          head + "<Program><Name>P</Name><Type>1</Type><Play>20241310000000202512310000001111111</Play>" + border
              + "</Program></LEDDisplay></Main>",
@@ -297,6 +311,13 @@ TEST_F(ProjectFileTest, LoadFailures)
         EXPECT_EQ(programs, c.programs);
         EXPECT_EQ(document->areaList().size(), c.areas);
     }
+    // The item whose properties cannot be decoded is named.
+    m_dir.WriteFile(QStringLiteral("f.qzled"), cases[8].text);
+    auto named = MakeDocument();
+    const ProjectFileError error = ProjectFile::LoadProject(*named, m_dir.filePath(QStringLiteral("f.qzled")));
+    EXPECT_EQ(ProjectFile::LoadErrorText(*named, error),
+              QStringLiteral("an item's properties cannot be decoded: area \"A\" of program \"P\" of screen \"S\", item 2"));
+
     auto document = MakeDocument();
     EXPECT_EQ(ProjectFile::LoadProject(*document, m_dir.filePath(QStringLiteral("absent.qzled"))),
               ProjectFileError::FileNotFound);
@@ -326,4 +347,77 @@ TEST_F(ProjectFileTest, WorkingCopyAndSaveScreen)
               ProjectFileError::WriteFailed);
     EXPECT_EQ(ProjectFile::SaveProject(*document, m_dir.filePath(QStringLiteral("no/such/dir/x.qzled")), false),
               ProjectFileError::WriteFailed);
+}
+
+// Loading sizes the items to their areas and clips them to what the program border
+// leaves visible, as editing the areas does, before it draws them: an item under a
+// border 4 dots thick starts at dot 4, not at 0.
+TEST_F(ProjectFileTest, LoadingClipsItemsToTheProgramBorder)
+{
+    auto document = MakeDocument();
+    auto screen = std::make_unique<CScreenInfo>();
+    screen->Width = 128;
+    screen->Height = 32;
+    const NodeId screenNode = document->AppendScreen(std::move(screen));
+    for (const bool border : {true, false}) {
+        auto program = std::make_unique<CProgramInfo>(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15)));
+        program->Show = border ? 1 : 0;
+        program->SetBorder(12);   // 4 dots thick
+        const NodeId programNode = document->AppendProgram(screenNode, std::move(program));
+        for (const Rect rect : {Rect{0, 4, 64, 28}, Rect{64, 4, 128, 28}}) {
+            auto area = std::make_unique<CArea>(KindSubtitle);
+            area->rect = rect;
+            CArea *added = area.get();
+            document->AppendArea(programNode, std::move(area));
+            document->AddInfo(added, KindSubtitle);
+        }
+    }
+    const QString path = m_dir.filePath(QStringLiteral("border.qzled"));
+    ASSERT_EQ(ProjectFile::SaveProject(*document, path, false), ProjectFileError::None);
+
+    auto loaded = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*loaded, path), ProjectFileError::None);
+    struct Case
+    {
+        Rect itemRect;
+        Rect visibleRect;
+    };
+    const Case cases[] = {
+        {{0, 0, 64, 24}, {4, 0, 64, 24}},   // border: the left 4 dots are the border's
+        {{0, 0, 64, 24}, {0, 0, 60, 24}},   // border: so are the right 4 dots of the screen
+        {{0, 0, 64, 24}, {0, 0, 64, 24}},   // no border
+        {{0, 0, 64, 24}, {0, 0, 64, 24}},
+    };
+    std::vector<const CInfo *> items;
+    for (NodeId programNode : loaded->childrenOf(loaded->screenNodes().front()))
+        for (NodeId areaNode : loaded->childrenOf(programNode))
+            items.push_back(loaded->area(areaNode)->Infos.front().get());
+    ASSERT_EQ(items.size(), std::size(cases));
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(items[i]->itemRect, cases[i].itemRect);
+        EXPECT_EQ(items[i]->visibleRect, cases[i].visibleRect);
+        const auto *drawn = static_cast<const StringsInfo *>(items[i]);
+        EXPECT_EQ(drawn->renders, 1);
+        EXPECT_EQ(drawn->renderedVisibleRect, cases[i].visibleRect);
+    }
+}
+
+// Corners far outside any screen neither overflow the area's size nor pass: the
+// area is refused as lying outside its screen.
+TEST_F(ProjectFileTest, ExtremeAreaCornersAreBoundedAndRefused)
+{
+    m_dir.WriteFile(QStringLiteral("f.qzled"),
+                    "<Main><LEDDisplay><Name>S</Name><Controller>0</Controller><Width>64</Width><Height>16</Height>"
+                    "<Colors>0</Colors><Program><Name>P</Name>"
+                    "<HasBorder><Show>0</Show><Border>0</Border></HasBorder><Area><Name>A</Name><Type>2</Type>"
+                    "<Rect>-2147483648,-2147483648,2147483647,2147483647</Rect></Area></Program></LEDDisplay></Main>");
+    auto document = MakeDocument();
+    ASSERT_EQ(ProjectFile::LoadProject(*document, m_dir.filePath(QStringLiteral("f.qzled"))), ProjectFileError::None);
+    const CArea *area = document->areaList().front().pArea.get();
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->rect.width(), 2 * 0xFFFF);
+    const std::optional<ProjectProblem> problem = FindProjectProblem(*document);
+    ASSERT_TRUE(problem.has_value());
+    EXPECT_EQ(problem->kind, ProjectProblemKind::AreaOutsideScreen);
 }

@@ -2,7 +2,14 @@
 #include "persistence/menulayout.h"
 
 #include <gtest/gtest.h>
+#include <pugixml.hpp>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,10 @@ const std::vector<SectionKeys> &SectionTable()
         {"ToolBar", {"Program", "Subtitle", "Text", "Table", "Picture", "Animation", "Dial", "Date", "Timing",
                      "Lunar", "Delete", "Preview", "Send", "StopPreview"}},
         {"StatusBar", {"SentSuccessfully", "SendFailed"}},
+        {"SendProgress", {"Title", "CommandTitle", "Connecting", "WaitingForController", "SendingPacket", "Cancel",
+                          "Cancelling", "TriedAt", "PortUnavailable", "LineSettings", "NoController", "SocketCreate",
+                          "SocketBroadcast", "Bind", "ControllerUnreachable", "ConnectFailed", "ShortWrite", "Timeout",
+                          "WrongAnswer", "InvalidFrame", "Cancelled", "NoChannel", "Busy"}},
         {"MyTreeView", {"Screen", "Program", "Subtitle", "Text", "Picture", "Table", "Dial", "Date", "Animation",
                         "Timing", "Lunar"}},
         {"MyBottomView/Common", {"Location", "X-coordinate", "Y-coordinate", "Width", "Height", "Display",
@@ -132,7 +143,8 @@ const std::vector<const char *> &PromptKeys()
         "FailedToCreateNetworkDetectionThread", "FailedToCreateSocket", "FailedToDeleteFile",
         "FailedToEnumWirelessNetworkAdapterErrorCode", "FailedToGenerateScreenData", "FailedToGetTheScreenNode",
         "FailedToGetTheSelectedAreaClass", "FailedToGetsTheListOfAvailableNetworks", "FailedToInitializeSocket",
-        "FailedToRegisterWLANNotification", "FailedToSaveCurrentProject", "FailedToSetConfigurationFile",
+        "FailedToRegisterWLANNotification", "FailedToSaveCurrentProject", "FailedToSaveTheTextFile",
+        "FailedToSetConfigurationFile",
         "FalidToLoadBitmap", "FileNotExist", "FirstlyPleaseCheckTheItemYouWantToSend", "GPRSAddDevFailed",
         "GPRSChangePWDFailed", "GPRSDelDevFailed", "GPRSDevIsExist", "GPRSPWDVerifyFailed", "GPRSSettingDiff",
         "GPRSSettingDiffCap", "GPRSSettingDiffControlType", "GPRSSettingDiffDevScan", "GPRSSettingDiffHeight",
@@ -189,7 +201,8 @@ const ItemElement WindowMenus[] = {
     {"NetworkDlg", "System", 1}, {"NetworkDlg", "Commands", 6}, {"NetworkDlg", "Management", 3},
 };
 
-const char *const ShippedFiles[] = {"Chinese.xml", "English.xml"};
+const char *const ShippedFiles[] = {"Chinese.xml", "TChinese.xml", "English.xml", "French.xml",
+                                    "Russian.xml", "Spanish.xml", "Portuguese.xml", "Arabic.xml"};
 
 QString ShippedPath(const char *file)
 {
@@ -209,6 +222,38 @@ bool IsInOrderWithin(const std::vector<const char *> &keys, const QStringList &n
         next = found + 1;
     }
     return true;
+}
+
+// Walks `reference` and `file` side by side: the same elements in the same order
+// with the same `Index` attributes, a `Text` label wherever the reference has one,
+// and a text wherever the reference has a text. Reports the first difference of
+// each element path.
+void ExpectSameStructure(pugi::xml_node reference, pugi::xml_node file, const std::string &path)
+{
+    pugi::xml_node child = file.first_child();
+    for (pugi::xml_node expected = reference.first_child(); expected; expected = expected.next_sibling()) {
+        if (expected.type() != pugi::node_element)
+            continue;
+        while (child && child.type() != pugi::node_element)
+            child = child.next_sibling();
+        const std::string where = path + "/" + expected.name();
+        if (!child || std::string(child.name()) != expected.name()) {
+            ADD_FAILURE() << "missing or out of order: " << where << (child ? std::string(" (found ") + child.name() + ")" : "");
+            return;
+        }
+        EXPECT_STREQ(child.attribute("Index").value(), expected.attribute("Index").value()) << where;
+        if (!expected.attribute("Text").empty())
+            EXPECT_FALSE(QString::fromUtf8(child.attribute("Text").value()).trimmed().isEmpty()) << where << "@Text";
+        if (expected.find_child([](pugi::xml_node n) { return n.type() == pugi::node_element; }))
+            ExpectSameStructure(expected, child, where);
+        else if (!QString::fromUtf8(expected.text().get()).trimmed().isEmpty())
+            EXPECT_FALSE(QString::fromUtf8(child.text().get()).trimmed().isEmpty()) << "empty text: " << where;
+        child = child.next_sibling();
+    }
+    while (child && child.type() != pugi::node_element)
+        child = child.next_sibling();
+    if (child)
+        ADD_FAILURE() << "element the reference does not have: " << path << "/" << child.name();
 }
 
 class ShippedLanguage : public ::testing::TestWithParam<const char *>
@@ -337,6 +382,97 @@ TEST(ShippedLanguageFiles, ChineseTextsAreTheBuiltInTexts)
               (QStringList{S("原始大小"), S("上下缩放"), S("左右缩放"), S("缩放至显示区域")}));
     EXPECT_EQ(chinese.List(S("SetScreenPDlg"), S("DataPolarity")).items, (QStringList{S("正极性"), S("负极性")}));
     EXPECT_EQ(chinese.List(S("SetScreenPDlg"), S("OEPolarity")).items, (QStringList{S("低有效"), S("高有效")}));
+}
+
+// Every language file carries every section, key, list entry and menu item of the
+// Chinese file, in its order, each with a text: a key added to the Chinese file is
+// demanded of every language (tools/language-keys.py lists what a file lacks).
+TEST_P(ShippedLanguage, HasTheStructureOfTheChineseFile)
+{
+    pugi::xml_document reference;
+    pugi::xml_document file;
+    ASSERT_TRUE(reference.load_file(ShippedPath("Chinese.xml").toUtf8().constData()));
+    ASSERT_TRUE(file.load_file(ShippedPath(GetParam()).toUtf8().constData()));
+    ExpectSameStructure(reference.child("Language"), file.child("Language"), "Language");
+}
+
+// The language keys the code names: string literals shaped like a key phrase (words
+// in mixed case run together, at least ten characters, e.g. "TimingSuccessfully",
+// "SelectUDisk") in the folders whose code shows texts. Configuration and project
+// file names live elsewhere (persistence/), so nothing else matches; the one file
+// that speaks another vocabulary, the NetworkManager backend with its D-Bus method,
+// property and signal names (never shown), is left out.
+static std::set<QString> KeysNamedInCode()
+{
+    static const QRegularExpression literal(QStringLiteral("\"([A-Za-z][A-Za-z0-9-]*)\""));
+    static const QRegularExpression keyShape(QStringLiteral("^([A-Z][a-z0-9-]+|please)([A-Z0-9][a-z0-9-]*)+$"));
+    std::set<QString> keys;
+    for (const char *folder : {"model", "screendata", "shell", "comm", "cli"}) {
+        QDirIterator files(QString::fromUtf8(BRIVANE_SOURCE_DIR "/src/") + QString::fromUtf8(folder),
+                           {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            if (path.contains(QStringLiteral("/comm/wifi/networkmanagerwifi.")))
+                continue;
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            const QString text = QString::fromUtf8(file.readAll());
+            for (auto match = literal.globalMatch(text); match.hasNext();) {
+                const QString candidate = match.next().captured(1);
+                if (candidate.size() >= 10 && keyShape.match(candidate).hasMatch())
+                    keys.insert(candidate);
+            }
+        }
+    }
+    return keys;
+}
+
+static void CollectElementNames(pugi::xml_node node, std::set<QString> &names)
+{
+    for (pugi::xml_node child : node.children()) {
+        if (child.type() != pugi::node_element)
+            continue;
+        names.insert(QString::fromUtf8(child.name()));
+        CollectElementNames(child, names);
+    }
+}
+
+// Window labels are checked where the windows read them (the shell's language
+// test); this finds the message keys and the other keys the code names anywhere.
+TEST_P(ShippedLanguage, HasEveryKeyTheCodeNames)
+{
+    pugi::xml_document file;
+    ASSERT_TRUE(file.load_file(ShippedPath(GetParam()).toUtf8().constData()));
+    std::set<QString> names;
+    CollectElementNames(file.child("Language"), names);
+    const std::set<QString> keys = KeysNamedInCode();
+    ASSERT_TRUE(keys.count(S("AreYouSureYouWantToExit")));   // the scan reads the code
+    for (const QString &key : keys)
+        EXPECT_TRUE(names.count(key)) << "missing key: " << key.toStdString();
+}
+
+// Spot checks that each file is written in its own language: a few texts that every
+// translation renders differently from the Chinese and the English one.
+TEST(ShippedLanguageFiles, EachFileIsInItsOwnLanguage)
+{
+    struct Case { const char *file; const char *menuFile; const char *sendButton; const char *question; };
+    const Case cases[] = {
+        {"TChinese.xml", "檔案(&F)", "傳送", "確定要結束嗎？"},
+        {"French.xml", "&Fichier", "Envoyer", "Voulez-vous vraiment quitter ?"},
+        {"Russian.xml", "&Файл", "Отправить", "Выйти из программы?"},
+        {"Spanish.xml", "&Archivo", "Enviar", "¿Seguro que desea salir?"},
+        {"Portuguese.xml", "&Ficheiro", "Enviar", "Tem a certeza de que pretende sair?"},
+        {"Arabic.xml", "&ملف", "إرسال", "هل تريد بالتأكيد الخروج؟"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        LanguageDocument document;
+        ASSERT_TRUE(document.Load(ShippedPath(c.file)));
+        EXPECT_EQ(document.Menu(S("File")).title, S(c.menuFile));
+        EXPECT_EQ(document.Text(S("ToolBar"), S("Send")), S(c.sendButton));
+        EXPECT_EQ(document.Text(S("Prompt"), S("AreYouSureYouWantToExit")), S(c.question));
+    }
 }
 
 TEST(ShippedLanguageFiles, BothFilesHaveTheSameStructure)

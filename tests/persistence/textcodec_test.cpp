@@ -98,3 +98,31 @@ TEST(TextCodec, RoundTripsEveryUtf16Unit)
         EXPECT_EQ(DecodeText(encoded), part);
     }
 }
+
+// What the encoder never writes is refused by the strict decoding; what it writes,
+// with white space a hand edit may leave, is read.
+TEST(TextCodec, StrictDecodingRefusesWhatTheEncoderNeverWrites)
+{
+    struct Case
+    {
+        const char *encoded;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"", QString()},
+        {"QQA[", Q("A")},
+        {"QQBCAA[[", Q("AB")},
+        {"LU6H ZQ[[\r\n", Q("中文")},
+        {"QQBC", std::nullopt},        // three bytes: an odd UTF-16 text
+        {"QQA!", std::nullopt},        // a character outside the alphabet
+        {"QQ A=", std::nullopt},
+        {"QQA[Q", std::nullopt},       // text after the padding
+        {"Q", std::nullopt},           // a group of one character
+        {"QQA[[[[[", std::nullopt},    // more padding than a group has
+        {"LU6HZQ[", std::nullopt},     // a group cut short
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.encoded);
+        EXPECT_EQ(DecodeTextStrictly(QString::fromLatin1(c.encoded)), c.expected);
+    }
+}

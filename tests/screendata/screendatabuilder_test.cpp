@@ -1,10 +1,17 @@
 #include "screendata/screendatabuilder.h"
 
+#include "screendata/screendatareader.h"
+
 #include "hex.h"
 #include "screendatafixture.h"
 #include "effects/borderanimator.h"
+#include "items/fontsubstitution.h"
+#include "items/rtf/richtextformat.h"
+#include "items/textinfo.h"
 
 #include <QPainter>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -16,11 +23,9 @@ struct Built
     std::vector<quint8> image;
 };
 
-Built Build(const SampleProject &project, NodeId screenNode, BorderAnimator *animator = nullptr)
+Built Build(const SampleProject &project, NodeId screenNode)
 {
     ScreenDataBuilder builder(*project.document, FixedBuildTime);
-    if (animator)
-        builder.SetBorderAnimator(animator, QSize(128, 32));
     Built built;
     built.result = builder.BuildScreenData(built.image, screenNode);
     return built;
@@ -103,7 +108,7 @@ TEST(ScreenDataBuilder, CardTypeTwoHundredFiftyFourIsWrittenAsNinetySix)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.controller);
         OnePageScreen sample;
-        sample.project.document->screen(sample.screen)->Controller = quint8(c.controller);
+        sample.project.screen(sample.screen).Controller = quint8(c.controller);
         const Built built = Build(sample.project, sample.screen);
         ASSERT_TRUE(built.result.ok());
         EXPECT_EQ(Hex(built.image, 3, 1), c.written);
@@ -166,8 +171,7 @@ TEST(ScreenDataBuilder, AreaBorderByteCodesMovementAndColour)
         {1, FrameClockwise, 0, "15"},
         {1, FrameStatic, 0, "11"},
         {1, FrameCounterClockwise, 1, "23"},
-        {1, 3, 6, "77"},
-        {1, FrameClockwise, 7, "05"},
+        {1, FrameCounterClockwise, 6, "73"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.borderByte);
@@ -243,8 +247,6 @@ TEST(ScreenDataBuilder, CountFieldFollowsTheEffectGroup)
         {25, 16, 9},  // frame effects: frames of the sequence, 0, 8, ..., 64
         {32, 16, 25},
         {59, 16, 60},
-        {0, 16, 0},   // not an effect code
-        {60, 16, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.effect);
@@ -383,16 +385,11 @@ TEST(ScreenDataBuilder, ProgramBorderBlockHoldsThePatternPlanes)
     }
 }
 
-TEST(ScreenDataBuilder, WindowBorderAnimatorIsPutBackAfterTheBuild)
+// The border block is drawn from the program alone: no window takes part, and the
+// same program gives the same block on a small and a large screen; the animator a
+// window shows meanwhile is left as it was.
+TEST(ScreenDataBuilder, BorderBlockDependsOnTheProgramAlone)
 {
-    SampleProject project;
-    const NodeId screen = project.AddScreen(64, 16);
-    const NodeId program = project.AddProgram(screen);
-    CProgramInfo &record = project.program(program);
-    record.Show = 1;
-    record.SetBorder(0);
-    project.AddItem(project.AddArea(program, KindSubtitle, {0, 1, 64, 15}), 64, 14).effect = StaticEffect;
-
     // The window shows another program's border, moved on a few ticks.
     CProgramInfo shown(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     shown.Show = 1;
@@ -404,12 +401,34 @@ TEST(ScreenDataBuilder, WindowBorderAnimatorIsPutBackAfterTheBuild)
     animator.Move();
     const BorderAnimator::State before = animator.SaveState();
 
-    const Built withWindow = Build(project, screen, &animator);
-    const Built withTemporary = Build(project, screen);
-    ASSERT_TRUE(withWindow.result.ok());
-    ASSERT_TRUE(withTemporary.result.ok());
-    EXPECT_EQ(ToHex(withWindow.image.data(), withWindow.image.size()),
-              ToHex(withTemporary.image.data(), withTemporary.image.size()));
+    std::vector<std::vector<quint8>> blocks;
+    for (const QSize screenDots : {QSize(64, 16), QSize(256, 64)}) {
+        SCOPED_TRACE(screenDots.width());
+        SampleProject project;
+        const NodeId screen = project.AddScreen(screenDots.width(), screenDots.height());
+        const NodeId program = project.AddProgram(screen);
+        CProgramInfo &record = project.program(program);
+        record.Show = 1;
+        record.SetBorder(1);
+        record.Steps = 1;
+        project.AddItem(project.AddArea(program, KindSubtitle, {0, 1, 64, 15}), 64, 14).effect = StaticEffect;
+        const Built built = Build(project, screen);
+        ASSERT_TRUE(built.result.ok());
+        const ScreenDataReadResult read = ScreenDataReader::Read(built.image);
+        ASSERT_TRUE(read.ok());
+        const ScreenDataLayout::Border &border = read.layout.programs.at(0).border;
+        ASSERT_TRUE(read.layout.programs.at(0).borderBlockPresent);
+        const size_t blockBytes = 7 + border.planeBytes;
+        ASSERT_LE(border.index + blockBytes, built.image.size());
+        blocks.emplace_back(built.image.begin() + long(border.index), built.image.begin() + long(border.index + blockBytes));
+    }
+    ASSERT_EQ(blocks.size(), 2u);
+    // Pattern 1 (red, repeat 16, one dot thick), pattern length 16: top [0, 8),
+    // bottom [8, 16); left [8, 16) at x = 0 of its 8-dot-wide bitmap, right [0, 8) at x = 7.
+    EXPECT_EQ(ToHex(blocks[0].data(), blocks[0].size()),
+              "00 00 10 01 01 01 01 FF 00 00 FF 00 00 00 00 00 00 00 00 80 80 80 80 80 80 80 80 "
+              "01 01 01 01 01 01 01 01 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(blocks[0], blocks[1]);
     const BorderAnimator::State after = animator.SaveState();
     EXPECT_EQ(after.patternIndex, before.patternIndex);
     EXPECT_EQ(after.offsets, before.offsets);
@@ -501,13 +520,6 @@ TEST(ScreenDataBuilder, SilentFailuresLeaveTheOutputAlone)
              return s.screen;
          },
          ScreenDataError::EmptyDataBlock},
-        {"border without steps",
-         [](OnePageScreen &s) {
-             s.project.program(s.program).Show = 1;
-             s.project.program(s.program).Steps = 0;
-             return s.screen;
-         },
-         ScreenDataError::NoBorderPattern},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -534,4 +546,109 @@ TEST(ScreenDataBuilder, WithoutAScreenNodeTheSelectedScreenIsBuilt)
     ASSERT_TRUE(builder.BuildScreenData(image, NoNode).ok());
     EXPECT_EQ(Hex(image, 9, 4), "00 40 00 10");
     EXPECT_EQ(sample.project.document->selectedNode(), sample.area);
+}
+
+TEST(ScreenDataBuilder, ATwoColourTextOfThreePagesIsSentPageByPageRedThenGreen)
+{
+    InstallFontSubstitutions();
+    SampleProject project;
+    const NodeId screen = project.AddScreen(64, 16, 1);
+    const NodeId area = project.AddArea(project.AddProgram(screen), KindText, {0, 0, 64, 16}, QStringLiteral("文本1"));
+    auto text = std::make_unique<CTextInfo>();
+    text->SetItemSize(64, 16);
+    text->effect = StaticEffect;
+    text->renderContext.colors = 1;
+    // Three lines of 16 dots in yellow: three pages, lit in red and green alike.
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    QTextCharFormat yellow;
+    RichText::SetSizeDots(yellow, 16);
+    yellow.setForeground(QColor(255, 255, 0));
+    cursor.insertText(QStringLiteral("一"), yellow);
+    cursor.insertBlock(QTextBlockFormat(), yellow);
+    cursor.insertText(QStringLiteral("二"), yellow);
+    cursor.insertBlock(QTextBlockFormat(), yellow);
+    cursor.insertText(QStringLiteral("三"), yellow);
+    text->RenderDocument(document);
+    ASSERT_EQ(text->contentBitmap.size(), QSize(64, 48));
+    project.area(area).Infos.push_back(std::move(text));
+
+    const Built built = Build(project, screen);
+    ASSERT_TRUE(built.result.ok());
+    // Area record at 38 (type code 1), item header at 55: effect 1, speed 3, hold
+    // 3, 0x13, 0x13, width 64, three pages, data block at 68 (entry 67).
+    EXPECT_EQ(Hex(built.image, 38, 1), "01");
+    EXPECT_EQ(Hex(built.image, 55, 13), "01 03 03 13 13 00 40 00 03 00 00 00 43");
+    // Three pages of 128 red and 128 green bytes, then the terminator.
+    ASSERT_EQ(built.image.size(), 68u + 3 * 256 + 1 + 16);
+    for (int page = 0; page < 3; ++page) {
+        SCOPED_TRACE(page);
+        const size_t red = 68 + size_t(page) * 256;
+        EXPECT_NE(Hex(built.image, red, 128), Repeated("00", 128));
+        EXPECT_EQ(Hex(built.image, red + 128, 128), Hex(built.image, red, 128));
+    }
+    EXPECT_EQ(Hex(built.image, 68 + 3 * 256, 1), "04");
+}
+
+// Codes outside their ranges are refused by the builder with the place and the
+// problem, and the output is left as it was.
+TEST(ScreenLimits, CodesOutsideTheirRangesAreNotBuilt)
+{
+    struct Case { const char *name; std::function<void(OnePageScreen &)> spoil; const char *text; };
+    const std::vector<Case> cases = {
+        {"border without steps",
+         [](OnePageScreen &s) {
+             s.project.program(s.program).Show = 1;
+             s.project.program(s.program).Steps = 0;
+         },
+         "program \"节目1\" of screen \"屏\": a border pattern, step, speed or style out of range"},
+        {"area frame colour 7",
+         [](OnePageScreen &s) {
+             s.project.area(s.area).Border = 1;
+             s.project.area(s.area).Color = 7;
+         },
+         "area \"字幕1\" of program \"节目1\" of screen \"屏\": an area frame setting out of range"},
+        {"area frame movement 3",
+         [](OnePageScreen &s) {
+             s.project.area(s.area).Border = 1;
+             s.project.area(s.area).MoveWay = 3;
+         },
+         "area \"字幕1\" of program \"节目1\" of screen \"屏\": an area frame setting out of range"},
+        {"effect 0", [](OnePageScreen &s) { s.item.effect = 0; },
+         "area \"字幕1\" of program \"节目1\" of screen \"屏\", item 1: a display effect outside 1-59"},
+        {"effect 60", [](OnePageScreen &s) { s.item.effect = 60; },
+         "area \"字幕1\" of program \"节目1\" of screen \"屏\", item 1: a display effect outside 1-59"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OnePageScreen sample;
+        c.spoil(sample);
+        std::vector<quint8> image{1, 2, 3};
+        ScreenDataBuilder builder(*sample.project.document, FixedBuildTime);
+        const ScreenDataResult result = builder.BuildScreenData(image, sample.screen);
+        EXPECT_EQ(result.error, ScreenDataError::BeyondLimits);
+        EXPECT_EQ(result.text, QString::fromUtf8(c.text));
+        EXPECT_EQ(image, (std::vector<quint8>{1, 2, 3}));
+    }
+}
+
+// An image its length field cannot hold is refused from the items' sizes before any
+// item is encoded: effect 25 on a 4096 x 512 area would draw 513 frames of 256 KiB.
+TEST(ScreenDataBuilder, AnImageTooLargeIsRefusedBeforeAnyItemIsEncoded)
+{
+    SampleProject project;
+    const NodeId screen = project.AddScreen(4096, 512);
+    const NodeId area = project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 4096, 512});
+    FakeItem &item = project.AddItem(area, 4096, 512);
+    item.effect = 25;
+    ScreenDataBuilder builder(*project.document, FixedBuildTime);
+    std::vector<quint8> image{7};
+    EXPECT_EQ(builder.BuildScreenData(image, screen).error, ScreenDataError::ImageTooLarge);
+    EXPECT_EQ(item.encodings, 0);
+    EXPECT_EQ(image, std::vector<quint8>{7});
+
+    // The same area without a frame effect fits and is encoded once.
+    item.effect = StaticEffect;
+    EXPECT_TRUE(builder.BuildScreenData(image, screen).ok());
+    EXPECT_EQ(item.encodings, 1);
 }

@@ -6,9 +6,11 @@
 #include "model/programinfo.h"
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
+#include "screendata/screendatabuilder.h"
 
 #include <QDateTime>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -21,7 +23,7 @@ public:
     FakeItem(int itemType, int widthDots, int heightDots) : CInfo(itemType) { SetItemSize(widthDots, heightDots); }
 
     void Render() override {}
-    int EncodeData(std::vector<quint8> &out) override
+    int EncodeData(std::vector<quint8> &out) const override
     {
         ++encodings;
         if (block) {
@@ -46,13 +48,18 @@ public:
 
     std::optional<std::vector<quint8>> block;
     int intervalMs = 0;
-    int encodings = 0;
+    mutable int encodings = 0;
 };
 
 // A project built in code at zoom 1: screens, programs and areas appended in order.
+// The records are the fixture's input data: it keeps a way to set them up after
+// they went into the document, which nothing observes.
 struct SampleProject
 {
     std::unique_ptr<ProjectDocument> document = std::make_unique<ProjectDocument>();
+    std::map<NodeId, CScreenInfo *> screens;
+    std::map<NodeId, CProgramInfo *> programs;
+    std::map<NodeId, CArea *> areas;
 
     NodeId AddScreen(int widthDots, int heightDots, int colors = 0)
     {
@@ -61,14 +68,20 @@ struct SampleProject
         screen->Height = quint16(heightDots);
         screen->Colors = quint8(colors);
         screen->Name = QStringLiteral("屏");
-        return document->AppendScreen(std::move(screen));
+        CScreenInfo *record = screen.get();
+        const NodeId node = document->AppendScreen(std::move(screen));
+        screens[node] = record;
+        return node;
     }
     NodeId AddProgram(NodeId screenNode, const QString &name = QStringLiteral("节目1"))
     {
         auto program = std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
         program->Name = name;
         program->Type = PlayInOrder;
-        return document->AppendProgram(screenNode, std::move(program));
+        CProgramInfo *record = program.get();
+        const NodeId node = document->AppendProgram(screenNode, std::move(program));
+        programs[node] = record;
+        return node;
     }
     NodeId AddArea(NodeId programNode, int kind, Rect rectDots, const QString &name = QStringLiteral("字幕1"))
     {
@@ -76,22 +89,80 @@ struct SampleProject
         area->rect = rectDots;
         area->Name = name;
         area->Border = 0;
-        return document->AppendArea(programNode, std::move(area));
+        CArea *record = area.get();
+        const NodeId node = document->AppendArea(programNode, std::move(area));
+        areas[node] = record;
+        return node;
     }
     // Appends an item of the area's kind and size, with a content bitmap of
     // contentWidth x contentHeight dots.
     FakeItem &AddItem(NodeId areaNode, int contentWidthDots, int contentHeightDots)
     {
-        CArea *area = document->area(areaNode);
+        const CArea *area = document->area(areaNode);
         auto item = std::make_unique<FakeItem>(area->Type, area->rect.width(), area->rect.height());
         item->WithContent(contentWidthDots, contentHeightDots);
         FakeItem &added = *item;
-        area->Infos.push_back(std::move(item));
+        document->AppendItem(area, std::move(item));
         return added;
     }
-    CProgramInfo &program(NodeId node) { return *document->program(node); }
-    CArea &area(NodeId node) { return *document->area(node); }
+    CScreenInfo &screen(NodeId node) { return *screens.at(node); }
+    CProgramInfo &program(NodeId node) { return *programs.at(node); }
+    CArea &area(NodeId node) { return *areas.at(node); }
 };
 
 // The fixed build time of the tests: 13 December, 15:04:05.678.
 inline QDateTime FixedBuildTime() { return QDateTime(QDate(2026, 12, 13), QTime(15, 4, 5, 678)); }
+
+// Two-colour 128 x 32 screen: program 1 timed with a border (pattern 5: two dots
+// thick, repeat 8) and two areas; program 2 fixed-length with one animation area.
+struct TwoProgramScreen
+{
+    SampleProject project;
+    NodeId screen = project.AddScreen(128, 32, 1);
+    NodeId first = project.AddProgram(screen, QStringLiteral("早班"));
+    NodeId second = project.AddProgram(screen, QStringLiteral("晚班"));
+
+    TwoProgramScreen()
+    {
+        CProgramInfo &timed = project.program(first);
+        timed.Type = PlayTimed;
+        timed.Weekdays = {1, 0, 1, 0, 1, 0, 0};
+        timed.StartDate = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
+        timed.EndDate = QDateTime(QDate(2027, 4, 30), QTime(0, 0));
+        timed.StartTime = QDateTime(QDate(2026, 5, 1), QTime(8, 0, 0));
+        timed.EndTime = QDateTime(QDate(2026, 5, 1), QTime(18, 30, 0));
+        timed.Show = 1;
+        timed.SetBorder(5);
+        const NodeId text = project.AddArea(first, KindText, {0, 2, 64, 30});
+        project.AddItem(text, 64, 56).effect = 3;
+        project.AddItem(text, 200, 28).effect = MoveLeftEffect;
+        const NodeId framedNode = project.AddArea(first, KindSubtitle, {64, 2, 128, 30});
+        CArea &framed = project.area(framedNode);
+        framed.Border = 1;
+        framed.Color = 2;
+        // Effect 40 on 64 x 28 dots: 17 frames of two planes of 224 bytes.
+        FakeItem &framedItem = project.AddItem(framedNode, 64, 28);
+        framedItem.effect = 40;
+        framedItem.block = std::vector<quint8>(17 * 2 * 224, 0x3C);
+
+        CProgramInfo &fixed = project.program(second);
+        fixed.Type = PlayFixedLength;
+        fixed.FixedLength = 90;
+        const NodeId animation = project.AddArea(second, KindAnimation, {32, 16, 96, 32});
+        FakeItem &frames = project.AddItem(animation, 64, 16);
+        frames.effect = StaticEffect;
+        frames.pageCount = 3;
+        frames.intervalMs = 100;
+        frames.block = std::vector<quint8>(3 * 2 * 128, 0x5A);
+    }
+};
+
+// The image the builder makes of `screen` at the fixed build time; empty when the
+// build fails.
+inline std::vector<quint8> BuiltImage(const SampleProject &project, NodeId screen)
+{
+    std::vector<quint8> image;
+    if (!ScreenDataBuilder(*project.document, FixedBuildTime).BuildScreenData(image, screen).ok())
+        image.clear();
+    return image;
+}

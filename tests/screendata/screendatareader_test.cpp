@@ -1,68 +1,14 @@
 #include "screendata/screendatareader.h"
 
 #include "hex.h"
-#include "screendata/screendatabuilder.h"
 #include "screendatafixture.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Two-colour 128 x 32 screen: program 1 timed with a border (pattern 5: two dots
-// thick, repeat 8) and two areas; program 2 fixed-length with one animation area.
-struct TwoProgramScreen
-{
-    SampleProject project;
-    NodeId screen = project.AddScreen(128, 32, 1);
-    NodeId first = project.AddProgram(screen, QStringLiteral("早班"));
-    NodeId second = project.AddProgram(screen, QStringLiteral("晚班"));
-
-    TwoProgramScreen()
-    {
-        CProgramInfo &timed = project.program(first);
-        timed.Type = PlayTimed;
-        timed.Weekdays = {1, 0, 1, 0, 1, 0, 0};
-        timed.StartDate = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
-        timed.EndDate = QDateTime(QDate(2027, 4, 30), QTime(0, 0));
-        timed.StartTime = QDateTime(QDate(2026, 5, 1), QTime(8, 0, 0));
-        timed.EndTime = QDateTime(QDate(2026, 5, 1), QTime(18, 30, 0));
-        timed.Show = 1;
-        timed.SetBorder(5);
-        const NodeId text = project.AddArea(first, KindText, {0, 2, 64, 30});
-        project.AddItem(text, 64, 56).effect = 3;
-        project.AddItem(text, 200, 28).effect = MoveLeftEffect;
-        const NodeId framedNode = project.AddArea(first, KindSubtitle, {64, 2, 128, 30});
-        CArea &framed = project.area(framedNode);
-        framed.Border = 1;
-        framed.Color = 2;
-        project.AddItem(framedNode, 64, 28).effect = 40;
-
-        CProgramInfo &fixed = project.program(second);
-        fixed.Type = PlayFixedLength;
-        fixed.FixedLength = 90;
-        const NodeId animation = project.AddArea(second, KindAnimation, {32, 16, 96, 32});
-        FakeItem &frames = project.AddItem(animation, 64, 16);
-        frames.effect = StaticEffect;
-        frames.pageCount = 3;
-        frames.intervalMs = 100;
-        frames.block = std::vector<quint8>(3 * 2 * 128, 0x5A);
-    }
-};
-
-std::vector<quint8> BuildImage(const SampleProject &project, NodeId screen)
-{
-    std::vector<quint8> image;
-    ScreenDataBuilder builder(*project.document, FixedBuildTime);
-    EXPECT_TRUE(builder.BuildScreenData(image, screen).ok());
-    return image;
-}
-
-} // namespace
-
 TEST(ScreenDataReader, ReadsBackWhatTheBuilderWrote)
 {
     TwoProgramScreen sample;
-    const std::vector<quint8> image = BuildImage(sample.project, sample.screen);
+    const std::vector<quint8> image = BuiltImage(sample.project, sample.screen);
     const ScreenDataReadResult read = ScreenDataReader::Read(image);
     ASSERT_TRUE(read.ok());
     const ScreenDataLayout &layout = read.layout;
@@ -120,7 +66,8 @@ TEST(ScreenDataReader, ChangedBytesFailTheChecksums)
     SampleProject project;
     const NodeId screen = project.AddScreen(64, 16);
     project.AddItem(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}), 64, 16).effect = 1;
-    const std::vector<quint8> image = BuildImage(project, screen);
+    const std::vector<quint8> image = BuiltImage(project, screen);
+    ASSERT_EQ(image.size(), 213u);
     struct Case { size_t index; bool length, checksum1, stampSum, checksum2; };
     const Case cases[] = {
         {2, false, true, true, true},     // the length field is outside every sum
@@ -146,7 +93,8 @@ TEST(ScreenDataReader, MalformedImagesAreRefusedWithoutReadingPastTheirEnd)
     SampleProject project;
     const NodeId screen = project.AddScreen(64, 16);
     project.AddItem(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}), 64, 16).effect = 1;
-    const std::vector<quint8> image = BuildImage(project, screen);
+    const std::vector<quint8> image = BuiltImage(project, screen);
+    ASSERT_EQ(image.size(), 213u);
     struct Case { const char *name; std::function<void(std::vector<quint8> &)> spoil; ScreenDataReadError error; };
     const std::vector<Case> cases = {
         {"short", [](std::vector<quint8> &b) { b.resize(30); }, ScreenDataReadError::TooShort},

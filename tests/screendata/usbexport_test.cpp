@@ -54,7 +54,7 @@ struct UsbScreen
         FakeItem &item = project.AddItem(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}), 64, 16);
         item.effect = StaticEffect;
         QPainter(&item.contentBitmap).fillRect(0, 0, 64, 1, QColor(255, 0, 0));
-        CScreenInfo &record = *project.document->screen(screen);
+        CScreenInfo &record = project.screen(screen);
         record.Timing = QStringLiteral("1*0");
         record.Switch = QStringLiteral("0*1|07:00|22:00,0|00:00|00:00");
         record.Brightness = QStringLiteral("2*08:00|16,20:00|4");
@@ -196,7 +196,7 @@ TEST(UsbExport, SaveSettingsCanKeepTheRememberedTiming)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     UsbScreen usb;
-    usb.project.document->screen(usb.screen)->Timing = QStringLiteral("2*+|3:4");
+    usb.project.screen(usb.screen).Timing = QStringLiteral("2*+|3:4");
     const QString conRom = dir.filePath(QStringLiteral("ConRom"));
     ControllerSettings settings = ControllerSettings::FromScreen(*usb.project.document->screen(usb.screen));
     settings.timing = {};   // ticked without a choice: the record says not chosen
@@ -255,7 +255,7 @@ TEST(UsbExport, ExportScreenWritesNothingWhenTheImageOrTheSettingsFail)
     }
     {
         UsbScreen usb;
-        usb.project.document->screen(usb.screen)->Brightness = QStringLiteral("2*");
+        usb.project.screen(usb.screen).Brightness = QStringLiteral("2*");
         EXPECT_EQ(UsbExport::ExportScreen(*usb.project.document, usb.screen, dir.path(), Sunday20240310()).error,
                   UsbExportError::TimedBrightnessWithoutEntries);
     }

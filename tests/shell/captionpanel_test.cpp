@@ -17,64 +17,26 @@
 #include <QSpinBox>
 #include <QToolButton>
 
+#include "areapanelfixture.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
 QString Q(const char *text) { return QString::fromUtf8(text); }
 
-// A one-colour 128 x 32 screen with one program holding one 64 x 16 subtitle area at
-// zoom 1, the shipped Chinese language file and recorded messages.
-struct SubtitleFixture
+// A 64 x 16 subtitle area (AreaPanelFixture).
+struct SubtitleFixture : AreaPanelFixture
 {
-    QStringList documentMessages;   // keys shown through the document
-    QStringList shownTexts;         // texts shown through the messenger
-    std::unique_ptr<ProjectDocument> document;
-    Messenger messenger;
-    NodeId areaNode = NoNode;
+    SubtitleFixture() : AreaPanelFixture(KindSubtitle, Rect{0, 0, 64, 16}) {}
 
-    SubtitleFixture()
-    {
-        ModelHost host;
-        host.message = [this](const QString &key, MessageStyle) {
-            documentMessages << key;
-            return MessageAnswer::Ok;
-        };
-        host.createItem = [](int type) { return CreateItem(type); };
-        document = std::make_unique<ProjectDocument>(std::move(host));
-        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
-            shownTexts << text;
-            return MessageAnswer::Ok;
-        });
-        messenger.LoadLanguage(QStringLiteral(BRIVANE_SOURCE_DIR "/data/Language/Chinese.xml"));
-
-        auto screen = std::make_unique<CScreenInfo>();
-        screen->Width = 128;
-        screen->Height = 32;
-        const NodeId screenNode = document->AppendScreen(std::move(screen));
-        const NodeId programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
-        auto record = std::make_unique<CArea>(KindSubtitle);
-        record->rect = Rect{0, 0, 64, 16};
-        areaNode = document->AppendArea(programNode, std::move(record));
-    }
-
-    CArea *area() const { return document->area(areaNode); }
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const auto &info : area()->Infos)
-            texts << info->text;
-        return texts;
-    }
     // Puts subtitles with these texts into the area, the first one selected.
     void Fill(const QStringList &texts)
     {
-        for (const QString &text : texts) {
-            CInfo *item = document->AddInfo(area(), KindSubtitle);
-            item->text = text;
-        }
-        for (size_t i = 0; i < area()->Infos.size(); ++i)
-            area()->Infos[i]->selected = i == 0 ? 1 : 0;
+        for (const QString &text : texts)
+            document->EditItem(document->AddInfo(area(), KindSubtitle), [&text](CInfo &item) { item.text = text; });
+        if (!area()->Infos.empty())
+            document->SelectItem(area()->Infos[0].get());
     }
 };
 
@@ -111,7 +73,7 @@ TEST(CaptionPanel, AddAppendsADefaultSubtitleSelectsItAndOpensTheEditor)
 
     panel.AddCaption();
     EXPECT_EQ(added.count(), 1);
-    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("欢迎光临")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("一"), Q("欢迎光临")}));
     EXPECT_EQ(f.area()->Infos[1]->selected, 1);
     EXPECT_EQ(f.area()->Infos[0]->selected, 0);
     EXPECT_EQ(panel.captionList()->currentRow(), 1);
@@ -131,11 +93,12 @@ TEST(CaptionPanel, TheTwoHundredFiftySixthSubtitleIsRefused)
     panel.SetArea(f.areaNode);
     panel.AddCaption();
     EXPECT_EQ(f.area()->Infos.size(), 255u);
-    EXPECT_TRUE(f.documentMessages.isEmpty());
+    EXPECT_TRUE(f.shownTexts.isEmpty());
 
     panel.AddCaption();
     EXPECT_EQ(f.area()->Infos.size(), 255u);
-    EXPECT_EQ(f.documentMessages, QStringList{Q("TheAmountOfInfoCanNotExceed255InAArea")});
+    EXPECT_EQ(f.shownTexts,
+              QStringList{f.messenger.Text(QStringLiteral("Prompt"), Q("TheAmountOfInfoCanNotExceed255InAArea"))});
     EXPECT_EQ(panel.captionList()->count(), 255);
 }
 
@@ -149,7 +112,7 @@ TEST(CaptionPanel, DeleteRemovesTheSelectedSubtitleAndSelectsTheFirst)
     EXPECT_EQ(f.area()->SelectedInfo()->text, Q("二"));
 
     panel.DeleteCaption();
-    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("三")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("一"), Q("三")}));
     EXPECT_EQ(f.area()->SelectedInfo(), f.area()->Infos[0].get());
     EXPECT_EQ(f.area()->Infos[1]->selected, 0);
     EXPECT_EQ(ListTexts(panel.captionList()), (QStringList{Q("一"), Q("三")}));
@@ -175,13 +138,13 @@ TEST(CaptionPanel, MoveUpAndDownSwapWithTheNeighbour)
 
     panel.captionList()->setCurrentRow(1);
     panel.MoveCaption(+1);
-    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("三"), Q("二")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("一"), Q("三"), Q("二")}));
     EXPECT_EQ(panel.captionList()->currentRow(), 2);
     panel.MoveCaption(+1);   // already last: nothing moves
-    EXPECT_EQ(f.Texts(), (QStringList{Q("一"), Q("三"), Q("二")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("一"), Q("三"), Q("二")}));
     panel.MoveCaption(-1);
     panel.MoveCaption(-1);
-    EXPECT_EQ(f.Texts(), (QStringList{Q("二"), Q("一"), Q("三")}));
+    EXPECT_EQ(f.ItemTexts(), (QStringList{Q("二"), Q("一"), Q("三")}));
     EXPECT_EQ(ListTexts(panel.captionList()), (QStringList{Q("二"), Q("一"), Q("三")}));
     EXPECT_EQ(panel.captionList()->currentRow(), 0);
     EXPECT_GE(changed.count(), 3);
@@ -232,8 +195,8 @@ TEST(CaptionEditor, RendersAtEveryTextChange)
 {
     SubtitleFixture f;
     f.Fill({QString()});
-    auto *caption = static_cast<CCaptionInfo *>(f.area()->Infos[0].get());
-    caption->effect = 19;
+    const auto *caption = static_cast<const CCaptionInfo *>(f.area()->Infos[0].get());
+    f.document->EditItem(caption, [](CInfo &item) { item.effect = 19; });
     CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
     QSignalSpy changed(f.document.get(), &ProjectDocument::itemChanged);
 
@@ -254,7 +217,7 @@ TEST(CaptionEditor, FontControlsChangeAndRenderTheSubtitle)
 {
     SubtitleFixture f;
     f.Fill({Q("字")});
-    auto *caption = static_cast<CCaptionInfo *>(f.area()->Infos[0].get());
+    const auto *caption = static_cast<const CCaptionInfo *>(f.area()->Infos[0].get());
     CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
     EXPECT_EQ(editor.sizeList()->currentIndex(), 16 - 5);
     EXPECT_EQ(editor.colourList()->count(), 1);
@@ -264,15 +227,16 @@ TEST(CaptionEditor, FontControlsChangeAndRenderTheSubtitle)
     EXPECT_EQ(caption->font.height, 24);
     EXPECT_EQ(caption->font.weight, FontRecord::WeightBold);
     EXPECT_EQ(caption->characterSpacingDots, 3);
-    EXPECT_EQ(caption->PropertiesToString().split(QString::fromUtf16(PropertySeparator)).mid(1, 2), (QStringList{Q("24"), Q("1")}));
+    EXPECT_EQ(JoinProperties(caption->StoredProperties()).split(QString::fromUtf16(PropertySeparator)).mid(1, 2),
+              (QStringList{Q("24"), Q("1")}));
 }
 
 TEST(CaptionEditor, ATooLongTextIsKeptAndReported)
 {
     SubtitleFixture f;
     f.Fill({QString()});
-    auto *caption = static_cast<CCaptionInfo *>(f.area()->Infos[0].get());
-    caption->effect = 19;
+    const auto *caption = static_cast<const CCaptionInfo *>(f.area()->Infos[0].get());
+    f.document->EditItem(caption, [](CInfo &item) { item.effect = 19; });
     CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
     editor.sizeList()->setCurrentIndex(300 - 5);
     const QString longText = QString(300, QChar(0x5B57));   // 300 x "字" at 300 dots

@@ -43,8 +43,8 @@ TEST(FitAreasToBorder, ClampsOnlyTheEdgesOutsideTheBorder)
     inside->rect = {10, 20, 100, 60};
     auto outside = std::make_unique<CArea>(KindSubtitle);
     outside->rect = {-4, 0, 700, 128};
-    CArea *insideArea = inside.get();
-    CArea *outsideArea = outside.get();
+    const CArea *insideArea = inside.get();
+    const CArea *outsideArea = outside.get();
     document.AppendArea(programNode, std::move(inside));
     document.AppendArea(programNode, std::move(outside));
     document.AddInfo(outsideArea, KindSubtitle);
@@ -52,10 +52,12 @@ TEST(FitAreasToBorder, ClampsOnlyTheEdgesOutsideTheBorder)
     const Rect client{0, 0, 640, 128};
     EXPECT_EQ(FitAreasToBorder(document, programNode, client), 0) << "no border shown";
 
-    document.program(programNode)->Show = 1;
-    document.program(programNode)->Height = 3;   // 6 display units at zoom 2
+    document.EditProgram(programNode, [](CProgramInfo &program) {
+        program.Show = 1;
+        program.Height = 3;   // 6 display units at zoom 2
+    });
     int changes = 0;
-    QObject::connect(&document, &ProjectDocument::areaChanged, [&](CArea *) { ++changes; });
+    QObject::connect(&document, &ProjectDocument::areaChanged, [&](const CArea *) { ++changes; });
     EXPECT_EQ(FitAreasToBorder(document, programNode, client), 1);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(insideArea->rect, (Rect{10, 20, 100, 60}));

@@ -75,7 +75,7 @@ TEST(LedScreenEditing, ARightEdgeDragAtZoom2StepsBy16OnlyOnceTheDragAddsUpTo16)
 {
     EditingFixture f;
     const NodeId node = f.Area(KindSubtitle, {0, 0, 64, 32});
-    CArea *area = f.document->area(node);
+    const CArea *area = f.document->area(node);
     f.Drag({63, 16}, {{68, 16}});   // 5 pixels: nothing
     EXPECT_EQ(area->rect, (Rect{0, 0, 64, 32}));
     EXPECT_EQ(area->Selected, 1);
@@ -110,7 +110,7 @@ TEST(LedScreenEditing, AClickSelectsTheAreaOnTopAndMovesItToTheEnd)
 TEST(LedScreenEditing, DateAreasKeepTheirWidth)
 {
     EditingFixture f;
-    CArea *area = f.document->area(f.Area(KindDate, {0, 0, 64, 32}));
+    const CArea *area = f.document->area(f.Area(KindDate, {0, 0, 64, 32}));
     f.Drag({63, 31}, {{100, 40}});   // bottom right corner
     EXPECT_EQ(area->rect, (Rect{0, 0, 64, 32}));
     f.Drag({30, 31}, {{30, 40}});    // bottom handle
@@ -120,7 +120,7 @@ TEST(LedScreenEditing, DateAreasKeepTheirWidth)
 TEST(LedScreenEditing, PreviewIgnoresTheMouse)
 {
     EditingFixture f;
-    CArea *area = f.document->area(f.Area(KindSubtitle, {0, 0, 64, 32}));
+    const CArea *area = f.document->area(f.Area(KindSubtitle, {0, 0, 64, 32}));
     f.window->StartPreview();
     f.Drag({20, 16}, {{20, 40}});
     EXPECT_EQ(area->rect, (Rect{0, 0, 64, 32}));
@@ -210,7 +210,7 @@ TEST(LedScreenEditing, EverySingleExpansionRendersTheAreaEvenWithoutRoomToGrow)
         // The only area fills the window: no side can grow.
         const NodeId node = f.Area(KindSubtitle, {0, 0, 256, 128});
         f.document->SelectNode(node);
-        auto *item = static_cast<PictureItem *>(f.document->area(node)->SelectedInfo());
+        const auto *item = static_cast<const PictureItem *>(f.document->area(node)->SelectedInfo());
         const int before = item->renders;
         f.window->Expand(c.command);
         EXPECT_EQ(f.document->area(node)->rect, (Rect{0, 0, 256, 128})) << c.command;
@@ -223,7 +223,7 @@ TEST(LedScreenEditing, EverySingleExpansionRendersTheAreaEvenWithoutRoomToGrow)
         f.Area(KindSubtitle, {i * 32, 64, i * 32 + 32, 128});
     const NodeId node = f.Area(KindSubtitle, {160, 0, 256, 32});
     f.document->SelectNode(node);
-    auto *item = static_cast<PictureItem *>(f.document->area(node)->SelectedInfo());
+    const auto *item = static_cast<const PictureItem *>(f.document->area(node)->SelectedInfo());
     const int before = item->renders;
     f.window->Expand(CLedScreenDlg::ExpandLeft);
     EXPECT_EQ(item->renders, before);
@@ -253,7 +253,7 @@ struct MainWindowArea
         f.window->Trigger(MenuCommand::AddSubtitle);
         node = f.doc().selectedNode();
     }
-    CArea *area() { return f.doc().area(node); }
+    const CArea *area() { return f.doc().area(node); }
     CLedScreenDlg *led() { return f.window->ledScreen(); }
     CaptionPanel *panel() { return qobject_cast<CaptionPanel *>(f.window->propertyPane()->panel(KindSubtitle)); }
 };
@@ -420,12 +420,15 @@ TEST(LedScreenEditing, PreviewMovesTheBorderAndTheSubtitles)
         auto area = std::make_unique<CArea>(KindSubtitle);
         area->rect = rects[i];
         const NodeId node = document.AppendArea(programNode, std::move(area));
-        CInfo *item = document.AddInfo(document.area(node), KindSubtitle);
-        LayoutEditing::SyncItemRects(*document.area(node), 1, {0, 0, 128, 32}, band);
-        item->text = QString::fromUtf8(texts[i]);
-        item->speed = 1;
-        item->colorIndex = i;
-        item->Render();
+        document.AddInfo(document.area(node), KindSubtitle);
+        document.EditArea(document.area(node), [&](CArea &a) {
+            LayoutEditing::SyncItemRects(a, 1, {0, 0, 128, 32}, band);
+            CInfo &item = *a.Infos.front();
+            item.text = QString::fromUtf8(texts[i]);
+            item.speed = 1;
+            item.colorIndex = i;
+            item.Render();
+        });
     }
     document.SelectNode(programNode);
     CLedScreenDlg window(&document);

@@ -24,12 +24,12 @@ struct PainterFixture
         programNode = document->AppendProgram(screen, std::make_unique<CProgramInfo>());
     }
 
-    CArea *Area(Rect rect, bool frameOn)
+    const CArea *Area(Rect rect, bool frameOn)
     {
         auto area = std::make_unique<CArea>(KindPicture);
         area->rect = rect;
         area->Border = frameOn ? 1 : 0;
-        CArea *added = area.get();
+        const CArea *added = area.get();
         document->AppendArea(programNode, std::move(area));
         return added;
     }
@@ -45,10 +45,10 @@ struct PainterFixture
 TEST(LedScreenPainter, StretchesTheSelectedItemsFrameOntoItsArea)
 {
     PainterFixture f;
-    CArea *area = f.Area({1, 1, 5, 3}, true);   // frame on but not prepared: no outline
-    CInfo *item = f.document->AddInfo(area, KindPicture);
-    item->frameBitmap = ImageFromRows({"RG"});
-    CArea *empty = f.Area({6, 0, 8, 4}, true);
+    const CArea *area = f.Area({1, 1, 5, 3}, true);   // frame on but not prepared: no outline
+    const CInfo *item = f.document->AddInfo(area, KindPicture);
+    f.document->EditItem(item, [](CInfo &i) { i.frameBitmap = ImageFromRows({"RG"}); });
+    const CArea *empty = f.Area({6, 0, 8, 4}, true);
     Q_UNUSED(empty);
     const std::vector<std::string> expected = {
         "........",
@@ -62,8 +62,8 @@ TEST(LedScreenPainter, StretchesTheSelectedItemsFrameOntoItsArea)
 TEST(LedScreenPainter, PaintsNothingButBlackWithoutAProgram)
 {
     PainterFixture f;
-    CInfo *item = f.document->AddInfo(f.Area({0, 0, 4, 2}, true), KindPicture);
-    item->frameBitmap = ImageFromRows({"WW", "WW"});
+    const CInfo *item = f.document->AddInfo(f.Area({0, 0, 4, 2}, true), KindPicture);
+    f.document->EditItem(item, [](CInfo &i) { i.frameBitmap = ImageFromRows({"WW", "WW"}); });
     QImage image(4, 2, QImage::Format_RGB32);
     image.fill(Qt::white);
     LedScreenPainter::Paint(image, *f.document, NoNode, BorderAnimator(), {});
@@ -73,11 +73,13 @@ TEST(LedScreenPainter, PaintsNothingButBlackWithoutAProgram)
 TEST(LedScreenPainter, DrawsTheProgramBorderLast)
 {
     PainterFixture f;
-    CInfo *item = f.document->AddInfo(f.Area({0, 0, 32, 16}, true), KindPicture);
-    item->frameBitmap = ImageFromRows({"R"});
-    CProgramInfo *program = f.document->program(f.programNode);
-    program->Show = 1;
-    program->SetBorder(5);
+    const CInfo *item = f.document->AddInfo(f.Area({0, 0, 32, 16}, true), KindPicture);
+    f.document->EditItem(item, [](CInfo &i) { i.frameBitmap = ImageFromRows({"R"}); });
+    f.document->EditProgram(f.programNode, [](CProgramInfo &p) {
+        p.Show = 1;
+        p.SetBorder(5);
+    });
+    const CProgramInfo *program = f.document->program(f.programNode);
     BorderAnimator border;
     ASSERT_TRUE(border.Prepare(program, QSize(32, 16), 1));
 

@@ -1,5 +1,6 @@
 #include "shell/mainframe.h"
 
+#include "persistence/languagefile.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/projectfile.h"
@@ -12,6 +13,7 @@
 #include "shellfixture.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSplitter>
@@ -116,7 +118,7 @@ TEST(ProjectTree, RenamingFollowsTheScreenNameRule)
 
     auto second = std::make_unique<CScreenInfo>();
     second->Name = QStringLiteral("Hall");
-    const NodeId hall = f.doc().AddScreen(std::move(second));
+    const NodeId hall = f.doc().AddScreen(std::move(second)).value;
     const NodeId first = f.doc().screenNodes().front();
     tree->itemOf(first)->setText(0, QStringLiteral("Hall"));
     EXPECT_TRUE(f.Showed("TheScreenNameIsNotAllowedToRepeat"));
@@ -134,10 +136,15 @@ TEST(ProjectTree, DeleteKeyAsksAndTheLastScreenStays)
     CMyTreeView *tree = f.window->tree();
     f.window->Trigger(MenuCommand::AddText);
     const NodeId area = f.doc().selectedNode();
-    f.answer = MessageAnswer::Cancel;
-    QTest::keyClick(tree, Qt::Key_Delete);
-    EXPECT_TRUE(f.Showed("AreYouSureYouWantToDeleteTheArea"));
-    EXPECT_NE(tree->itemOf(area), nullptr);
+    // Anything but OK keeps the area, also a question the operator never saw.
+    for (MessageAnswer declined : {MessageAnswer::Cancel, MessageAnswer::NotShown}) {
+        f.answer = declined;
+        f.shownTexts.clear();
+        QTest::keyClick(tree, Qt::Key_Delete);
+        EXPECT_TRUE(f.Showed("AreYouSureYouWantToDeleteTheArea"));
+        EXPECT_NE(tree->itemOf(area), nullptr);
+        EXPECT_NE(f.doc().area(area), nullptr);
+    }
 
     f.answer = MessageAnswer::Ok;
     QTest::keyClick(tree, Qt::Key_Delete);
@@ -150,6 +157,30 @@ TEST(ProjectTree, DeleteKeyAsksAndTheLastScreenStays)
     EXPECT_EQ(f.shownTexts, (QStringList{f.PromptText("AreYouSureYouWantToDeleteTheScreen"),
                                          f.PromptText("DeleteCanNotBeExecutedAtLeastOneScreenShouldBeFoundOnScreenDisplayList")}));
     EXPECT_EQ(tree->topLevelItemCount(), 1);
+}
+
+// A deleted area's files go once the deletion can no longer be undone (here: New
+// clears the history); a file that stays is reported then.
+TEST(ProjectTree, FilesOfADeletedAreaGoWhenTheDeletionIsFinal)
+{
+    ShellFixture f;
+    f.window->Trigger(MenuCommand::AddText);
+    const NodeId area = f.doc().selectedNode();
+    // One text whose file goes, one whose "file" is a folder that cannot be deleted.
+    QDir().mkpath(f.data.dir.filePath(QStringLiteral("Project/kept.rtf/inside")));
+    f.data.dir.WriteFile(QStringLiteral("Project/gone.rtf"), QByteArray("{\\rtf1 x}"));
+    for (const char *file : {"Project/gone.rtf", "Project/kept.rtf"})
+        f.doc().EditItem(f.doc().AddItem(f.doc().area(area)).value,
+                         [file](CInfo &item) { item.text = QString::fromLatin1(file); });
+
+    QTest::keyClick(f.window->tree(), Qt::Key_Delete);
+    ASSERT_EQ(f.doc().area(area), nullptr);
+    EXPECT_TRUE(QFile::exists(f.data.dir.filePath(QStringLiteral("Project/gone.rtf"))));
+    EXPECT_FALSE(f.Showed("FailedToDeleteFile"));
+
+    f.window->Trigger(MenuCommand::New);
+    EXPECT_FALSE(QFile::exists(f.data.dir.filePath(QStringLiteral("Project/gone.rtf"))));
+    EXPECT_EQ(f.shownTexts.count(f.PromptText("FailedToDeleteFile")), 1);
 }
 
 TEST(ProjectTree, ContextMenuHasDeleteAndRename)
@@ -192,6 +223,32 @@ TEST(MainFrame, NewAsksAndStartsOverWithOneScreen)
     EXPECT_EQ(TreeLabels(*f.window->tree()), QStringList{U("显示屏1")});
 }
 
+// Keys reach Preview (F5) and Send (F6, Ctrl+Return) from anywhere in the window.
+TEST(MainFrame, PreviewAndSendHaveTheirKeys)
+{
+    ShellFixture f;
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    f.window->Trigger(MenuCommand::AddProgram);
+    f.window->Trigger(MenuCommand::AddSubtitle);
+    QWidget *focus = f.window->ledScreen();
+    focus->setFocus();
+
+    QTest::keyClick(focus, Qt::Key_F5);
+    EXPECT_TRUE(f.window->previewing());
+    QTest::keyClick(focus, Qt::Key_F5);
+    EXPECT_FALSE(f.window->previewing());
+
+    // The new area has no subtitle yet: Send refuses it with its message, whichever key.
+    const QString refusal = f.PromptText("NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea");
+    ASSERT_FALSE(refusal.isEmpty());
+    QTest::keyClick(focus, Qt::Key_F6);
+    EXPECT_EQ(f.shownTexts.count(refusal), 1);
+    QTest::keyClick(focus, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(f.shownTexts.count(refusal), 2);
+}
+
 TEST(MainFrame, ExitAsksAndAlwaysWritesTheWorkingCopy)
 {
     ShellFixture f;
@@ -232,11 +289,14 @@ TEST(MainFrame, EnglishRetitlesMenuToolBarAndTree)
 TEST(MainFrame, LanguageWithoutAFileKeepsTheTextsAndWarns)
 {
     ShellFixture f;
-    f.window->Trigger(MenuCommand::LanguageRussian);
-    EXPECT_EQ(LedConfig().LanguageLcid(), 1049);
+    // The fixture's data directory has no Russian file: its command is greyed.
+    EXPECT_FALSE(f.window->action(MenuCommand::LanguageRussian)->isEnabled());
+    f.window->ChangeLanguage(Lcid::Russian);
+    EXPECT_EQ(LedConfig().LanguageLcid(), 2052);
     EXPECT_TRUE(f.Showed("TheDefaultLanguageFileDoesNotExist"));
     EXPECT_EQ(f.window->menuBar()->actions().front()->text(), U("文件(&F)"));
-    EXPECT_TRUE(f.window->action(MenuCommand::LanguageRussian)->isChecked());
+    EXPECT_FALSE(f.window->action(MenuCommand::LanguageRussian)->isChecked());
+    EXPECT_TRUE(f.window->action(MenuCommand::LanguageSimplifiedChinese)->isChecked());
 }
 
 TEST(MainFrame, CommandsFollowTheScreensCommunicationMode)
@@ -336,15 +396,19 @@ TEST(PropertyPane, ShowsThePanelOfTheSelectedKindAndRegisteredPanels)
     f.window->Trigger(MenuCommand::AddProgram);
     EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("programPanel"));
     f.window->Trigger(MenuCommand::AddPicture);
-    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("emptyPanel"));
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("picturePanel"));
+    f.window->Trigger(MenuCommand::AddAnimation);
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("animationPanel"));
+    f.window->Trigger(MenuCommand::AddDial);
+    EXPECT_STREQ(f.window->propertyPane()->currentWidget()->metaObject()->className(), "DialPanel");
 
     RegisterPropertyPanel(KindTable, [](ProjectDocument *, Messenger *, QWidget *parent) {
         auto *panel = new QLabel(parent);
-        panel->setObjectName(QStringLiteral("tablePanel"));
+        panel->setObjectName(QStringLiteral("registeredTablePanel"));
         return panel;
     });
     f.window->Trigger(MenuCommand::AddTable);
-    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("tablePanel"));
+    EXPECT_EQ(f.window->propertyPane()->currentWidget()->objectName(), QStringLiteral("registeredTablePanel"));
     RegisterPropertyPanel(KindTable, {});
 }
 

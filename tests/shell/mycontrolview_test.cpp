@@ -102,10 +102,14 @@ TEST(ControlView, PageButtonsStepThroughTheSelectedItemsPages)
 {
     BarFixture f;
     const NodeId node = f.Area({0, 0, 16, 8});
-    CInfo &item = *f.document->area(node)->Infos.front();
-    ASSERT_TRUE(item.ResetBitmaps(48, 8));
-    item.SetItemSize(16, 8);
-    item.pageCount = 3;
+    const CInfo &item = *f.document->area(node)->Infos.front();
+    bool reset = false;
+    f.document->EditItem(&item, [&reset](CInfo &i) {
+        reset = i.ResetBitmaps(48, 8);
+        i.SetItemSize(16, 8);
+        i.pageCount = 3;
+    });
+    ASSERT_TRUE(reset);
     f.document->SelectNode(node);
     EXPECT_EQ(f.bar->pageCounterText(), QStringLiteral("1/3"));
     f.Click(CMyControlView::PreviousPage);
@@ -127,7 +131,7 @@ TEST(ControlView, StretchAndOffsetChangeTheSelectedItemAndRenderIt)
 {
     BarFixture f;
     const NodeId node = f.Area({0, 0, 64, 16});
-    auto &item = static_cast<PictureItem &>(*f.document->area(node)->Infos.front());
+    const auto &item = static_cast<const PictureItem &>(*f.document->area(node)->Infos.front());
     f.document->SelectNode(node);
     const int renders = item.renders;
     struct Step

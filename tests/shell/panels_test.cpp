@@ -31,7 +31,7 @@ struct ProgramPanelFixture : ShellFixture
         programNode = doc().selectedNode();
         panel = qobject_cast<ProgramPanel *>(window->propertyPane()->currentWidget());
     }
-    CProgramInfo &program() { return *doc().program(programNode); }
+    const CProgramInfo &program() { return *doc().program(programNode); }
 };
 
 TEST(ProgramPanel, PlayModeEnablesItsOwnControls)

@@ -1,9 +1,10 @@
-#include "comm/windows/passworddlg.h"
+#include "shell/passworddlg.h"
 
 #include "shellfixture.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,4 +93,46 @@ TEST(PasswordDialog, ScreenParameterCommandChecksCodeThenConfiguration)
         EXPECT_EQ(f.window->OpenScreenParameters(), c.opened) << c.typed;
         EXPECT_EQ(f.shownTexts.contains(QStringLiteral("Not found configuration file")), c.missingMessage) << c.typed;
     }
+}
+
+// Modes 2 and 3 take digits and letters only, typed in clear; a short password is
+// extended with "~" to eight and shown so; 20 characters or an empty box are refused.
+TEST(PasswordDialog, WiFiPasswordAndName)
+{
+    struct Case
+    {
+        int mode;
+        const char *typed;      // typed key by key
+        bool accepted;
+        const char *text;       // the text after OK
+        const char *message;    // the Prompt key shown, or null
+    };
+    const Case cases[] = {
+        {CPasswordDlg::WiFiPassword, "a-b", true, "ab~~~~~~", nullptr},
+        {CPasswordDlg::WiFiPassword, "", false, "", "pleaseEnterThePassword"},
+        {CPasswordDlg::WiFiPassword, "abcdefghijklmnopqrs", true, "abcdefghijklmnopqrs", nullptr},
+        {CPasswordDlg::WiFiPassword, "abcdefghijklmnopqrst", false, "abcdefghijklmnopqrst",
+         "TheLengthOfPasswordCannotExceed19"},
+        {CPasswordDlg::WiFiName, "Sign 7!", true, "Sign7", nullptr},
+        {CPasswordDlg::WiFiName, "", false, "", "TheNameCanNotBeEmpty"},
+        {CPasswordDlg::WiFiName, "A1234567890123456789", false, "A1234567890123456789",
+         "TheLengthOfNameCannotExceed19"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        PasswordFixture f;
+        CPasswordDlg dialog(c.mode, &f.messenger);
+        dialog.show();
+        EXPECT_EQ(dialog.edit()->echoMode(), QLineEdit::Normal);
+        QTest::keyClicks(dialog.edit(), QString::fromLatin1(c.typed));
+        QTest::keyClick(dialog.edit(), Qt::Key_Return);
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(dialog.edit()->text(), QString::fromLatin1(c.text));
+        if (c.accepted)
+            EXPECT_EQ(dialog.text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(f.shown, c.message ? QStringList{f.Prompt(c.message)} : QStringList{});
+    }
+    PasswordFixture f;
+    CPasswordDlg name(CPasswordDlg::WiFiName, &f.messenger);
+    EXPECT_EQ(name.windowTitle(), f.messenger.Text(QStringLiteral("WiFiDlg"), QStringLiteral("ChangeName")));
 }

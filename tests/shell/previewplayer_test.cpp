@@ -37,14 +37,41 @@ public:
         ShowPage(0);
         pageCount = int(m_pageColours.size());
     }
-    int EncodeData(std::vector<quint8> &) override { return 0; }
-    void ExchangeProperties(QStringList &, bool) override {}
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
+    // Effect, speed, hold time and the page colours, so that a copy plays the same.
+    void ExchangeProperties(QStringList &properties, bool store) override
+    {
+        if (store) {
+            properties = QStringList{QString::number(effect), QString::number(speed), QString::number(holdTimeSeconds)};
+            for (QRgb colour : m_pageColours)
+                properties << QString::number(colour, 16);
+            return;
+        }
+        effect = quint8(properties.value(0).toInt());
+        speed = quint8(properties.value(1).toInt());
+        holdTimeSeconds = quint8(properties.value(2).toInt());
+        m_pageColours.clear();
+        for (const QString &colour : properties.mid(3))
+            m_pageColours << QRgb(colour.toUInt(nullptr, 16));
+    }
     int frameIntervalMs() const override { return 120; }
     int renders = 0;
 
 private:
     QList<QRgb> m_pageColours;
 };
+
+// The preview's copy of a paged item: the item as it stands.
+std::unique_ptr<CInfo> CopyPaged(const CInfo &item)
+{
+    return std::make_unique<PagedItem>(static_cast<const PagedItem &>(item));
+}
+
+// The preview's copy of item `item` of area `area`.
+PagedItem *Copy(const PreviewPlayer &player, int area, int item)
+{
+    return static_cast<PagedItem *>(player.areaState(area).items[size_t(item)].get());
+}
 
 constexpr QRgb Red = 0xffff0000u;
 constexpr QRgb Green = 0xff00ff00u;
@@ -100,13 +127,13 @@ TEST(PreviewPlayer, IntervalsFollowKindAndSpeed)
 TEST(PreviewPlayer, StartPreparesFirstItemsAndHandsOutTimerIds)
 {
     std::vector<AreaBuilder> builders(11);
-    std::vector<CArea *> areas;
+    std::vector<const CArea *> areas;
     for (AreaBuilder &b : builders) {
         b.Add(1, {Red}, 4);
         areas.push_back(b.area.get());
     }
     PreviewPlayer player;
-    player.Start(areas);
+    player.Start(areas, CopyPaged);
     ASSERT_EQ(player.areaCount(), 11);
     EXPECT_EQ(player.areaState(0).timerId, 1005);
     EXPECT_EQ(player.areaState(8).timerId, 1013);
@@ -115,7 +142,9 @@ TEST(PreviewPlayer, StartPreparesFirstItemsAndHandsOutTimerIds)
     EXPECT_EQ(player.AreaTick(9), PreviewPlayer::TickResult::Idle);
     EXPECT_EQ(player.areaState(0).intervalMs, 160);
     EXPECT_EQ(player.areaState(0).preparedCount, 1);
-    EXPECT_EQ(static_cast<PagedItem *>(areas[0]->Infos[0].get())->renders, 1);
+    EXPECT_EQ(Copy(player, 0, 0)->renders, 1);
+    // The preview plays its copies: the items themselves stay as they were.
+    EXPECT_EQ(static_cast<const PagedItem *>(areas[0]->Infos[0].get())->renders, 0);
     EXPECT_EQ(player.IndexOfTimer(1006), 1);
     EXPECT_EQ(player.IndexOfTimer(0), -1);
 }
@@ -125,7 +154,7 @@ TEST(PreviewPlayer, WithHoldTimeZeroTheNextPageStartsOnTheTickAfterTheLastFrame)
     AreaBuilder b;
     b.Add(1, {Red, Green});   // static effect: frames 0, 3 and 6 of a 6-dot-wide page
     PreviewPlayer player;
-    player.Start({b.area.get()});
+    player.Start({b.area.get()}, CopyPaged);
     EXPECT_EQ(TicksToPageDone(player, 0), 3);
     EXPECT_EQ(player.areaState(0).engine.page(), 1);
     EXPECT_EQ(player.AreaTick(0), PreviewPlayer::TickResult::Drawn);
@@ -138,7 +167,7 @@ TEST(PreviewPlayer, HoldsAPageForItsHoldTimeInTimerIntervals)
     AreaBuilder b;
     b.Add(1, {Red, Green}, 5, 1);   // 200 ms per tick, 1 s hold
     PreviewPlayer player;
-    player.Start({b.area.get()});
+    player.Start({b.area.get()}, CopyPaged);
     ASSERT_EQ(TicksToPageDone(player, 0), 3);
     for (int tick = 1; tick <= 5; ++tick) {
         EXPECT_EQ(player.AreaTick(0), PreviewPlayer::TickResult::Idle) << tick;
@@ -154,21 +183,23 @@ TEST(PreviewPlayer, CyclesThroughTheItemsAndBackToTheFirst)
     PagedItem *first = b.Add(1, {Red}, 1);
     PagedItem *second = b.Add(1, {Green}, 15);
     PreviewPlayer player;
-    player.Start({b.area.get()});
+    player.Start({b.area.get()}, CopyPaged);
     ASSERT_EQ(TicksToPageDone(player, 0), 3);
     EXPECT_TRUE(player.areaState(0).engine.allDone());
     EXPECT_EQ(player.AreaTick(0), PreviewPlayer::TickResult::ItemChanged);
-    EXPECT_EQ(player.currentItem(0), second);
+    EXPECT_EQ(player.currentItem(0), Copy(player, 0, 1));
     EXPECT_EQ(player.areaState(0).intervalMs, 600);
     EXPECT_EQ(player.areaState(0).preparedCount, 2);
-    EXPECT_EQ(second->renders, 1);
+    EXPECT_EQ(Copy(player, 0, 1)->renders, 1);
     ASSERT_EQ(TicksToPageDone(player, 0), 3);
-    EXPECT_EQ(RowsFromImage(second->frameBitmap), (std::vector<std::string>{"GGGGGG", "GGGGGG"}));
+    EXPECT_EQ(RowsFromImage(Copy(player, 0, 1)->frameBitmap), (std::vector<std::string>{"GGGGGG", "GGGGGG"}));
     EXPECT_EQ(player.AreaTick(0), PreviewPlayer::TickResult::ItemChanged);
-    EXPECT_EQ(player.currentItem(0), first);
+    EXPECT_EQ(player.currentItem(0), Copy(player, 0, 0));
     EXPECT_EQ(player.areaState(0).intervalMs, 40);
     // Items are prepared afresh each time they come up.
-    EXPECT_EQ(first->renders, 2);
+    EXPECT_EQ(Copy(player, 0, 0)->renders, 2);
+    EXPECT_EQ(first->renders + second->renders, 0);
+    EXPECT_TRUE(second->frameBitmap.isNull());
 }
 
 TEST(PreviewPlayer, AnAreaWithOneItemReplaysIt)
@@ -176,13 +207,14 @@ TEST(PreviewPlayer, AnAreaWithOneItemReplaysIt)
     AreaBuilder b;
     PagedItem *only = b.Add(1, {Red}, 1);
     PreviewPlayer player;
-    player.Start({b.area.get()});
+    player.Start({b.area.get()}, CopyPaged);
     for (int round = 0; round < 3; ++round) {
         ASSERT_EQ(TicksToPageDone(player, 0), 3) << round;
         EXPECT_TRUE(player.areaState(0).engine.allDone());
     }
-    EXPECT_EQ(player.currentItem(0), only);
-    EXPECT_EQ(only->renders, 1);
+    EXPECT_EQ(player.currentItem(0), Copy(player, 0, 0));
+    EXPECT_EQ(Copy(player, 0, 0)->renders, 1);
+    EXPECT_EQ(only->renders, 0);
 }
 
 TEST(PreviewPlayer, AContinuousMoveStartsFromThePreviousItemsLastPicture)
@@ -191,13 +223,14 @@ TEST(PreviewPlayer, AContinuousMoveStartsFromThePreviousItemsLastPicture)
     b.Add(1, {Red});
     PagedItem *moving = b.Add(19, {Green});
     PreviewPlayer player;
-    player.Start({b.area.get()});
+    player.Start({b.area.get()}, CopyPaged);
     ASSERT_EQ(TicksToPageDone(player, 0), 3);
     ASSERT_EQ(player.AreaTick(0), PreviewPlayer::TickResult::ItemChanged);
     // Rendered, it showed its own first page; the hand-over replaced it by red.
-    EXPECT_EQ(RowsFromImage(moving->frameBitmap), (std::vector<std::string>{"RRRRRR", "RRRRRR"}));
+    EXPECT_EQ(RowsFromImage(Copy(player, 0, 1)->frameBitmap), (std::vector<std::string>{"RRRRRR", "RRRRRR"}));
     player.AreaTick(0);   // one step left: the red shifts, green comes in on the right
-    const std::vector<std::string> rows = RowsFromImage(moving->frameBitmap);
+    const std::vector<std::string> rows = RowsFromImage(Copy(player, 0, 1)->frameBitmap);
+    EXPECT_TRUE(moving->frameBitmap.isNull());
     EXPECT_EQ(rows[0].front(), 'R');
     EXPECT_NE(rows[0], "RRRRRR");
 }
@@ -207,8 +240,9 @@ TEST(PreviewPlayer, AContinuousMoveFirstInItsAreaStartsFromBlack)
     AreaBuilder b;
     PagedItem *moving = b.Add(19, {Green});
     PreviewPlayer player;
-    player.Start({b.area.get()});
-    EXPECT_EQ(RowsFromImage(moving->frameBitmap), (std::vector<std::string>{"......", "......"}));
+    player.Start({b.area.get()}, CopyPaged);
+    EXPECT_EQ(RowsFromImage(Copy(player, 0, 0)->frameBitmap), (std::vector<std::string>{"......", "......"}));
+    EXPECT_TRUE(moving->frameBitmap.isNull());
 }
 
 TEST(PreviewPlayer, ClockKindsRenderOnEveryTick)
@@ -216,12 +250,13 @@ TEST(PreviewPlayer, ClockKindsRenderOnEveryTick)
     AreaBuilder b(KindDate);
     PagedItem *clock = b.Add(1, {Red});
     PreviewPlayer player;
-    player.Start({b.area.get()});
-    EXPECT_EQ(clock->renders, 0);
+    player.Start({b.area.get()}, CopyPaged);
+    EXPECT_EQ(Copy(player, 0, 0)->renders, 0);
     EXPECT_EQ(player.areaState(0).intervalMs, 500);
     EXPECT_EQ(player.AreaTick(0), PreviewPlayer::TickResult::Drawn);
     EXPECT_EQ(player.AreaTick(0), PreviewPlayer::TickResult::Drawn);
-    EXPECT_EQ(clock->renders, 2);
+    EXPECT_EQ(Copy(player, 0, 0)->renders, 2);
+    EXPECT_EQ(clock->renders, 0);
 }
 
 // The LED screen window over a document with one program.
@@ -233,7 +268,9 @@ struct WindowFixture
 
     WindowFixture()
     {
-        document = std::make_unique<ProjectDocument>();
+        ModelHost host;
+        host.createItem = [](int type) { return std::make_unique<PagedItem>(type, 1, QList<QRgb>{}); };
+        document = std::make_unique<ProjectDocument>(std::move(host));
         const NodeId screen = document->AppendScreen(std::make_unique<CScreenInfo>());
         programNode = document->AppendProgram(screen, std::make_unique<CProgramInfo>());
         document->SelectNode(programNode);
@@ -272,8 +309,8 @@ TEST(LedScreenPreview, TicksPaintTheItemBeingPreviewedAndStopShowsTheFirstPage)
 {
     WindowFixture f;
     PagedItem *item = f.Area({0, 0, 6, 4}, {Red, Green}, 1, false);
-    item->selected = 1;
-    item->Render();
+    f.document->SelectItem(item);
+    f.document->EditItem(item, [](CInfo &i) { i.Render(); });
     f.window->StartPreview();
     const PreviewPlayer &player = f.window->player();
     for (int tick = 0; tick < 4; ++tick)
@@ -282,9 +319,10 @@ TEST(LedScreenPreview, TicksPaintTheItemBeingPreviewedAndStopShowsTheFirstPage)
     // The static effect's first frame of page 1 on the left half of the window.
     const std::vector<std::string> shown = RowsFromImage(f.window->PreviewImage());
     EXPECT_NE(shown[0].substr(0, 6).find('G'), std::string::npos) << shown[0];
-    const int rendersBefore = item->renders;
+    // The preview played a copy: the item is as it was, and shows its first page.
+    EXPECT_EQ(item->renders, 1);
+    EXPECT_EQ(item->currentPage, 0);
     f.window->StopPreview();
-    EXPECT_EQ(item->renders, rendersBefore + 1);
     // Outside preview the area has its white dotted outline; compare the inside.
     const std::vector<std::string> rows = RowsFromImage(f.window->RenderImage());
     EXPECT_EQ(rows[1].substr(1, 4), "RRRR");

@@ -71,13 +71,13 @@ TEST(EstimatedSize, AddsHeaderProgramAreaAndItemBlocks)
     };
     for (const Case &c : cases) {
         SendFixture f;
-        f.document->screen(f.screenNode)->Colors = quint8(c.colors);
+        f.document->EditScreen(f.screenNode, [&c](CScreenInfo &s) { s.Colors = quint8(c.colors); });
         const NodeId program = f.Program("P1", c.playType);
-        if (c.borderThickness) {
-            CProgramInfo *record = f.document->program(program);
-            record->Show = 1;
-            record->Height = quint8(c.borderThickness);
-        }
+        if (c.borderThickness)
+            f.document->EditProgram(program, [&c](CProgramInfo &record) {
+                record.Show = 1;
+                record.Height = quint8(c.borderThickness);
+            });
         f.Area(program, "A1", {0, 0, 32, 16}, 2);
         EXPECT_EQ(f.Size(), c.expected) << c.what;
     }

@@ -1,13 +1,21 @@
 #include "items/captioninfo.h"
+#include "items/fontsubstitution.h"
+#include "model/layoutediting.h"
 #include "persistence/inifile.h"
 #include "persistence/menulayout.h"
+#include "persistence/projectfile.h"
 #include "shell/ledscreendlg.h"
+#include "shell/mybottomview.h"
+#include "shell/programpanel.h"
 
+#include "cli/clirun.h"
 #include "shellfixture.h"
 #include "simulatorprocess.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+
 
 #include <gtest/gtest.h>
 
@@ -17,9 +25,10 @@ namespace {
 // controller on loopback.
 struct LanSendFixture : ShellFixture
 {
-    SimulatorProcess sim{{QStringLiteral("--udp"), QStringLiteral("0")}};
+    SimulatorProcess sim;
 
-    LanSendFixture()
+    explicit LanSendFixture(const QStringList &simArguments = {})
+        : sim(QStringList{QStringLiteral("--udp"), QStringLiteral("0")} + simArguments)
     {
         const IniFile ini(ConfigPath());
         ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Broadcast"), QStringLiteral("127.0.0.1"));
@@ -30,23 +39,12 @@ struct LanSendFixture : ShellFixture
             s.CommMode = CommNetwork;
             s.NetworkKind = 0;
         });
-        const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 320, 64});
-        CArea *area = doc().area(areaNode);
-        auto *item = static_cast<CCaptionInfo *>(doc().AddItem(area));
+        const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 320, 64}).value;
+        const CInfo *item = doc().AddItem(doc().area(areaNode)).value;
         doc().EditItem(item, [](CInfo &i) {
             i.text = QStringLiteral("Brivane");
             i.Render();
         });
-    }
-
-    // Runs the event loop until `done` or 30 s have passed.
-    template <typename Done>
-    bool WaitFor(Done done)
-    {
-        const QDeadlineTimer deadline(30000);
-        while (!done() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        return done();
     }
 };
 
@@ -76,4 +74,68 @@ TEST(Sending, NoControllerShowsNoSuccessText)
     f.window->RunControllerCommand(MenuCommand::PowerOn);
     EXPECT_FALSE(f.Showed("TurnOnSuccessfully"));
     EXPECT_TRUE(f.shownTexts.contains(QString::fromUtf8("打开串口\"COM1\"失败")));
+}
+
+// The screen data image is the project's, the screen's and the build time's alone:
+// a program with a border, a frame effect and three areas, edited and sent in the
+// editor, is byte for byte the image brivane-cli builds from the saved project.
+TEST(Sending, EditorAndCommandLineBuildTheSameImage)
+{
+    // The faces the editor and the command-line tool both draw item text with.
+    InstallFontSubstitutions();
+    TempDataDir received;
+    LanSendFixture f({QStringLiteral("--out"), received.path()});
+    const QDateTime buildTime(QDate(2026, 12, 13), QTime(15, 4, 5, 678));
+    f.window->SetBuildClock([buildTime] { return buildTime; });
+
+    // A program with a border of pattern 13 (4 dots thick), three areas side by
+    // side placed as the position fields place them, the first with effect 25.
+    f.window->Trigger(MenuCommand::AddProgram);
+    const NodeId program = f.doc().selectedNode();
+    auto *panel = qobject_cast<ProgramPanel *>(f.window->propertyPane()->currentWidget());
+    ASSERT_NE(panel, nullptr);
+    panel->patternList()->setCurrentIndex(13);
+    panel->showBorderBox()->setChecked(true);
+    ASSERT_EQ(f.doc().program(program)->Show, 1);
+    ASSERT_EQ(f.doc().program(program)->Height, 4);
+    const Rect rects[] = {{0, 4, 112, 60}, {112, 4, 224, 60}, {224, 4, 320, 60}};
+    const int effects[] = {25, StaticEffect, MoveLeftEffect};
+    for (int i = 0; i < 3; ++i) {
+        f.doc().SelectNode(program);
+        f.window->Trigger(MenuCommand::AddSubtitle);
+        const NodeId area = f.doc().selectedNode();
+        ASSERT_EQ(f.doc().kind(area), KindSubtitle);
+        const CInfo *item = f.doc().AddItem(f.doc().area(area)).value;
+        ASSERT_NE(item, nullptr);
+        LayoutEditing::ApplyAreaRect(f.doc(), area, rects[i], true);
+        f.doc().EditItem(item, [&](CInfo &info) {
+            info.text = QStringLiteral("Brivane %1").arg(i + 1);
+            info.effect = quint8(effects[i]);
+            info.Render();
+        });
+    }
+    // The border leaves the first area's item visible from dot 4 on.
+    EXPECT_EQ(f.doc().area(f.doc().childrenOf(program).front())->Infos.front()->visibleRect.left, 4);
+
+    f.window->Send();
+    ASSERT_TRUE(f.WaitFor([&] { return !f.window->statusText(3).isEmpty(); }));
+    ASSERT_EQ(f.window->statusText(3), f.messenger().Text(QStringLiteral("StatusBar"), QStringLiteral("SentSuccessfully")));
+    const QStringList log = f.sim.Stop();
+    ASSERT_EQ(log.filter(QStringLiteral("[udp] image 1 valid")).size(), 1) << log.join(QLatin1Char('\n')).toStdString();
+    const QByteArray sent = received.ReadFile(QStringLiteral("image-1.bin"));
+    ASSERT_FALSE(sent.isEmpty());
+
+    const QString project = received.filePath(QStringLiteral("project.qzled"));
+    ASSERT_EQ(ProjectFile::SaveProject(f.doc(), project, false), ProjectFileError::None);
+    const QString imagePath = received.filePath(QStringLiteral("cli.bin"));
+    const CliRun run = RunCli({QStringLiteral("--data-dir"), f.data.dir.path(), QStringLiteral("image"), project,
+                               QStringLiteral("-o"), imagePath, QStringLiteral("--now"),
+                               buildTime.toString(Qt::ISODateWithMs)});
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    QFile built(imagePath);
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    const QByteArray cli = built.readAll();
+    EXPECT_EQ(cli.size(), sent.size());
+    EXPECT_TRUE(cli == sent) << "the images differ first at byte "
+                             << std::mismatch(cli.begin(), cli.end(), sent.begin(), sent.end()).first - cli.begin();
 }

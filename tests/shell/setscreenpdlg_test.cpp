@@ -5,7 +5,7 @@
 #include "persistence/messenger.h"
 #include "shell/customwhdlg.h"
 #include "shell/mybottomview.h"
-#include "comm/windows/passworddlg.h"
+#include "shell/passworddlg.h"
 #include "shell/screeninfopanel.h"
 #include "shell/setscreenpdlg.h"
 
@@ -90,19 +90,34 @@ public:
 };
 
 // A project of screens in a data directory with the fixture configuration and the
-// shipped language files; messages are recorded by key and answered with `answer`.
+// shipped language files; the texts of messages are recorded and answered with `answer`.
 struct DialogFixture
 {
     ShellDataDir data;
     RecordingModel model;
     Messenger messenger;
     FakeSerialPortList ports;
+    QStringList messages;
+    MessageAnswer answer = MessageAnswer::Ok;
 
     explicit DialogFixture(const char *language = "Chinese.xml")
     {
-        data.dir.WriteFile(QStringLiteral("LedConfig.ini"), QByteArray(FixtureConfig));
+        data.dir.WriteConfig(QByteArray(FixtureConfig));
         if (language)
             messenger.LoadLanguage(data.dir.filePath(QStringLiteral("Language/") + QString::fromLatin1(language)));
+        messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
+            messages << text;
+            return answer;
+        });
+    }
+
+    // The texts of the Prompt messages `keys`, as the fixture records them.
+    QStringList Prompts(const QStringList &keys) const
+    {
+        QStringList texts;
+        for (const QString &key : keys)
+            texts << messenger.Text(QStringLiteral("Prompt"), key);
+        return texts;
     }
 
     ProjectDocument &doc() { return model.doc(); }
@@ -514,7 +529,7 @@ TEST(ScreenParameterDialog, AddingIsRefusedBeyondTheLimit)
     f.doc().SelectNode(f.doc().screenNodes().front());
     auto dialog = f.Open();
     dialog->AddScreen();
-    EXPECT_EQ(f.model.messages, QStringList{QStringLiteral("HasReachedTheMaximumNumberOfScreensUnableToAdd")});
+    EXPECT_EQ(f.messages, f.Prompts({QStringLiteral("HasReachedTheMaximumNumberOfScreensUnableToAdd")}));
     EXPECT_EQ(f.doc().screenNodes().size(), size_t(ProjectDocument::MaxScreens));
     EXPECT_EQ(dialog->screenList()->count(), ProjectDocument::MaxScreens);
 }
@@ -537,7 +552,7 @@ TEST(ScreenParameterDialog, DeletingNeedsASelectionAndASecondScreen)
             f.doc().SelectNode(f.doc().screenNodes().front());
         auto dialog = f.Open();
         dialog->deleteButton()->click();
-        EXPECT_EQ(f.model.messages, QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(f.messages, f.Prompts({QString::fromLatin1(c.message)}));
         EXPECT_EQ(f.doc().screenNodes().size(), size_t(c.screens));
         EXPECT_EQ(dialog->screenList()->count(), c.screens);
     }
@@ -554,7 +569,7 @@ TEST(ScreenParameterDialog, DeletingRemovesTheProjectScreenWithItsPrograms)
     f.doc().SelectNode(first);
     auto dialog = f.Open();
     dialog->deleteButton()->click();
-    EXPECT_TRUE(f.model.messages.isEmpty());   // no question
+    EXPECT_TRUE(f.messages.isEmpty());   // no question
     EXPECT_EQ(f.doc().screenNodes(), std::vector<NodeId>{second});
     EXPECT_EQ(f.doc().areaList().size(), 1u);
     EXPECT_EQ(f.model.mediaDeletions, 2);
@@ -575,7 +590,7 @@ TEST(ScreenParameterDialog, CommunicationModeChangeKeepsThePrograms)
     dialog->portList()->setCurrentIndex(1);
     EXPECT_EQ(f.doc().screen(node)->CommMode, CommUsb);   // nothing reaches the project before the save
     EXPECT_TRUE(dialog->SaveSettings());
-    EXPECT_TRUE(f.model.messages.isEmpty());
+    EXPECT_TRUE(f.messages.isEmpty());
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
     EXPECT_EQ(f.doc().screen(node)->CommMode, CommSerial);
     EXPECT_EQ(f.doc().screen(node)->PortNumber, 3);
@@ -598,9 +613,9 @@ TEST(ScreenParameterDialog, SizeChangeClearsProgramsOnlyWhenConfirmed)
         auto dialog = f.Open();
         dialog->acrossList()->setCurrentIndex(7);   // 8 boards: 256 dots
         EXPECT_EQ(f.doc().ChildCount(node), 1);     // not before the save
-        f.model.answer = c.answer;
+        f.answer = c.answer;
         EXPECT_EQ(dialog->SaveSettings(), c.saved);
-        EXPECT_EQ(f.model.messages, QStringList{ClearQuestion});
+        EXPECT_EQ(f.messages, f.Prompts({ClearQuestion}));
         EXPECT_EQ(f.doc().ChildCount(node), c.saved ? 0 : 1);
         EXPECT_EQ(f.doc().screen(node)->Width, c.saved ? 256 : 128);
         EXPECT_EQ(f.model.mediaDeletions, c.saved ? 1 : 0);
@@ -622,7 +637,7 @@ TEST(ScreenParameterDialog, TwoSizeChangesAskOnce)
     ASSERT_TRUE(dialog->SelectScreen(QStringLiteral("B")));
     dialog->scanModeList()->setCurrentIndex(dialog->scanModeList()->findData(2));   // B: two colours
     EXPECT_TRUE(dialog->SaveSettings());
-    EXPECT_EQ(f.model.messages, QStringList{ClearQuestion});
+    EXPECT_EQ(f.messages, f.Prompts({ClearQuestion}));
     EXPECT_EQ(f.doc().ChildCount(first), 0);
     EXPECT_EQ(f.doc().ChildCount(second), 0);
     EXPECT_EQ(f.doc().ChildCount(untouched), 1);

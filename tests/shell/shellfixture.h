@@ -2,12 +2,13 @@
 
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
-#include "persistence/inifile.h"
 #include "persistence/messenger.h"
 #include "shell/mainframe.h"
 
 #include "tempdatadir.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QStringList>
 
@@ -20,7 +21,7 @@ class PictureItem : public CInfo
 public:
     explicit PictureItem(int itemType) : CInfo(itemType) {}
     void Render() override { ++renders; }
-    int EncodeData(std::vector<quint8> &) override { return 0; }
+    int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &, bool) override {}
     int renders = 0;
 };
@@ -40,9 +41,7 @@ struct ShellDataDir
         }
         // The shipped peers are the broadcast address and the controller's own access
         // point; a test that forgets to point them at its simulator stays on loopback.
-        const IniFile ini(dir.filePath(QStringLiteral("LedConfig.ini")));
-        ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Broadcast"), QStringLiteral("127.0.0.1"));
-        ini.WriteString(QStringLiteral("WiFiLink"), QStringLiteral("Address"), QStringLiteral("127.0.0.1"));
+        dir.WriteConfig(dir.ReadFile(QStringLiteral("LedConfig.ini")));
         SetDataDirectory(dir.path());
     }
 };
@@ -106,4 +105,14 @@ struct ShellFixture
         return messenger().Text(QStringLiteral("Prompt"), QString::fromLatin1(promptKey));
     }
     bool Showed(const char *promptKey) { return shownTexts.contains(PromptText(promptKey)); }
+
+    // Runs the event loop until `done` or 30 s have passed; whether `done` came.
+    template <typename Done>
+    bool WaitFor(Done done)
+    {
+        const QDeadlineTimer deadline(30000);
+        while (!done() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
 };

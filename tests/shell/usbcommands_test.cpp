@@ -62,8 +62,8 @@ struct UsbCommandFixture : ShellFixture
         // The faces the editor and the command-line tool both draw item text with.
         InstallFontSubstitutions();
         doc().EditScreen(doc().CurrentScreen(), [](CScreenInfo &s) { s.CommMode = CommUsb; });
-        const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 320, 64});
-        auto *item = static_cast<CCaptionInfo *>(doc().AddItem(doc().area(areaNode)));
+        const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 320, 64}).value;
+        const CInfo *item = doc().AddItem(doc().area(areaNode)).value;
         doc().EditItem(item, [](CInfo &i) {
             i.text = QStringLiteral("Brivane");
             i.Render();

@@ -37,10 +37,12 @@ struct UsbDialogFixture : MessengerFixture
 
     UsbDialogFixture()
     {
-        screenNode = document.AddScreen(std::make_unique<CScreenInfo>());
+        screenNode = document.AddScreen(std::make_unique<CScreenInfo>()).value;
         document.SelectNode(screenNode);
     }
-    CScreenInfo &screen() { return *document.screen(screenNode); }
+    const CScreenInfo &screen() { return *document.screen(screenNode); }
+    template <typename Edit>
+    void EditScreen(Edit edit) { document.EditScreen(screenNode, edit); }
     QString conRomPath() const { return folder.filePath(QStringLiteral("ConRom")); }
     std::unique_ptr<CUSBSetDlg> Open(UsbSettingsPage page = UsbSettingsPage::TimeCalibration)
     {
@@ -151,10 +153,10 @@ TEST(UsbSettingsDialog, DefaultSettingsLeaveTheTimingAndBrightnessPagesUnticked)
 TEST(UsbSettingsDialog, PagesStartFromTheRememberedSettings)
 {
     UsbDialogFixture f;
-    f.screen().Timing = QStringLiteral("2*-|3:45");
-    f.screen().Switch = QStringLiteral("0*1|07:00|22:15,0|00:00|00:00");
-    f.screen().Brightness = QString::fromUtf8("1*1(最低)");
-    f.screen().ScanFrequency = 7;
+    f.EditScreen([&](CScreenInfo &s) { s.Timing = QStringLiteral("2*-|3:45"); });
+    f.EditScreen([&](CScreenInfo &s) { s.Switch = QStringLiteral("0*1|07:00|22:15,0|00:00|00:00"); });
+    f.EditScreen([&](CScreenInfo &s) { s.Brightness = QString::fromUtf8("1*1(最低)"); });
+    f.EditScreen([&](CScreenInfo &s) { s.ScanFrequency = 7; });
     const auto dialog = f.Open();
     const CTimingSetDlg &timing = *dialog->timingPage();
     EXPECT_TRUE(timing.timingBox()->isChecked());
@@ -198,7 +200,7 @@ TEST(UsbSettingsDialog, PagesStartFromTheRememberedSettings)
 TEST(UsbSettingsDialog, OffsetEditsHoldZeroTo255)
 {
     UsbDialogFixture f;
-    f.screen().Timing = QStringLiteral("2*+|0:0");
+    f.EditScreen([&](CScreenInfo &s) { s.Timing = QStringLiteral("2*+|0:0"); });
     const auto dialog = f.Open();
     dialog->show();
     QSpinBox *hours = dialog->timingPage()->hoursEdit();
@@ -305,7 +307,7 @@ TEST(UsbSettingsDialog, TimeCalibrationChoicesGiveTheirBytesAndText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         UsbDialogFixture f;
-        f.screen().Timing = QString::fromLatin1(c.remembered);
+        f.EditScreen([&](CScreenInfo &s) { s.Timing = QString::fromLatin1(c.remembered); });
         const auto dialog = f.Open();
         c.choose(*dialog->timingPage());
         dialog->accept();
@@ -335,7 +337,7 @@ TEST(UsbSettingsDialog, UntickedBrightnessStoresZeroAndKeepsTheInitialBytes)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.remembered);
         UsbDialogFixture f;
-        f.screen().Brightness = QString::fromUtf8(c.remembered);
+        f.EditScreen([&](CScreenInfo &s) { s.Brightness = QString::fromUtf8(c.remembered); });
         const auto dialog = f.Open(UsbSettingsPage::Brightness);
         if (!c.tickedAfterwards)
             dialog->brightnessPage()->brightnessBox()->setChecked(false);
@@ -386,7 +388,7 @@ TEST(UsbSettingsDialog, CancelWritesAndRemembersNothing)
 TEST(UsbSettingsDialog, UnknownFrequencyKeepsTheRememberedValue)
 {
     UsbDialogFixture f;
-    f.screen().ScanFrequency = 0;
+    f.EditScreen([&](CScreenInfo &s) { s.ScanFrequency = 0; });
     const auto dialog = f.Open(UsbSettingsPage::ScanFrequency);
     EXPECT_EQ(dialog->frequencyPage()->frequencyList()->currentIndex(), -1);
     dialog->accept();

@@ -3,7 +3,7 @@
 #include "comm/frames/commandframes.h"
 
 #include "hex.h"
-#include "testimage.h"
+#include "screendataimage.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ TEST(VirtualController, StreamAnswersAndCollectsTheImage)
         EXPECT_EQ(number, 1);
         kept = image;
     });
-    const QByteArray image = MakeImage(600);
+    const QByteArray image = ValidScreenDataImage(600);
     EXPECT_EQ(ToHex(controller.FeedStream(MakeDetectFrame())), "51 5A 56");
     // Frames may arrive split anywhere.
     const QByteArray start = MakeDataStartFrame(0x13);
@@ -69,13 +69,34 @@ TEST(VirtualController, StreamAnswersAndCollectsTheImage)
 TEST(VirtualController, DatagramsAreAnsweredPerPacket)
 {
     VirtualController controller;
-    const QByteArray image = MakeImage(250);
+    const QByteArray image = ValidScreenDataImage(250);
     EXPECT_EQ(ToHex(controller.FeedDatagram(MakeDataStartFrame(LanElectricalByte))), "03");
     EXPECT_EQ(ToHex(controller.FeedDatagram(image.mid(0, 100))), "80");
     EXPECT_EQ(ToHex(controller.FeedDatagram(image.mid(100, 100))), "80");
     EXPECT_EQ(ToHex(controller.FeedDatagram(image.mid(200))), "88");
     EXPECT_EQ(ToHex(controller.FeedDatagram(MakePowerOnFrame())), "88");
     EXPECT_EQ(ToHex(controller.FeedDatagram(QByteArray("junk"))), "");
+}
+
+TEST(VirtualController, InvalidImagesAreKeptButRefused)
+{
+    const QByteArray valid = ValidScreenDataImage(120);
+    std::vector<quint8> bytes(valid.begin(), valid.end());
+    bytes[56] = 0;   // the speed of the item
+    ResealChecksums(bytes);
+    const QByteArray slowest(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+
+    VirtualController controller;
+    QByteArray kept;
+    controller.SetImageSink([&](int, const QByteArray &image) { kept = image; });
+    EXPECT_EQ(ToHex(controller.FeedStream(MakeDataStartFrame(0x13))), "03");
+    EXPECT_EQ(ToHex(controller.FeedStream(slowest)), "05");
+    EXPECT_EQ(kept, slowest);
+    EXPECT_EQ(ToHex(controller.FeedDatagram(MakeDataStartFrame(LanElectricalByte))), "03");
+    EXPECT_EQ(ToHex(controller.FeedDatagram(slowest.left(60))), "80");
+    EXPECT_EQ(ToHex(controller.FeedDatagram(slowest.mid(60))), "05");
+    EXPECT_EQ(ToHex(controller.FeedStream(MakeDataStartFrame(0x13) + valid)), "03 88");
+    EXPECT_EQ(controller.imagesReceived(), 3);
 }
 
 TEST(VirtualController, Faults)
@@ -86,7 +107,7 @@ TEST(VirtualController, Faults)
 
     VirtualController noFinal(ControllerFault::NoFinal);
     EXPECT_EQ(ToHex(noFinal.FeedStream(MakeDataStartFrame(0x13))), "03");
-    EXPECT_EQ(ToHex(noFinal.FeedStream(MakeImage(20))), "");
+    EXPECT_EQ(ToHex(noFinal.FeedStream(ValidScreenDataImage(120))), "");
     EXPECT_EQ(noFinal.imagesReceived(), 1);
 }
 

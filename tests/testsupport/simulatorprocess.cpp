@@ -23,6 +23,21 @@ SimulatorProcess::SimulatorProcess(const QStringList &arguments)
     }
 }
 
+bool SimulatorProcess::WaitForLine(const QString &text, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        while (m_process.canReadLine())
+            m_output << QString::fromUtf8(m_process.readLine()).trimmed();
+        for (const QString &line : std::as_const(m_output))
+            if (line.contains(text))
+                return true;
+        if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
+            return false;
+        m_process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+    }
+}
+
 quint16 SimulatorProcess::port(const QString &channel) const
 {
     return quint16(endpoint(channel).section(QLatin1Char(':'), -1).toUInt());

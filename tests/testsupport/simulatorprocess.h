@@ -19,6 +19,9 @@ public:
     QString endpoint(const QString &channel) const { return m_endpoints.value(channel); }
     quint16 port(const QString &channel) const;
 
+    // Waits up to `timeoutMs` until the simulator printed a line containing `text`
+    // (a frame the channel does not await an answer for may still be on its way).
+    bool WaitForLine(const QString &text, int timeoutMs = 10000);
     // Stops the simulator and returns every line it printed.
     QStringList Stop();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -13,7 +14,15 @@ public:
     // Writes `text` (UTF-8) to `name`, creating folders on the way.
     void WriteFile(const QString &name, const QByteArray &text) const;
     QByteArray ReadFile(const QString &name) const;
+    // Writes `text` as LedConfig.ini with the peers the channels send to, Broadcast
+    // of [Lan] and Address of [WiFiLink], on 127.0.0.1 where `text` does not set
+    // them: a test never reaches the shipped broadcast address or access point.
+    void WriteConfig(const QByteArray &text) const;
 
 private:
     QTemporaryDir m_dir;
 };
+
+// `text` of a LedConfig.ini with the keys of WriteConfig added where it lacks them
+// (section and key names compare without case, as the configuration reads them).
+QByteArray WithLoopbackPeers(const QByteArray &text);

@@ -1,0 +1,6 @@
+#include "items/itemclock.h"
+
+ItemClock SystemClock()
+{
+    return [] { return QDateTime::currentDateTime(); };
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+class QComboBox;
+class QToolButton;
+class QWidget;
+
+// Controls the area panels and the item editors share.
+namespace FormatControls {
+
+// A checkable tool button showing `text` (bold, italic, alignment, ...).
+QToolButton *MakeToggle(const QString &text, QWidget *parent);
+// A list of the sizes `minSize` to `maxSize`; the list position is size - minSize.
+QComboBox *MakeSizeList(int minSize, int maxSize, QWidget *parent);
+
+} // namespace FormatControls
+
+// Refills `list` with the colour swatches the screen's `colors` offers (Colors 0: red
+// only; 1: red, green, yellow; 2: all seven) and selects `index` (clamped).
+void FillColourList(QComboBox *list, int colors, int index);

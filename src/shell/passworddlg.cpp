@@ -1,0 +1,169 @@
+#include "shell/passworddlg.h"
+
+#include "comm/frames/relaymessages.h"
+#include "persistence/ledconfig.h"
+#include "persistence/messenger.h"
+
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int WiFiMinimumChars = 8;
+constexpr int WiFiMaximumChars = 19;
+
+QString DialogText(const Messenger *messenger, const char *section, const char *key, const char *fallbackUtf8)
+{
+    const QString text = messenger ? messenger->Text(QString::fromLatin1(section), QString::fromLatin1(key)) : QString();
+    return text.isEmpty() ? QString::fromUtf8(fallbackUtf8) : text;
+}
+
+} // namespace
+
+CPasswordDlg::CPasswordDlg(int mode, Messenger *messenger, QWidget *parent, CGPRSSession *session)
+    : QDialog(parent), m_mode(mode), m_messenger(messenger), m_session(session)
+{
+    QString caption = DialogText(messenger, "PasswordDlg", "PasswordDialog", "请输入设置屏参密码");
+    QString label = DialogText(messenger, "PasswordDlg", "PleaseEnterThePassword", "请输入密码：");
+    switch (mode) {
+    case WiFiPassword:
+        caption = DialogText(messenger, "WiFiDlg", "ChangePassword", "修改密码");
+        label = DialogText(messenger, "WiFiDlg", "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
+                           "请输入新密码（仅支持数字、英文，长度1-19）：");
+        break;
+    case WiFiName:
+        caption = DialogText(messenger, "WiFiDlg", "ChangeName", "修改名称");
+        label = DialogText(messenger, "WiFiDlg", "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19",
+                           "请输入新名称（仅支持数字、英文，长度1-19）：");
+        break;
+    case GprsSecondary:
+        caption = QStringLiteral("密码对话框");
+        label = DialogText(messenger, "PasswordDlg", "SecondaryPassword", "请输入二级密码：");
+        break;
+    case GprsAdvanced:
+        label = DialogText(messenger, "PasswordDlg", "GPRSSetAdvPwd", "请输入高级密码：");
+        break;
+    case FreeText:
+        caption = DialogText(messenger, "PasswordDlg", "InputBoxCap", "输入");
+        label = DialogText(messenger, "PasswordDlg", "FindDevice", "查找设备：");
+        break;
+    default:
+        break;
+    }
+    setWindowTitle(caption);
+    m_label = new QLabel(label, this);
+    m_edit = new QLineEdit(this);
+    const bool inClear = mode == WiFiPassword || mode == WiFiName || mode == FreeText;
+    m_edit->setEchoMode(inClear ? QLineEdit::Normal : QLineEdit::Password);
+    if (mode == WiFiPassword || mode == WiFiName) {
+        // Only digits and letters reach the box (backspace still works).
+        m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), m_edit));
+    }
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(DialogText(messenger, "PasswordDlg", "OK", "确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(messenger, "PasswordDlg", "Cancel", "取消"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_label);
+    layout->addWidget(m_edit);
+    layout->addWidget(buttons);
+    if (mode == WiFiPassword || mode == WiFiName)
+        setMinimumWidth(sizeHint().width() + WiderPixels);
+    if (mode == GprsSecondary && m_session)
+        m_session->SetTarget(this);
+    m_edit->setFocus();
+}
+
+CPasswordDlg::~CPasswordDlg()
+{
+    if (m_session)
+        m_session->ReleaseTarget(this);
+}
+
+void CPasswordDlg::Refuse(const QString &promptKey, bool clear)
+{
+    if (m_messenger)
+        m_messenger->Message(promptKey);
+    if (clear)
+        m_edit->clear();
+}
+
+void CPasswordDlg::accept()
+{
+    QString typed = m_edit->text();
+    switch (m_mode) {
+    case ScreenParameters:
+    case GprsAdvanced: {
+        if (typed.isEmpty())
+            return Refuse(QStringLiteral("pleaseEnterThePassword"));
+        const LedConfig config;
+        const bool accepted = m_mode == ScreenParameters ? config.AcceptsScreenParameterPassword(typed)
+                                                         : config.AcceptsGprsAdvancedPassword(typed);
+        if (!accepted)
+            return Refuse(QStringLiteral("PasswordErrorPleaseEnterPasswordAgain"), true);
+        break;
+    }
+    case WiFiPassword:
+        if (typed.isEmpty())
+            return Refuse(QStringLiteral("pleaseEnterThePassword"));
+        if (typed.size() < WiFiMinimumChars) {
+            typed += QString(WiFiMinimumChars - typed.size(), QLatin1Char('~'));
+            m_edit->setText(typed);
+        }
+        if (typed.size() > WiFiMaximumChars)
+            return Refuse(QStringLiteral("TheLengthOfPasswordCannotExceed19"));
+        break;
+    case WiFiName:
+        if (typed.isEmpty())
+            return Refuse(QStringLiteral("TheNameCanNotBeEmpty"));
+        if (typed.size() > WiFiMaximumChars)
+            return Refuse(QStringLiteral("TheLengthOfNameCannotExceed19"));
+        break;
+    case GprsSecondary:
+        // The server answers; the dialog stays open until it does.
+        if (m_session)
+            m_session->VerifyPassword(typed);
+        m_text = typed;
+        return;
+    default:
+        break;
+    }
+    m_text = typed;
+    QDialog::accept();
+}
+
+void CPasswordDlg::done(int result)
+{
+    if (m_session)
+        m_session->ReleaseTarget(this);
+    QDialog::done(result);
+}
+
+void CPasswordDlg::RelayMessageReceived(const RelayMessage &message)
+{
+    if (m_mode != GprsSecondary || message.code != RelayCode::VerifyPassword)
+        return;
+    m_result = ResultByte(message.payload);
+    if (m_result == 1) {
+        QDialog::accept();
+        return;
+    }
+    if (m_messenger)
+        m_messenger->Message(QStringLiteral("GPRSPWDVerifyFailed"));
+}
+
+void CPasswordDlg::RelayConnectionLost()
+{
+    if (m_session) {
+        m_session->ReleaseTarget(this);
+        m_session->Close();
+    }
+    if (m_messenger)
+        m_messenger->Message(QStringLiteral("ConnectionIsAbort"));
+    reject();
+}

@@ -1,0 +1,233 @@
+#include "shell/windowcatalog.h"
+
+#include "comm/channelsettings.h"
+#include "comm/systemserialportlist.h"
+#include "model/controllersettings.h"
+#include "model/area.h"
+#include "model/nodekind.h"
+#include "model/projectdocument.h"
+#include "persistence/ledconfig.h"
+#include "screendata/usbexport.h"
+#include "shell/abrightdlg.h"
+#include "shell/addlightdlg.h"
+#include "shell/areapanel.h"
+#include "shell/customwhdlg.h"
+#include "shell/ledscreendlg.h"
+#include "shell/mainframe.h"
+#include "shell/mybottomview.h"
+#include "shell/mytreeview.h"
+#include "shell/passworddlg.h"
+#include "shell/sendprogressdialog.h"
+#include "shell/setdotfdlg.h"
+#include "shell/setscreenpdlg.h"
+#include "shell/textpanel.h"
+#include "shell/tswitchdlg.h"
+#include "shell/usbsetdlg.h"
+#include "shell/wifidlg.h"
+#include "comm/wifi/memorywifibackend.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QSet>
+
+#include <map>
+
+namespace {
+
+// Node kinds by the name of their panel and editor entries.
+const char *const KindNames[] = {"screen", "program", "subtitle", "text", "picture", "table",
+                                 "dial", "date", "animation", "timing", "lunar"};
+
+// Selects a node of `kind`: the first screen, its first program (added when there
+// is none), or an area of the kind in a program with room for it.
+NodeId SelectNodeOfKind(CMainFrame &frame, int kind)
+{
+    ProjectDocument &document = *frame.document();
+    const NodeId screen = document.screenNodes().front();
+    if (kind == KindScreen) {
+        document.SelectNode(screen);
+        return screen;
+    }
+    for (NodeId program : document.childrenOf(screen)) {
+        for (NodeId area : document.childrenOf(program)) {
+            if (document.kind(area) == kind) {
+                document.SelectNode(area);
+                return area;
+            }
+        }
+    }
+    NodeId program = document.childrenOf(screen).empty() ? NoNode : document.childrenOf(screen).back();
+    if (program == NoNode || (kind != KindProgram && document.ChildCount(program) >= 8)) {
+        document.SelectNode(screen);
+        program = frame.tree()->AddProgram();
+    }
+    document.SelectNode(program);
+    if (kind == KindProgram)
+        return program;
+    frame.tree()->AddArea(kind);
+    return document.selectedNode();
+}
+
+WindowCatalog::Shown MainWindowWith(CMainFrame &frame, int kind)
+{
+    WindowCatalog::Shown shown;
+    if (kind >= 0)
+        SelectNodeOfKind(frame, kind);
+    shown.widget = &frame;
+    return shown;
+}
+
+WindowCatalog::Shown Dialog(std::unique_ptr<QWidget> dialog)
+{
+    WindowCatalog::Shown shown;
+    shown.widget = dialog.get();
+    shown.owned = std::move(dialog);
+    return shown;
+}
+
+// The content editor the area panel of `kind` opens, found among the top-level
+// windows that were not there before.
+WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
+{
+    WindowCatalog::Shown shown;
+    const NodeId node = SelectNodeOfKind(frame, kind);
+    auto *panel = dynamic_cast<AreaPanel *>(frame.propertyPane()->panel(kind));
+    if (!panel || !panel->hasEditorWindow())
+        return shown;
+    // Windows of the editor that were there before: a window closed on the way may
+    // leave its address to the new one.
+    const QWidgetList before = QApplication::topLevelWidgets();
+    const QSet<QWidget *> existing(before.begin(), before.end());
+    // An editor edits an item: a new area gets one first (a text with its own file).
+    if (const CArea *area = frame.document()->area(node); area && area->Infos.empty()) {
+        if (auto *texts = dynamic_cast<TextPanel *>(panel))
+            texts->NewText(CTextInfo::Kind::MultiLine);
+        else
+            frame.document()->AddItem(area);
+    }
+    panel->OpenContentEditor();
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (!existing.contains(widget) && widget->isVisible() && widget != &frame) {
+            shown.widget = widget;
+            shown.close = [widget] { widget->close(); };
+            break;
+        }
+    }
+    return shown;
+}
+
+const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
+{
+    static const std::map<QString, WindowCatalog::Builder> builders = [] {
+        std::map<QString, WindowCatalog::Builder> table;
+        const auto add = [&table](const char *name, WindowCatalog::Builder builder) {
+            table.emplace(QString::fromLatin1(name), std::move(builder));
+        };
+        add("password", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::ScreenParameters, f.messenger(), &f));
+        });
+        add("screen-parameters", [](CMainFrame &f) {
+            static const SystemSerialPortList ports(ConfiguredSerialDevices(LedConfig()));
+            return Dialog(std::make_unique<CSetScreenPDlg>(f.document(), f.messenger(), &ports, &f));
+        });
+        add("board-size", [](CMainFrame &f) { return Dialog(std::make_unique<CCustomWHDlg>(0, f.messenger(), &f)); });
+        const struct { const char *name; UsbSettingsPage page; } usbPages[] = {
+            {"usb-time", UsbSettingsPage::TimeCalibration}, {"usb-switch", UsbSettingsPage::PowerSwitch},
+            {"usb-brightness", UsbSettingsPage::Brightness}, {"usb-frequency", UsbSettingsPage::ScanFrequency},
+        };
+        for (const auto &usb : usbPages) {
+            add(usb.name, [page = usb.page](CMainFrame &f) {
+                // A folder without ConRom: the dialog shows the screen's remembered settings.
+                const QString conRom = QDir(QDir::tempPath()).filePath(QStringLiteral("brivane-no-disk/ConRom"));
+                return Dialog(std::make_unique<CUSBSetDlg>(f.messenger(), f.document(),
+                                                           f.document()->screenNodes().front(), conRom, page, &f));
+            });
+        }
+        add("brightness", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CABrightDlg>(f.messenger(), BrightnessSetting{}, &f));
+        });
+        add("brightness-entry", [](CMainFrame &f) { return Dialog(std::make_unique<CAddLightDlg>(f.messenger(), &f)); });
+        add("timed-switch", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CTSwitchDlg>(f.messenger(), SwitchSetting{}, &f));
+        });
+        add("dot-frequency", [](CMainFrame &f) { return Dialog(std::make_unique<CSetDotFDlg>(f.messenger(), 1, &f)); });
+        add("send-progress", [](CMainFrame &f) {
+            auto dialog = std::make_unique<SendProgressDialog>(f.messenger(), &f);
+            dialog->Begin(true, QStringLiteral("COM1 (/dev/ttyUSB0)"));
+            dialog->ShowStep({TransferStep::Stage::SendingPacket, 12, 61});
+            dialog->ShowPosition(15);
+            return Dialog(std::move(dialog));
+        });
+        add("wifi", [](CMainFrame &f) {
+            // Two controllers nearby, the first one joined, with more features shown.
+            auto backend = std::make_unique<MemoryWiFiBackend>();
+            backend->networks = {MemoryWiFiBackend::Network("QZV-Shop", 86), MemoryWiFiBackend::Network("QZV-Gate", 35)};
+            backend->adapter.connected = true;
+            backend->adapter.connectedSsid = QByteArray("QZV-Shop");
+            auto window = std::make_unique<CWiFiDlg>(CWiFiDlg::SendImage, &f, f.document()->screenNodes().front(),
+                                                     std::move(backend), &f);
+            window->ToggleMoreFeatures();
+            return Dialog(std::move(window));
+        });
+        add("wifi-password", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::WiFiPassword, f.messenger(), &f));
+        });
+        add("about", [](CMainFrame &f) { return Dialog(f.AboutBox()); });
+        return table;
+    }();
+    return builders;
+}
+
+// The dialogs in the manual's order.
+const char *const DialogOrder[] = {"password", "screen-parameters", "board-size", "usb-time", "usb-switch",
+                                   "usb-brightness", "usb-frequency", "brightness", "brightness-entry",
+                                   "timed-switch", "dot-frequency", "send-progress", "wifi", "wifi-password",
+                                   "about"};
+
+} // namespace
+
+WindowCatalog::Shown::~Shown()
+{
+    if (close)
+        close();
+}
+
+QStringList WindowCatalog::Names()
+{
+    QStringList names{QStringLiteral("main")};
+    for (int kind = 0; kind <= LastAreaKind; ++kind)
+        names << QStringLiteral("panel-") + QString::fromLatin1(KindNames[kind]);
+    for (const char *name : DialogOrder)
+        names << QString::fromLatin1(name);
+    for (const auto &[name, builder] : DialogBuilders())
+        if (!names.contains(name))
+            names << name;
+    for (int kind = FirstAreaKind; kind <= LastAreaKind; ++kind)
+        names << QStringLiteral("editor-") + QString::fromLatin1(KindNames[kind]);
+    return names;
+}
+
+WindowCatalog::Shown WindowCatalog::Show(const QString &name, CMainFrame &frame)
+{
+    if (name == QLatin1String("main"))
+        return MainWindowWith(frame, -1);
+    for (int kind = 0; kind <= LastAreaKind; ++kind) {
+        if (name == QStringLiteral("panel-") + QString::fromLatin1(KindNames[kind]))
+            return MainWindowWith(frame, kind);
+        if (kind >= FirstAreaKind && name == QStringLiteral("editor-") + QString::fromLatin1(KindNames[kind]))
+            return ContentEditor(frame, kind);
+    }
+    const auto builder = DialogBuilders().find(name);
+    return builder == DialogBuilders().end() ? Shown{} : builder->second(frame);
+}
+
+void WindowCatalog::Prepare(QWidget *widget)
+{
+    if (!widget)
+        return;
+    // A window that was never resized takes its preferred size when first shown.
+    widget->show();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
