@@ -213,13 +213,9 @@ int RunControllerCommand(const QStringList &args)
 ControllerCommandFrame PrepareControllerCommandFrame(const QString &kind, const QStringList &values)
 {
     const PreparedCommand command = Prepare(kind, values);
-    ControllerCommandFrame prepared{command.frame, command.kind != FrameKind::Brightness, command.successKey,
-                                    command.problem, command.refusalKey};
-    if (command.kind == FrameKind::Time)
+    ControllerCommandFrame prepared{command.command.frame, command.command.kind != CommandKind::Brightness,
+                                    CommandSuccessKey(command.command.kind), command.problem, command.refusalKey};
+    if (command.command.kind == CommandKind::TimeCalibration)
         prepared.frame = MakeTimeFrame();
-    else if (command.kind == FrameKind::PowerOn)
-        prepared.frame = MakePowerOnFrame();
-    else if (command.kind == FrameKind::PowerOff)
-        prepared.frame = MakePowerOffFrame();
     return prepared;
 }

@@ -1,7 +1,8 @@
 #include "cli/gprscommand.h"
 
 #include "cli/clicontext.h"
-#include "cli/commandfailure.h"
+#include "cli/commandline.h"
+#include "cli/sendcommand.h"
 #include "cli/controllercommand.h"
 #include "comm/frames/ansitext.h"
 #include "comm/frames/relaymessages.h"
@@ -11,8 +12,7 @@
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
 #include "persistence/ledconfig.h"
-#include "screendata/screendatabuilder.h"
-#include "screendata/sendcheck.h"
+#include "comm/sendcontroller.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -27,24 +27,30 @@
 
 namespace {
 
-const char *const GprsUsage =
-    "usage: brivane-cli gprs --account A [--password P] [--timeout-seconds S] ACTION\n"
-    "\n"
+const char *const GprsSummary =
     "Works with the devices of a GPRS relay account (server: IP and Port of [GPRS]):\n"
-    "  list                                        print the account's devices\n"
-    "  send PROJECT --device N[,N...] [--screen NAME]\n"
-    "                                              upload a GPRS screen's image and archive\n"
-    "  command KIND [VALUES] --device N[,N...]     send a controller command (the kinds of\n"
-    "                                              \"brivane-cli command\")\n"
-    "The password may come from the environment variable BRIVANE_GPRS_PASSWORD.\n";
+    "  list                                     print the account's devices\n"
+    "  send PROJECT --device N[,N...]           upload a GPRS screen's image and archive\n"
+    "  command KIND [VALUES] --device N[,N...]  send a controller command (the kinds of\n"
+    "                                           \"brivane-cli command\")\n"
+    "The password may come from the environment variable BRIVANE_GPRS_PASSWORD.";
 
 constexpr int DefaultTimeoutSeconds = 30;
 constexpr char ControllerExecuted = char(0x88);
 
-int Fail(const QString &message)
-{
-    return ReportCommandFailure("gprs", GprsUsage, message);
-}
+const QCommandLineOption AccountOption(QStringLiteral("account"), QStringLiteral("The relay account."),
+                                       QStringLiteral("A"));
+const QCommandLineOption PasswordOption(QStringLiteral("password"),
+                                        QStringLiteral("The account's password (or BRIVANE_GPRS_PASSWORD)."),
+                                        QStringLiteral("P"));
+const QCommandLineOption DeviceOption(QStringLiteral("device"),
+                                      QStringLiteral("A device number, or a comma-separated list (repeatable)."),
+                                      QStringLiteral("N"));
+const QCommandLineOption ScreenOption(QStringLiteral("screen"), QStringLiteral("The screen's name (send)."),
+                                      QStringLiteral("NAME"));
+const QCommandLineOption TimeoutOption(QStringLiteral("timeout-seconds"),
+                                       QStringLiteral("How long to wait for the relay and the devices (default 30)."),
+                                       QStringLiteral("S"));
 
 struct GprsOptions
 {
@@ -56,36 +62,21 @@ struct GprsOptions
     QStringList positional;   // the action and its arguments
 };
 
-QString ParseOptions(const QStringList &args, GprsOptions &options)
+QString ReadOptions(const CommandLine &line, GprsOptions &options)
 {
-    options.password = qEnvironmentVariable("BRIVANE_GPRS_PASSWORD");
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        const bool takesValue = arg == QLatin1String("--account") || arg == QLatin1String("--password")
-            || arg == QLatin1String("--device") || arg == QLatin1String("--screen")
-            || arg == QLatin1String("--timeout-seconds");
-        if (!takesValue) {
-            options.positional << arg;
-            continue;
-        }
-        if (i + 1 >= args.size())
-            return QStringLiteral("missing value after %1").arg(arg);
-        const QString value = args[++i];
-        if (arg == QLatin1String("--account")) {
-            options.account = value;
-        } else if (arg == QLatin1String("--password")) {
-            options.password = value;
-        } else if (arg == QLatin1String("--device")) {
-            options.devices << value.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        } else if (arg == QLatin1String("--screen")) {
-            options.screenName = value;
-        } else {
-            bool ok = false;
-            options.timeoutSeconds = value.toInt(&ok);
-            if (!ok || options.timeoutSeconds <= 0)
-                return QStringLiteral("bad timeout \"%1\"").arg(value);
-        }
+    options.account = line.value(AccountOption);
+    options.password =
+        line.isSet(PasswordOption) ? line.value(PasswordOption) : qEnvironmentVariable("BRIVANE_GPRS_PASSWORD");
+    for (const QString &value : line.parser().values(DeviceOption))
+        options.devices << value.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    options.screenName = line.value(ScreenOption);
+    if (line.isSet(TimeoutOption)) {
+        bool ok = false;
+        options.timeoutSeconds = line.value(TimeoutOption).toInt(&ok);
+        if (!ok || options.timeoutSeconds <= 0)
+            return QStringLiteral("bad timeout \"%1\"").arg(line.value(TimeoutOption));
     }
+    options.positional = line.arguments();
     if (options.account.isEmpty())
         return QStringLiteral("an account is needed (--account)");
     if (options.password.isEmpty())
@@ -273,18 +264,10 @@ int RunSend(CliContext &context, CGPRSSession &session, RelayConversation &relay
         context.Remark(QStringLiteral("screen \"%1\" does not use GPRS").arg(screen.Name));
         return 2;
     }
-    SendCheckOptions checks;
-    checks.romSizeMegabytes = [](quint8 controller) { return LedConfig().RomSizeMegabytes(controller); };
-    if (const SendCheckFailure failure = CheckScreenBeforeSend(document, screenNode, checks); failure.failed()) {
-        context.PromptText(failure.namePrefix + context.Text(QStringLiteral("Prompt"), failure.promptKey, failure.promptKey));
+    const SendController sender(context.document());
+    const QByteArray data = CheckedImage(context, sender);
+    if (data.isEmpty())
         return 1;
-    }
-    ScreenDataBuilder builder(document);
-    std::vector<quint8> image;
-    if (const ScreenDataResult built = builder.BuildScreenData(image, screenNode); !built.ok()) {
-        context.Remark(QStringLiteral("the screen data image cannot be built"));
-        return 1;
-    }
     const GprsArchive archive = GprsArchive::FromConfig();
     if (!archive.Compress(document, screenNode))
         context.Remark(QStringLiteral("the project archive cannot be written; the image goes without it"));
@@ -292,7 +275,6 @@ int RunSend(CliContext &context, CGPRSSession &session, RelayConversation &relay
     if (!LogIn(context, session, relay, options) || !FetchDevices(context, session, relay)
         || !DevicesOnline(context, relay, options.devices))
         return 1;
-    const QByteArray data(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
     if (!session.Upload(RelayUploadKind::ScreenData, data, screen.Name, GprsArchive::ArchivePath(), options.devices)) {
         context.Remark(QStringLiteral("the upload cannot be sent"));
         return 1;
@@ -326,28 +308,35 @@ int RunCommand(CliContext &context, CGPRSSession &session, RelayConversation &re
 
 int RunGprsCommand(const QStringList &args)
 {
+    CommandLine line("gprs", QString::fromLatin1(GprsSummary));
+    for (const QCommandLineOption &option : {AccountOption, PasswordOption, DeviceOption, ScreenOption, TimeoutOption})
+        line.AddOption(option);
+    line.AddArgument(QStringLiteral("action"), QStringLiteral("list, send PROJECT or command KIND [VALUES]."),
+                     QStringLiteral("ACTION [ARGUMENTS]"));
+    if (const std::optional<int> done = line.Parse(args))
+        return *done;
     GprsOptions options;
-    if (const QString problem = ParseOptions(args, options); !problem.isEmpty())
-        return Fail(problem);
+    if (const QString problem = ReadOptions(line, options); !problem.isEmpty())
+        return line.Fail(problem);
     QStringList action = options.positional;
     const QString verb = action.takeFirst();
     const bool needsDevices = verb == QLatin1String("send") || verb == QLatin1String("command");
     if (verb != QLatin1String("list") && !needsDevices)
-        return Fail(QStringLiteral("unknown action \"%1\"").arg(verb));
+        return line.Fail(QStringLiteral("unknown action \"%1\"").arg(verb));
     if (needsDevices && options.devices.isEmpty())
-        return Fail(QStringLiteral("\"%1\" needs --device").arg(verb));
+        return line.Fail(QStringLiteral("\"%1\" needs --device").arg(verb));
     if (verb == QLatin1String("list") && !action.isEmpty())
-        return Fail(QStringLiteral("\"list\" takes no arguments"));
+        return line.Fail(QStringLiteral("\"list\" takes no arguments"));
     if (verb == QLatin1String("send") && action.size() != 1)
-        return Fail(QStringLiteral("\"send\" takes one project file"));
+        return line.Fail(QStringLiteral("\"send\" takes one project file"));
     ControllerCommandFrame command;
     if (verb == QLatin1String("command")) {
         if (action.isEmpty())
-            return Fail(QStringLiteral("\"command\" needs a kind"));
+            return line.Fail(QStringLiteral("\"command\" needs a kind"));
         const QString kind = action.takeFirst();
         command = PrepareControllerCommandFrame(kind, action);
         if (!command.problem.isEmpty())
-            return Fail(command.problem);
+            return line.Fail(command.problem);
     }
 
     CliContext context("gprs");
