@@ -2,6 +2,7 @@
 
 #include "comm/frames/relaymessages.h"
 #include "persistence/messenger.h"
+#include "shell/settingtext.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -11,16 +12,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
-namespace {
-
-QString DialogText(const Messenger *messenger, const char *key, const char *fallbackUtf8)
-{
-    const QString text = messenger ? messenger->Text(QStringLiteral("AddDeviceDlg"), QString::fromLatin1(key)) : QString();
-    return text.isEmpty() ? QString::fromUtf8(fallbackUtf8) : text;
-}
-
-} // namespace
-
 CAddDeviceDlg::CAddDeviceDlg(Use use, Messenger *messenger, const QString &number, const QString &oldName,
                              QWidget *parent, CGPRSSession *session)
     : QDialog(parent), m_use(use), m_messenger(messenger), m_session(session)
@@ -28,7 +19,7 @@ CAddDeviceDlg::CAddDeviceDlg(Use use, Messenger *messenger, const QString &numbe
     const char *caption = use == Use::Rename ? "CaptionChange" : use == Use::Add ? "CaptionAdd" : "CaptionIPPORT";
     const char *numberLabel = use == Use::Rename ? "OldName" : use == Use::Add ? "DeviceNum" : "IP";
     const char *nameLabel = use == Use::Rename ? "NewName" : use == Use::Add ? "DeviceName" : "PORT";
-    setWindowTitle(DialogText(messenger, caption, " 添加设备"));
+    setWindowTitle(LanguageTextOr(messenger, QStringLiteral("AddDeviceDlg"), caption, " 添加设备"));
     m_numberEdit = new QLineEdit(this);
     m_nameEdit = new QLineEdit(this);
     if (use == Use::Rename) {
@@ -45,8 +36,8 @@ CAddDeviceDlg::CAddDeviceDlg(Use use, Messenger *messenger, const QString &numbe
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QFormLayout(this);
-    layout->addRow(DialogText(messenger, numberLabel, "编号"), m_numberEdit);
-    layout->addRow(DialogText(messenger, nameLabel, "名称"), m_nameEdit);
+    layout->addRow(LanguageTextOr(messenger, QStringLiteral("AddDeviceDlg"), numberLabel, "编号"), m_numberEdit);
+    layout->addRow(LanguageTextOr(messenger, QStringLiteral("AddDeviceDlg"), nameLabel, "名称"), m_nameEdit);
     layout->addRow(buttons);
     if (m_session) {
         m_previousTarget = m_session->target();
@@ -98,6 +89,10 @@ void CAddDeviceDlg::RelayMessageReceived(const RelayMessage &message)
 
 void CAddDeviceDlg::RelayConnectionLost()
 {
+    if (m_session) {
+        m_session->ReleaseTarget(this);
+        m_session->Close();
+    }
     if (m_messenger)
         m_messenger->Message(QStringLiteral("ConnectionIsAbort"));
     reject();

@@ -10,6 +10,7 @@
 #include "model/controllersettings.h"
 #include "model/projectdocument.h"
 #include "model/screeninfo.h"
+#include "persistence/languagedocument.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/messenger.h"
@@ -87,19 +88,17 @@ CGPRSDlg::CGPRSDlg(CGPRSSession &session, ProjectDocument &document, Messenger *
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(m_selectAll);
     buttons->addWidget(m_count, 1);
-    const std::pair<const char *, void (CGPRSDlg::*)()> actions[] = {
-        {"查找", &CGPRSDlg::Find}, {"刷新", &CGPRSDlg::Refresh}, {"发送", &CGPRSDlg::SendPrograms}};
-    for (const auto &[text, slot] : actions) {
-        auto *button = new QPushButton(QString::fromUtf8(text), this);
+    auto addButton = [&](const QString &text, auto slot) {
+        auto *button = new QPushButton(text, this);
         connect(button, &QPushButton::clicked, this, slot);
         buttons->addWidget(button);
-    }
-    auto *hide = new QPushButton(QStringLiteral("退出"), this);   // hides: the session stays
-    connect(hide, &QPushButton::clicked, this, &QWidget::hide);
-    auto *exit = new QPushButton(QStringLiteral("退出"), this);
-    connect(exit, &QPushButton::clicked, this, &CGPRSDlg::Exit);
-    buttons->addWidget(hide);
-    buttons->addWidget(exit);
+        return button;
+    };
+    addButton(QStringLiteral("查找"), &CGPRSDlg::Find);
+    m_refreshButton = addButton(QStringLiteral("刷新"), &CGPRSDlg::Refresh);
+    m_sendButton = addButton(QStringLiteral("发送"), &CGPRSDlg::SendPrograms);
+    m_hideButton = addButton(QStringLiteral("退出"), &QWidget::hide);   // hides: the session stays
+    m_exitButton = addButton(QStringLiteral("退出"), &CGPRSDlg::Exit);
     layout->addLayout(buttons);
 
     ReadNames();
@@ -118,17 +117,17 @@ void CGPRSDlg::BuildMenus(QMenuBar *bar)
     auto add = [this](QMenu *menu, const QString &text, auto slot) {
         connect(menu->addAction(text), &QAction::triggered, this, slot);
     };
-    QMenu *system = bar->addMenu(QStringLiteral("系统"));
+    QMenu *system = m_menus[0] = bar->addMenu(QStringLiteral("系统"));
     add(system, QStringLiteral("修改密码"), [this] { ChangePassword(); });
     system->addSeparator();
     add(system, QStringLiteral("退出"), [this] { Exit(); });
-    QMenu *commands = bar->addMenu(QStringLiteral("常用命令"));
+    QMenu *commands = m_menus[1] = bar->addMenu(QStringLiteral("常用命令"));
     const std::pair<const char *, int> commandItems[] = {
         {"校时", GprsCommand::TimeCalibration}, {"亮度调整", GprsCommand::Brightness}, {"开机", GprsCommand::PowerOn},
         {"关机", GprsCommand::PowerOff},        {"定时开关机", GprsCommand::TimedSwitch}, {"设置点频", GprsCommand::DotFrequency}};
     for (const auto &[text, id] : commandItems)
         add(commands, QString::fromUtf8(text), [this, id = id] { SendControllerCommand(id); });
-    QMenu *management = bar->addMenu(QStringLiteral("管理"));
+    QMenu *management = m_menus[2] = bar->addMenu(QStringLiteral("管理"));
     add(management, QStringLiteral("添加设备"), [this] { AddDevice(); });
     management->addAction(QStringLiteral("删除设备"))->setEnabled(false);   // the relay has no delete request
     add(management, QStringLiteral("修改名称"), [this] { RenameDevice(); });
@@ -172,6 +171,21 @@ void CGPRSDlg::Retitle()
         labels << Localized(m_messenger, section, QString::fromLatin1(headers[column]), QString::fromUtf8(fallbacks[column]));
     m_list->setHorizontalHeaderLabels(labels);
     m_selectAll->setText(Localized(m_messenger, section, QStringLiteral("SelectAll"), m_selectAll->text()));
+    const std::pair<QPushButton *, const char *> buttons[] = {
+        {m_refreshButton, "Refresh"}, {m_sendButton, "Send"}, {m_hideButton, "Hide"}, {m_exitButton, "Exit"}};
+    for (const auto &[button, key] : buttons)
+        button->setText(Localized(m_messenger, section, QString::fromLatin1(key), button->text()));
+    // The menus' titles and items; an item's index counts the separators.
+    const char *menuKeys[] = {"System", "Commands", "Management"};
+    for (int i = 0; i < 3 && m_messenger; ++i) {
+        const LanguageMenu menu = m_messenger->document().Menu(QStringList{section}, QString::fromLatin1(menuKeys[i]));
+        if (!menu.title.isEmpty())
+            m_menus[i]->setTitle(menu.title);
+        const QList<QAction *> entries = m_menus[i]->actions();
+        for (const LanguageMenuItem &item : menu.items)
+            if (item.index >= 0 && item.index < entries.size() && !entries[item.index]->isSeparator())
+                entries[item.index]->setText(item.text);
+    }
     m_stateTexts[1] = Localized(m_messenger, section, QStringLiteral("Online"), m_stateTexts[1]);
     m_stateTexts[0] = Localized(m_messenger, section, QStringLiteral("Offline"), m_stateTexts[0]);
     for (int i = 0; i < 3; ++i)
@@ -282,6 +296,17 @@ void CGPRSDlg::ReloadScreens()
     Redraw();
 }
 
+bool CGPRSDlg::TakeTargetBack()
+{
+    // A dialog that met the connection's loss has said so and closed the session.
+    if (!m_session.isConnected()) {
+        Exit();
+        return false;
+    }
+    m_session.SetTarget(this);
+    return true;
+}
+
 int CGPRSDlg::Run(QDialog &dialog)
 {
     return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
@@ -375,7 +400,8 @@ bool CGPRSDlg::RequireSecondaryPassword()
         return true;
     CPasswordDlg dialog(CPasswordDlg::GprsSecondary, m_messenger, this, &m_session);
     const bool accepted = Run(dialog) == QDialog::Accepted;
-    m_session.SetTarget(this);
+    if (!TakeTargetBack())
+        return false;
     m_secondaryPasswordGiven = accepted;
     return accepted;
 }
@@ -443,8 +469,7 @@ void CGPRSDlg::RenameDevice()
     const QString number = checked->device->Id;
     CAddDeviceDlg dialog(CAddDeviceDlg::Use::Rename, m_messenger, number, checked->name, this, &m_session);
     const bool accepted = Run(dialog) == QDialog::Accepted;
-    m_session.SetTarget(this);
-    if (!accepted || dialog.resultByte() == 0)
+    if (!TakeTargetBack() || !accepted || dialog.resultByte() == 0)
         return;
     if (m_session.SendText({number}, ToAnsiText(QStringLiteral("*setname:%1;").arg(dialog.name()))))
         Refresh();
@@ -542,8 +567,7 @@ bool CGPRSDlg::AcceptScreenSettings(int row, NodeId screenNode, const QString &s
         return false;
     CPasswordDlg dialog(CPasswordDlg::GprsSecondary, m_messenger, this, &m_session);
     Run(dialog);
-    m_session.SetTarget(this);
-    return dialog.resultByte() == 1;
+    return TakeTargetBack() && dialog.resultByte() == 1;
 }
 
 void CGPRSDlg::ChooseContent(int row, const QString &screenName)

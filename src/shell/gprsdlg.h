@@ -18,6 +18,8 @@ class ProjectDocument;
 class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
+class QPushButton;
 class QTableWidget;
 
 // The GPRS sending window: the account's devices with their state, signal, sending
@@ -108,6 +110,9 @@ private:
     void ReportStatus(const QStringList &numbers, const QString &statusKeyOrText);
     bool RequireSecondaryPassword();
     int Run(QDialog &dialog);
+    // After a dialog that was the session's target: the window is the target again;
+    // false (and the window exits) when the session is gone meanwhile.
+    bool TakeTargetBack();
     // The chosen devices, after clearing the sending status of the checked rows;
     // "PleaseSelectDTU" when `needed` and there is none.
     QStringList Chosen(bool needed);
@@ -135,6 +140,11 @@ private:
     QTableWidget *m_list = nullptr;
     QLabel *m_count = nullptr;
     QCheckBox *m_selectAll = nullptr;
+    QPushButton *m_refreshButton = nullptr;
+    QPushButton *m_sendButton = nullptr;
+    QPushButton *m_hideButton = nullptr;
+    QPushButton *m_exitButton = nullptr;
+    QMenu *m_menus[3] = {};   // System, Commands, Management
     CChangePwd *m_changePassword = nullptr;
     bool m_secondaryPasswordGiven = false;
     bool m_filling = false;

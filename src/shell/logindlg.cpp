@@ -5,6 +5,7 @@
 #include "persistence/credentialscrambler.h"
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
+#include "shell/settingtext.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -13,12 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString LoginText(const Messenger *messenger, const char *key, const char *fallbackUtf8)
-{
-    const QString text = messenger ? messenger->Text(QStringLiteral("LoginDlg"), QString::fromLatin1(key)) : QString();
-    return text.isEmpty() ? QString::fromUtf8(fallbackUtf8) : text;
-}
 
 // The clear text of a remembered value; empty when it is missing or not in the stored form.
 QString Remembered(const QString &stored)
@@ -51,18 +46,18 @@ void ShowGprsConnectError(Messenger *messenger, GprsConnectError error)
 CLoginDlg::CLoginDlg(CGPRSSession &session, Messenger *messenger, QWidget *parent)
     : QDialog(parent), m_session(session), m_messenger(messenger)
 {
-    setWindowTitle(LoginText(messenger, "Login", "登录窗口"));
+    setWindowTitle(LanguageTextOr(messenger, QStringLiteral("LoginDlg"), "Login", "登录窗口"));
     m_account = new QLineEdit(this);
     m_password = new QLineEdit(this);
     m_password->setEchoMode(QLineEdit::Password);
-    m_save = new QCheckBox(LoginText(messenger, "SavePassword", "保存密码"), this);
+    m_save = new QCheckBox(LanguageTextOr(messenger, QStringLiteral("LoginDlg"), "SavePassword", "保存密码"), this);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QFormLayout(this);
-    layout->addRow(LoginText(messenger, "Account", "账号") + QStringLiteral("："), m_account);
-    layout->addRow(LoginText(messenger, "Password", "密码") + QStringLiteral("："), m_password);
+    layout->addRow(LanguageTextOr(messenger, QStringLiteral("LoginDlg"), "Account", "账号") + QStringLiteral("："), m_account);
+    layout->addRow(LanguageTextOr(messenger, QStringLiteral("LoginDlg"), "Password", "密码") + QStringLiteral("："), m_password);
     layout->addRow(m_save);
     layout->addRow(buttons);
 

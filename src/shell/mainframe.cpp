@@ -4,6 +4,7 @@
 #include "comm/channelsettings.h"
 #include "comm/failuretext.h"
 #include "comm/frames/commandframes.h"
+#include "comm/gprssession.h"
 #include "comm/sendcontroller.h"
 #include "comm/systemserialportlist.h"
 #include "comm/wifi/networkmanagerwifi.h"
@@ -23,13 +24,16 @@
 #include "shell/abrightdlg.h"
 #include "shell/areapanel.h"
 #include "shell/fileerrormessage.h"
+#include "shell/gprsdlg.h"
 #include "model/fitareastoborder.h"
 #include "shell/ledscreendlg.h"
+#include "shell/logindlg.h"
 #include "shell/messageboxpresenter.h"
 #include "shell/mybottomview.h"
 #include "shell/mycontrolview.h"
 #include "shell/myshowview.h"
 #include "shell/mytreeview.h"
+#include "shell/passworddlg.h"
 #include "shell/programpanel.h"
 #include "shell/setdotfdlg.h"
 #include "shell/sendprogressdialog.h"
@@ -989,12 +993,8 @@ void CMainFrame::Send()
     if (m_sender->isBusy())
         return;   // one transfer at a time: the port or socket is still in use
     const NodeId screenNode = m_document->CurrentScreen();
-    if (const SendCheckFailure failure = m_sender->Check(screenNode); failure.failed()) {
-        if (failure.problemNode != NoNode)
-            m_document->SelectNode(failure.problemNode);
-        m_messenger->MessageText(SendCheckFailureText(*m_messenger, failure));
+    if (!PassesSendCheck(screenNode))
         return;
-    }
     switch (ChannelOf(*m_document->screen(screenNode))) {
     case ChannelKind::Serial:
     case ChannelKind::Lan:
@@ -1019,6 +1019,17 @@ void CMainFrame::Send()
     }
 }
 
+bool CMainFrame::PassesSendCheck(NodeId screenNode)
+{
+    const SendCheckFailure failure = m_sender->Check(screenNode);
+    if (!failure.failed())
+        return true;
+    if (failure.problemNode != NoNode)
+        m_document->SelectNode(failure.problemNode);
+    m_messenger->MessageText(SendCheckFailureText(*m_messenger, failure));
+    return false;
+}
+
 void CMainFrame::OpenGprsWindow()
 {
     if (m_gprsWindow) {
@@ -1033,12 +1044,12 @@ void CMainFrame::OpenGprsWindow()
         CLoginDlg login(*m_gprsSession, m_messenger, this);
         if (!login.ConnectSession())
             return;
-        const int result = m_dialogRunner ? m_dialogRunner(login) : login.exec();
+        const int result = RunDialog(login);
         if (result != QDialog::Accepted || login.loginResult() == 0)
             return;
     }
     m_gprsWindow = new CGPRSDlg(*m_gprsSession, *m_document, m_messenger, this);
-    m_gprsWindow->SetSendCheck([this](NodeId screenNode) { return m_tree->CheckBeforeSend(screenNode, true); });
+    m_gprsWindow->SetSendCheck([this](NodeId screenNode) { return PassesSendCheck(screenNode); });
     m_gprsWindow->SetImageBuilder([this](NodeId screenNode) { return BuildImageForSend(screenNode); });
     if (m_dialogRunner)
         m_gprsWindow->SetDialogRunner(m_dialogRunner);

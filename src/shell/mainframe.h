@@ -208,6 +208,9 @@ public:
     // The screen parameter command: the password dialog first, then the check for the
     // configuration file, then the screen parameter dialog. True when the dialog opened.
     bool OpenScreenParameters();
+    // The pre-send check of a screen with the card's storage; false after selecting
+    // the node at fault and telling why.
+    bool PassesSendCheck(NodeId screenNode);
     // Send on a GPRS screen: the GPRS window again when it exists (its screens read
     // anew), else the login window and, after a login, a new GPRS window.
     void OpenGprsWindow();

@@ -3,6 +3,7 @@
 #include "comm/frames/relaymessages.h"
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
+#include "shell/settingtext.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -16,40 +17,34 @@ namespace {
 constexpr int WiFiMinimumChars = 8;
 constexpr int WiFiMaximumChars = 19;
 
-QString DialogText(const Messenger *messenger, const char *section, const char *key, const char *fallbackUtf8)
-{
-    const QString text = messenger ? messenger->Text(QString::fromLatin1(section), QString::fromLatin1(key)) : QString();
-    return text.isEmpty() ? QString::fromUtf8(fallbackUtf8) : text;
-}
-
 } // namespace
 
 CPasswordDlg::CPasswordDlg(int mode, Messenger *messenger, QWidget *parent, CGPRSSession *session)
     : QDialog(parent), m_mode(mode), m_messenger(messenger), m_session(session)
 {
-    QString caption = DialogText(messenger, "PasswordDlg", "PasswordDialog", "请输入设置屏参密码");
-    QString label = DialogText(messenger, "PasswordDlg", "PleaseEnterThePassword", "请输入密码：");
+    QString caption = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "PasswordDialog", "请输入设置屏参密码");
+    QString label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "PleaseEnterThePassword", "请输入密码：");
     switch (mode) {
     case WiFiPassword:
-        caption = DialogText(messenger, "WiFiDlg", "ChangePassword", "修改密码");
-        label = DialogText(messenger, "WiFiDlg", "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
+        caption = LanguageTextOr(messenger, QStringLiteral("WiFiDlg"), "ChangePassword", "修改密码");
+        label = LanguageTextOr(messenger, QStringLiteral("WiFiDlg"), "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
                            "请输入新密码（仅支持数字、英文，长度1-19）：");
         break;
     case WiFiName:
-        caption = DialogText(messenger, "WiFiDlg", "ChangeName", "修改名称");
-        label = DialogText(messenger, "WiFiDlg", "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19",
+        caption = LanguageTextOr(messenger, QStringLiteral("WiFiDlg"), "ChangeName", "修改名称");
+        label = LanguageTextOr(messenger, QStringLiteral("WiFiDlg"), "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19",
                            "请输入新名称（仅支持数字、英文，长度1-19）：");
         break;
     case GprsSecondary:
         caption = QStringLiteral("密码对话框");
-        label = DialogText(messenger, "PasswordDlg", "SecondaryPassword", "请输入二级密码：");
+        label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "SecondaryPassword", "请输入二级密码：");
         break;
     case GprsAdvanced:
-        label = DialogText(messenger, "PasswordDlg", "GPRSSetAdvPwd", "请输入高级密码：");
+        label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "GPRSSetAdvPwd", "请输入高级密码：");
         break;
     case FreeText:
-        caption = DialogText(messenger, "PasswordDlg", "InputBoxCap", "输入");
-        label = DialogText(messenger, "PasswordDlg", "FindDevice", "查找设备：");
+        caption = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "InputBoxCap", "输入");
+        label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "FindDevice", "查找设备：");
         break;
     default:
         break;
@@ -64,8 +59,8 @@ CPasswordDlg::CPasswordDlg(int mode, Messenger *messenger, QWidget *parent, CGPR
         m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), m_edit));
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(DialogText(messenger, "PasswordDlg", "OK", "确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(messenger, "PasswordDlg", "Cancel", "取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "OK", "确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "Cancel", "取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

@@ -43,13 +43,13 @@ QString GprsProject(const CliDataDir &dir)
     auto areaRecord = std::make_unique<CArea>(KindSubtitle);
     areaRecord->rect = Rect{0, 0, 64, 16};
     areaRecord->Border = 0;
-    CArea *area = document->area(document->AppendArea(program, std::move(areaRecord)));
+    const CArea *area = document->area(document->AppendArea(program, std::move(areaRecord)));
     auto item = CreateItem(KindSubtitle);
     item->SetItemSize(64, 16);
     item->text = QStringLiteral("HELLO");
     item->effect = 1;
     item->Render();
-    area->Infos.push_back(std::move(item));
+    document->AppendItem(area, std::move(item));
     const QString project = dir.filePath(QStringLiteral("gprs.qzled"));
     return ProjectFile::SaveProject(*document, project, false) == ProjectFileError::None ? project : QString();
 }
