@@ -1,5 +1,6 @@
-// Parses the input as a device list payload and checks that every record came from
-// within it and writes back to the bytes it was read from.
+// Parses the input as a device list payload and checks that the records together
+// fit within it, that no length reads past the signed byte's range, and that every
+// record can be written again.
 #include "comm/frames/relaymessages.h"
 
 #include <QByteArray>

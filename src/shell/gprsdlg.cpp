@@ -14,6 +14,7 @@
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
 #include "persistence/messenger.h"
+#include "persistence/safefile.h"
 #include "shell/abrightdlg.h"
 #include "shell/setdotfdlg.h"
 #include "shell/tswitchdlg.h"
@@ -21,7 +22,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -675,11 +678,9 @@ void CGPRSDlg::HandleStoredProgram(const QByteArray &payload)
     const std::optional<QByteArray> archiveBytes = ParseStoredProgram(payload);
     if (!archiveBytes)
         return;
-    QFile::remove(GprsArchive::ArchivePath());
-    QFile file(GprsArchive::ArchivePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(*archiveBytes) != archiveBytes->size())
+    QDir().mkpath(QFileInfo(GprsArchive::ArchivePath()).absolutePath());
+    if (WriteFileAtomically(GprsArchive::ArchivePath(), *archiveBytes) != FileError::None)
         return;
-    file.close();
     if (!GprsArchive::FromConfig().Extract())
         return;
     hide();

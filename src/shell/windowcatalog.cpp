@@ -1,6 +1,7 @@
 #include "shell/windowcatalog.h"
 
 #include "comm/channelsettings.h"
+#include "comm/gprssession.h"
 #include "comm/systemserialportlist.h"
 #include "model/controllersettings.h"
 #include "model/area.h"
@@ -9,10 +10,14 @@
 #include "persistence/ledconfig.h"
 #include "screendata/usbexport.h"
 #include "shell/abrightdlg.h"
+#include "shell/adddevicedlg.h"
 #include "shell/addlightdlg.h"
+#include "shell/changepwd.h"
 #include "shell/areapanel.h"
 #include "shell/customwhdlg.h"
+#include "shell/gprsdlg.h"
 #include "shell/ledscreendlg.h"
+#include "shell/logindlg.h"
 #include "shell/mainframe.h"
 #include "shell/mybottomview.h"
 #include "shell/mytreeview.h"
@@ -84,6 +89,41 @@ WindowCatalog::Shown Dialog(std::unique_ptr<QWidget> dialog)
     shown.widget = dialog.get();
     shown.owned = std::move(dialog);
     return shown;
+}
+
+// A window over a session that never connects, which the window owns: the session
+// goes after the window's own destructor has let go of it.
+template <typename Window, typename... Arguments>
+std::unique_ptr<Window> WithUnconnectedSession(Arguments &&...arguments)
+{
+    auto *session = new CGPRSSession(GprsServer{QStringLiteral("127.0.0.1"), 0});
+    auto window = std::make_unique<Window>(*session, std::forward<Arguments>(arguments)...);
+    session->setParent(window.get());
+    return window;
+}
+
+// The GPRS window with the devices and reports a relay would give: two online
+// signs, one with its settings and a finished send, and one offline.
+WindowCatalog::Shown GprsWindow(CMainFrame &frame)
+{
+    auto window = WithUnconnectedSession<CGPRSDlg>(*frame.document(), frame.messenger(), &frame);
+    const RelayDeviceRecord records[] = {
+        {"1001", "Gate", "4|64|16|3|1", {}, true},
+        {"1002", "Shop", {}, {}, true},
+        {"1003", "Hall", {}, {}, false},
+    };
+    QByteArray list;
+    for (const RelayDeviceRecord &record : records)
+        list += DeviceListRecord(record).value_or(QByteArray());
+    window->RelayMessageReceived({quint8(RelayCode::DeviceList), {}, {}, list});
+    const std::pair<const char *, int> reports[] = {{"1001", 27}, {"1002", 14}};
+    for (const auto &[number, quality] : reports) {
+        QByteArray report(15, '\0');
+        report[14] = char(quality);
+        window->RelayMessageReceived({quint8(RelayCode::SignalReport), number, {}, report});
+    }
+    window->RelayMessageReceived({quint8(RelayCode::ControllerCommand), "1001", {}, QByteArray(1, char(0x88))});
+    return Dialog(std::move(window));
 }
 
 // The content editor the area panel of `kind` opens, found among the top-level
@@ -173,6 +213,15 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
         add("wifi-password", [](CMainFrame &f) {
             return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::WiFiPassword, f.messenger(), &f));
         });
+        add("gprs-login", [](CMainFrame &f) { return Dialog(WithUnconnectedSession<CLoginDlg>(f.messenger(), &f)); });
+        add("gprs", GprsWindow);
+        add("gprs-password", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::GprsSecondary, f.messenger(), &f));
+        });
+        add("gprs-add-device", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CAddDeviceDlg>(CAddDeviceDlg::Use::Add, f.messenger(), QString(), QString(), &f));
+        });
+        add("gprs-change-password", [](CMainFrame &f) { return Dialog(std::make_unique<CChangePwd>(f.messenger(), &f)); });
         add("about", [](CMainFrame &f) { return Dialog(f.AboutBox()); });
         return table;
     }();
@@ -183,7 +232,8 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
 const char *const DialogOrder[] = {"password", "screen-parameters", "board-size", "usb-time", "usb-switch",
                                    "usb-brightness", "usb-frequency", "brightness", "brightness-entry",
                                    "timed-switch", "dot-frequency", "send-progress", "wifi", "wifi-password",
-                                   "about"};
+                                   "gprs-login", "gprs", "gprs-password", "gprs-add-device",
+                                   "gprs-change-password", "about"};
 
 } // namespace
 
