@@ -76,9 +76,6 @@ CGPRSDlg::CGPRSDlg(CGPRSSession &session, ProjectDocument &document, Messenger *
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->verticalHeader()->hide();
-    const int widths[] = {150, 70, 100, 70, 120, 60, 50, 50, 290, 50};
-    for (int column = 0; column < ColumnCount; ++column)
-        m_list->setColumnWidth(column, widths[column]);
     connect(m_list, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (!m_filling && item->column() == NameColumn)
             m_table.row(item->row()).checked = item->checkState() == Qt::Checked;
@@ -97,7 +94,7 @@ CGPRSDlg::CGPRSDlg(CGPRSSession &session, ProjectDocument &document, Messenger *
         buttons->addWidget(button);
         return button;
     };
-    addButton(QStringLiteral("查找"), &CGPRSDlg::Find);
+    m_findButton = addButton(QStringLiteral("查找"), &CGPRSDlg::Find);
     m_refreshButton = addButton(QStringLiteral("刷新"), &CGPRSDlg::Refresh);
     m_sendButton = addButton(QStringLiteral("发送"), &CGPRSDlg::SendPrograms);
     m_hideButton = addButton(QStringLiteral("退出"), &QWidget::hide);   // hides: the session stays
@@ -173,11 +170,17 @@ void CGPRSDlg::Retitle()
     for (int column = 0; column < ColumnCount; ++column)
         labels << Localized(m_messenger, section, QString::fromLatin1(headers[column]), QString::fromUtf8(fallbacks[column]));
     m_list->setHorizontalHeaderLabels(labels);
+    // The usual widths, wider where a language's header needs more.
+    const int widths[] = {150, 70, 100, 70, 120, 60, 50, 50, 290, 50};
+    for (int column = 0; column < ColumnCount; ++column)
+        m_list->setColumnWidth(column, std::max(widths[column], m_list->horizontalHeader()->sectionSizeHint(column)));
     m_selectAll->setText(Localized(m_messenger, section, QStringLiteral("SelectAll"), m_selectAll->text()));
     const std::pair<QPushButton *, const char *> buttons[] = {
         {m_refreshButton, "Refresh"}, {m_sendButton, "Send"}, {m_hideButton, "Hide"}, {m_exitButton, "Exit"}};
     for (const auto &[button, key] : buttons)
         button->setText(Localized(m_messenger, section, QString::fromLatin1(key), button->text()));
+    // The search's button is named as the search's own window.
+    m_findButton->setText(Localized(m_messenger, QStringLiteral("PasswordDlg"), QStringLiteral("InputBoxCap"), m_findButton->text()));
     // The menus' titles and items; an item's index counts the separators.
     const char *menuKeys[] = {"System", "Commands", "Management"};
     for (int i = 0; i < 3 && m_messenger; ++i) {
@@ -653,6 +656,8 @@ void CGPRSDlg::HandleDeviceList(const QByteArray &payload)
 {
     m_table.ApplyDeviceList(ParseDeviceList(payload), m_screenNames);
     Redraw();
+    // No row is current until the operator picks one.
+    m_list->setCurrentIndex(QModelIndex());
 }
 
 void CGPRSDlg::HandleControllerAnswer(const RelayMessage &message)

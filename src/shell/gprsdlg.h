@@ -140,6 +140,7 @@ private:
     QTableWidget *m_list = nullptr;
     QLabel *m_count = nullptr;
     QCheckBox *m_selectAll = nullptr;
+    QPushButton *m_findButton = nullptr;
     QPushButton *m_refreshButton = nullptr;
     QPushButton *m_sendButton = nullptr;
     QPushButton *m_hideButton = nullptr;

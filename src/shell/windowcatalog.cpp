@@ -7,6 +7,7 @@
 #include "model/area.h"
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
+#include "model/screeninfo.h"
 #include "persistence/ledconfig.h"
 #include "screendata/usbexport.h"
 #include "shell/abrightdlg.h"
@@ -106,7 +107,10 @@ std::unique_ptr<Window> WithUnconnectedSession(Arguments &&...arguments)
 // signs, one with its settings and a finished send, and one offline.
 WindowCatalog::Shown GprsWindow(CMainFrame &frame)
 {
-    auto window = WithUnconnectedSession<CGPRSDlg>(*frame.document(), frame.messenger(), &frame);
+    // The first screen goes by GPRS, so that the devices have a screen to show.
+    ProjectDocument &document = *frame.document();
+    document.EditScreen(document.screenNodes().front(), [](CScreenInfo &screen) { screen.CommMode = CommGprs; });
+    auto window = WithUnconnectedSession<CGPRSDlg>(document, frame.messenger(), &frame);
     const RelayDeviceRecord records[] = {
         {"1001", "Gate", "4|64|16|3|1", {}, true},
         {"1002", "Shop", {}, {}, true},

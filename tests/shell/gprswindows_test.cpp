@@ -67,8 +67,8 @@ struct GprsFixture : ShellFixture
         const IniFile ini(ConfigPath());
         ini.WriteString(QStringLiteral("GPRS"), QStringLiteral("IP"), QStringLiteral("127.0.0.1"));
         ini.WriteString(QStringLiteral("GPRS"), QStringLiteral("Port"), QString::number(relay.port(QStringLiteral("relay"))));
+        doc().Rename(doc().CurrentScreen(), QStringLiteral("Shop"));
         doc().EditScreen(doc().CurrentScreen(), [](CScreenInfo &s) {
-            s.Name = QStringLiteral("Shop");
             s.CommMode = CommGprs;
             s.Width = 64;
             s.Height = 16;
@@ -389,7 +389,7 @@ TEST(GprsWindow, SendUploadsTheProgramToTheCheckedDevice)
     ASSERT_NE(send, nullptr);
     QTest::mouseClick(send, Qt::LeftButton);
     EXPECT_TRUE(f.WaitFor([&] { return gprs->cellText(row9, CGPRSDlg::SendStateColumn) == f.GprsText("SendComplete"); }))
-        << gprs->cellText(row9, CGPRSDlg::SendStateColumn).toStdString();
+        << f.shownTexts.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(gprs->cellText(row9, CGPRSDlg::CardColumn), QStringLiteral("BV-G4"));
     EXPECT_EQ(gprs->cellText(row9, CGPRSDlg::WidthColumn), QStringLiteral("64"));
     EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] device 9 attribute 0 = \"4|64|16|3|1\"")));
@@ -398,7 +398,8 @@ TEST(GprsWindow, SendUploadsTheProgramToTheCheckedDevice)
     EXPECT_TRUE(upload.contains(QStringLiteral("screen \"Shop\"")) && upload.endsWith(QStringLiteral("devices 9")))
         << upload.toStdString();
     EXPECT_FALSE(upload.contains(QStringLiteral("archive 0 bytes"))) << upload.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("[relay] upload 1 image valid"))) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log.filter(QStringLiteral("[relay] upload 1 image valid: 213 bytes, 1 program, 1 area, 1 item, 64 x 16 dots")).size(), 1)
+        << log.join(QLatin1Char('\n')).toStdString();
 }
 
 // The modem commands ask for the secondary password once, which the relay checks:
