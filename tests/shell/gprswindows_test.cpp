@@ -402,6 +402,36 @@ TEST(GprsWindow, SendUploadsTheProgramToTheCheckedDevice)
         << log.join(QLatin1Char('\n')).toStdString();
 }
 
+// 查看节目 fetches the archive stored for the first checked device, unpacks it into
+// the project folder, hides the window and opens the project it holds.
+TEST(GprsWindow, StoredProgramIsUnpackedAndOpened)
+{
+    GprsFixture f;
+    CGPRSDlg *gprs = f.OpenWindow();
+    ASSERT_NE(gprs, nullptr);
+    const int row9 = GprsFixture::RowOf(*gprs, "9");
+    GprsFixture::ClickBox(*gprs, row9);
+    gprs->SendPrograms();
+    ASSERT_TRUE(f.WaitFor([&] { return gprs->cellText(row9, CGPRSDlg::SendStateColumn) == f.GprsText("SendComplete"); }));
+    // What the editor holds now is not what the device got.
+    f.doc().CreateScreen(LedConfig().NewScreenDefaults());
+    ASSERT_EQ(f.doc().screenNodes().size(), 2u);
+    ASSERT_TRUE(QFile::remove(DataPath(QStringLiteral("Project/LEDProject.qzled"))));
+
+    QAction *view = GprsFixture::MenuItem(
+        *gprs, f.messenger().document().Menu(QStringList{QStringLiteral("GPRSDlg")}, QStringLiteral("Management")).items[3].text);
+    ASSERT_NE(view, nullptr);
+    view->trigger();
+    ASSERT_TRUE(f.WaitFor([&] { return f.window->projectPath() == DataPath(QStringLiteral("Project/LEDProject.qzled")); }))
+        << f.shownTexts.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(gprs->isVisible());
+    ASSERT_EQ(f.doc().screenNodes().size(), 1u);
+    const CScreenInfo *screen = f.doc().screen(f.doc().screenNodes().front());
+    EXPECT_EQ(screen->Name, QStringLiteral("Shop"));
+    EXPECT_EQ(screen->CommMode, CommGprs);
+    EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] stored program of 9: ")));
+}
+
 // The modem commands ask for the secondary password once, which the relay checks:
 // a wrong one is refused and sends nothing, the right one opens them for the
 // window's life; the modem's answer is shown.
