@@ -99,10 +99,12 @@ struct GprsFixture : ShellFixture
             // The reply closes the window or gives the fields back.
             WaitFor([&] { return !login->isVisible() || login->okButton()->isEnabled(); });
         } else if (auto *passwordDialog = qobject_cast<CPasswordDlg *>(&dialog)) {
+            const qsizetype shownBefore = shownTexts.size();
             QTest::keyClicks(passwordDialog->edit(), typed);
             QTest::keyClick(passwordDialog->edit(), Qt::Key_Return);
+            // The relay's answer closes the dialog or is refused with a message.
             if (passwordDialog->mode() == CPasswordDlg::GprsSecondary)
-                WaitFor([&] { return !passwordDialog->isVisible() || !shownTexts.isEmpty(); });
+                WaitFor([&] { return !passwordDialog->isVisible() || shownTexts.size() > shownBefore; });
         } else if (script) {
             script(dialog);
         } else {
@@ -400,6 +402,38 @@ TEST(GprsWindow, SendUploadsTheProgramToTheCheckedDevice)
     EXPECT_FALSE(upload.contains(QStringLiteral("archive 0 bytes"))) << upload.toStdString();
     EXPECT_EQ(log.filter(QStringLiteral("[relay] upload 1 image valid: 213 bytes, 1 program, 1 area, 1 item, 64 x 16 dots")).size(), 1)
         << log.join(QLatin1Char('\n')).toStdString();
+}
+
+// Choosing a screen whose settings differ from the device's asks first, naming the
+// difference; Cancel keeps the device as it is, OK with the secondary password the
+// relay accepts stores the screen's settings.
+TEST(GprsWindow, DifferentSettingsNeedTheSecondaryPassword)
+{
+    GprsFixture f;
+    CGPRSDlg *gprs = f.OpenWindow();
+    ASSERT_NE(gprs, nullptr);
+    const int row7 = GprsFixture::RowOf(*gprs, "7");
+    ASSERT_EQ(gprs->cellText(row7, CGPRSDlg::RowOrderColumn), QStringLiteral("1"));   // device: row order 2
+
+    f.answer = MessageAnswer::Cancel;
+    gprs->ChooseContent(row7, QStringLiteral("Shop"));
+    ASSERT_EQ(f.shownTexts.size(), 1);
+    const QString question = f.shownTexts.first();
+    EXPECT_TRUE(question.startsWith(f.PromptText("GPRSSettingDiffCap"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QString(10, QLatin1Char(' ')) + f.PromptText("GPRSSettingDiffLine") + QStringLiteral("1 / 2")))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains(f.PromptText("GPRSSettingDiffWidth"))) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(f.PromptText("PleaseInputAdvPwd")));
+    EXPECT_EQ(f.dialogs, QStringList{QStringLiteral("CLoginDlg")});   // no password asked
+
+    f.answer = MessageAnswer::Ok;
+    f.typed = QStringLiteral("2nd");
+    gprs->ChooseContent(row7, QStringLiteral("Shop"));
+    EXPECT_EQ(f.dialogs.last(), QStringLiteral("CPasswordDlg"));
+    EXPECT_EQ(gprs->cellText(row7, CGPRSDlg::RowOrderColumn), QStringLiteral("0"));
+    EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] device 7 attribute 0 = \"4|64|16|3|1\"")));
+    const QStringList log = f.relay.Stop();
+    EXPECT_EQ(log.filter(QStringLiteral("attribute 0")).size(), 1);
 }
 
 // 查看节目 fetches the archive stored for the first checked device, unpacks it into
