@@ -520,6 +520,80 @@ TEST(GprsWindow, RenameThroughTheRelay)
     EXPECT_TRUE(f.WaitFor([&] { return gprs->cellText(2, CGPRSDlg::NameColumn) == QStringLiteral("Lobby"); }));
 }
 
+// The account's password: a refusal leaves the window open with the reason, the
+// server's acceptance closes it.
+TEST(GprsWindow, AccountPasswordChange)
+{
+    GprsFixture f;
+    CGPRSDlg *gprs = f.OpenWindow();
+    ASSERT_NE(gprs, nullptr);
+    bool closedByTheServer = false;
+    f.script = [&](QDialog &dialog) {
+        auto *change = qobject_cast<CChangePwd *>(&dialog);
+        ASSERT_NE(change, nullptr);
+        QTest::keyClicks(change->oldEdit(), QStringLiteral("wrong"));
+        QTest::keyClicks(change->newEdit(), QStringLiteral("n1"));
+        QTest::keyClicks(change->repeatEdit(), QStringLiteral("n1"));
+        QTest::keyClick(change->repeatEdit(), Qt::Key_Return);
+        ASSERT_TRUE(f.WaitFor([&] { return f.Showed("GPRSChangePWDFailed"); }));
+        EXPECT_TRUE(change->isVisible());
+        change->oldEdit()->clear();
+        QTest::keyClicks(change->oldEdit(), QStringLiteral("pw"));
+        QTest::keyClick(change->repeatEdit(), Qt::Key_Return);
+        closedByTheServer = f.WaitFor([&] { return !change->isVisible(); });
+    };
+    QAction *change = GprsFixture::MenuItem(
+        *gprs, f.messenger().document().Menu(QStringList{QStringLiteral("GPRSDlg")}, QStringLiteral("System")).items[0].text);
+    ASSERT_NE(change, nullptr);
+    change->trigger();
+    EXPECT_TRUE(closedByTheServer);
+    const QStringList log = f.relay.Stop();
+    EXPECT_TRUE(log.contains(QStringLiteral("[relay] password change for A1 refused")));
+    EXPECT_TRUE(log.contains(QStringLiteral("[relay] password change for A1 done")));
+}
+
+// Adding a device whose number is listed already says so and asks again; a new
+// one goes to the relay and the list is read anew.
+TEST(GprsWindow, AddDeviceThroughTheRelay)
+{
+    GprsFixture f;
+    CGPRSDlg *gprs = f.OpenWindow();
+    ASSERT_NE(gprs, nullptr);
+    int asked = 0;
+    f.script = [&](QDialog &dialog) {
+        auto *add = qobject_cast<CAddDeviceDlg *>(&dialog);
+        ASSERT_NE(add, nullptr);
+        QTest::keyClicks(add->numberEdit(), ++asked == 1 ? QStringLiteral("7") : QStringLiteral("12"));
+        QTest::keyClicks(add->nameEdit(), QStringLiteral("Dock"));
+        QTest::keyClick(add->nameEdit(), Qt::Key_Return);
+    };
+    gprs->AddDevice();
+    EXPECT_EQ(asked, 2);
+    EXPECT_TRUE(f.Showed("GPRSDevIsExist"));
+    ASSERT_TRUE(f.WaitFor([&] { return gprs->list()->rowCount() == 4 && GprsFixture::RowOf(*gprs, "12") == 3; }));
+    EXPECT_EQ(gprs->cellText(3, CGPRSDlg::NameColumn), QStringLiteral("Dock"));
+    EXPECT_EQ(gprs->cellText(3, CGPRSDlg::StateColumn), f.GprsText("Offline"));
+    EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] add device 12 done")));
+}
+
+// Firmware goes to every checked device, offline ones too, as one upload, after the
+// secondary password; the file is the operator's choice.
+TEST(GprsWindow, FirmwareToCheckedDevicesOnlineOrNot)
+{
+    GprsFixture f;
+    CGPRSDlg *gprs = f.OpenWindow();
+    ASSERT_NE(gprs, nullptr);
+    f.data.dir.WriteFile(QStringLiteral("firmware.bin"), QByteArray(300, char(0x5A)));
+    gprs->SetFileChooser([&] { return f.data.dir.filePath(QStringLiteral("firmware.bin")); });
+    GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "8"));
+    GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "7"));
+    f.typed = QStringLiteral("2nd");
+    gprs->Upgrade(RelayUploadKind::ControllerFirmware);
+    EXPECT_EQ(gprs->cellText(GprsFixture::RowOf(*gprs, "8"), CGPRSDlg::SendStateColumn), QString::fromUtf8("发送中..."));
+    EXPECT_TRUE(f.relay.WaitForLine(
+        QStringLiteral("[relay] upload 1: controller firmware, 300 bytes, screen \"\", archive 0 bytes, devices 7,8")));
+}
+
 // The password dialog in each of its modes: caption and label, masking, and what OK does.
 TEST(PasswordDialog, GprsModes)
 {
