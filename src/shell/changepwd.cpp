@@ -1,6 +1,7 @@
 #include "shell/changepwd.h"
 
 #include "persistence/messenger.h"
+#include "shell/settingtext.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -10,16 +11,17 @@ CChangePwd::CChangePwd(Messenger *messenger, QWidget *parent)
     : QDialog(parent), m_messenger(messenger), m_old(new QLineEdit(this)), m_new(new QLineEdit(this)),
       m_repeat(new QLineEdit(this))
 {
-    setWindowTitle(QStringLiteral("修改密码"));
+    const QString section = QStringLiteral("ChangePwd");
+    setWindowTitle(LanguageTextOr(messenger, section, "ChangePassword", "修改密码"));
     for (QLineEdit *edit : {m_old, m_new, m_repeat})
         edit->setEchoMode(QLineEdit::Password);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QFormLayout(this);
-    layout->addRow(QStringLiteral("旧密码"), m_old);
-    layout->addRow(QStringLiteral("新密码"), m_new);
-    layout->addRow(QStringLiteral("确认新密码"), m_repeat);
+    layout->addRow(LanguageTextOr(messenger, section, "OldPassword", "旧密码"), m_old);
+    layout->addRow(LanguageTextOr(messenger, section, "NewPassword", "新密码"), m_new);
+    layout->addRow(LanguageTextOr(messenger, section, "RepeatNewPassword", "确认新密码"), m_repeat);
     layout->addRow(buttons);
 }
 

@@ -684,6 +684,7 @@ TEST(ChangePasswordDialog, ChecksTheRepeatedPassword)
 {
     MessengerFixture f;
     CChangePwd dialog(&f.messenger);
+    EXPECT_EQ(dialog.windowTitle(), f.messenger.Text(QStringLiteral("ChangePwd"), QStringLiteral("ChangePassword")));
     QStringList requested;
     QObject::connect(&dialog, &CChangePwd::requested, [&](const QString &o, const QString &n) { requested << o << n; });
     dialog.show();
