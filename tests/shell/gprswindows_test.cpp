@@ -341,6 +341,21 @@ TEST(GprsWindow, SendOpensLoginThenListsTheDevices)
     EXPECT_EQ(f.dialogs.size(), 1);
 }
 
+// The relay going away closes the session and the window, with the reason; the
+// next Send starts again at the login.
+TEST(GprsWindow, ConnectionLossClosesTheWindow)
+{
+    GprsFixture f;
+    ASSERT_NE(f.OpenWindow(), nullptr);
+    f.relay.Stop();
+    ASSERT_TRUE(f.WaitFor([&] { return f.window->gprsWindow() == nullptr; }));
+    EXPECT_TRUE(f.Showed("ConnectionIsAbort"));
+    EXPECT_FALSE(f.window->gprsSession()->isConnected());
+    f.window->Trigger(MenuCommand::Send);
+    EXPECT_EQ(f.shownTexts.last(), QString::fromUtf8("连接服务器失败"));
+    EXPECT_EQ(f.dialogs, QStringList{QStringLiteral("CLoginDlg")});
+}
+
 // A device's state push and signal report show in its row.
 TEST(GprsWindow, PushesChangeStateAndSignal)
 {
