@@ -42,7 +42,7 @@ QString SettingsText(const ControllerAddressing &settings)
 } // namespace
 
 // The reply, as controllers give it: the addresses, 38 zero bytes, the server, the
-// name's length and the name (at most 137 bytes fit in what the search reads).
+// name's length and the whole name (of which the search reads what fits in 200 bytes).
 QByteArray MakeSearchReply(const MacAddress &mac, const ControllerAddressing &settings)
 {
     QByteArray reply;
@@ -55,7 +55,7 @@ QByteArray MakeSearchReply(const MacAddress &mac, const ControllerAddressing &se
     AppendU32(reply, settings.serverAddress);
     reply.append(char(settings.serverPort >> 8));
     reply.append(char(settings.serverPort & 0xFF));
-    const QByteArray name = ControllerNameBytes(settings.name).left(ControllerSearchPackets::MaxReplyBytes - 63);
+    const QByteArray name = ControllerNameBytes(settings.name);
     reply.append(char(name.size()));
     reply.append(name);
     return reply;
