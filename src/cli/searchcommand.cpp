@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -101,14 +102,10 @@ int RunSearchCommand(const QStringList &args)
     quint32 serverAddress = 0;
     quint16 serverPort = 0;
     if (line.isSet(serverOption)) {
-        const QString text = line.value(serverOption);
-        const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-        const std::optional<quint32> address = colon > 0 ? ParseAddressText(text.left(colon)) : std::nullopt;
-        const uint port = text.mid(colon + 1).toUInt(&ok);
-        if (!address || *address == 0 || !ok || port > 0xFFFF)
-            return line.Fail(QStringLiteral("bad server \"%1\" (ADDR:PORT)").arg(text));
-        serverAddress = *address;
-        serverPort = quint16(port);
+        const auto endpoint = ParseServerText(line.value(serverOption));
+        if (!endpoint)
+            return line.Fail(QStringLiteral("bad server \"%1\" (ADDR:PORT)").arg(line.value(serverOption)));
+        std::tie(serverAddress, serverPort) = *endpoint;
     }
     if (line.isSet(nameOption) && ControllerNameBytes(line.value(nameOption)).size() > ControllerSearchPackets::MaxNameBytes)
         return line.Fail(QStringLiteral("the name takes more than %1 bytes").arg(ControllerSearchPackets::MaxNameBytes));

@@ -1,8 +1,8 @@
 #include "sim/searchresponder.h"
 
-#include "comm/frames/ansitext.h"
-
 #include <QCommandLineParser>
+
+#include <tuple>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -11,23 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int ReplyUnusedBytes = 38;
-const QByteArray ModifyPrefix = QByteArrayLiteral("\xAA\x55\xAA\x55\x00\x00\x7F\x01");
-
-void AppendU32(QByteArray &bytes, quint32 value)
-{
-    for (int shift = 24; shift >= 0; shift -= 8)
-        bytes.append(char((value >> shift) & 0xFF));
-}
-
-quint32 ReadU32(const QByteArray &bytes, int offset)
-{
-    quint32 value = 0;
-    for (int i = 0; i < 4; ++i)
-        value = (value << 8) | quint8(bytes[offset + i]);
-    return value;
-}
 
 QString SettingsText(const ControllerAddressing &settings)
 {
@@ -40,46 +23,6 @@ QString SettingsText(const ControllerAddressing &settings)
 }
 
 } // namespace
-
-// The reply, as controllers give it: the addresses, 38 zero bytes, the server, the
-// name's length and the whole name (of which the search reads what fits in 200 bytes).
-QByteArray MakeSearchReply(const MacAddress &mac, const ControllerAddressing &settings)
-{
-    QByteArray reply;
-    for (quint8 byte : mac)
-        reply.append(char(byte));
-    AppendU32(reply, settings.ipAddress);
-    AppendU32(reply, settings.subnetMask);
-    AppendU32(reply, settings.gateway);
-    reply.append(ReplyUnusedBytes, '\0');
-    AppendU32(reply, settings.serverAddress);
-    reply.append(char(settings.serverPort >> 8));
-    reply.append(char(settings.serverPort & 0xFF));
-    const QByteArray name = ControllerNameBytes(settings.name);
-    reply.append(char(name.size()));
-    reply.append(name);
-    return reply;
-}
-
-std::optional<std::pair<MacAddress, ControllerAddressing>> ParseModifyRequest(const QByteArray &datagram)
-{
-    if (datagram.size() < ControllerSearchPackets::ModifyHeaderBytes || !datagram.startsWith(ModifyPrefix))
-        return std::nullopt;
-    const int nameBytes = quint8(datagram[70]);
-    if (datagram.size() < ControllerSearchPackets::ModifyHeaderBytes + nameBytes)
-        return std::nullopt;
-    MacAddress mac{};
-    for (int i = 0; i < 6; ++i)
-        mac[size_t(i)] = quint8(datagram[8 + i]);
-    ControllerAddressing settings;
-    settings.ipAddress = ReadU32(datagram, 14);
-    settings.subnetMask = ReadU32(datagram, 18);
-    settings.gateway = ReadU32(datagram, 22);
-    settings.serverAddress = ReadU32(datagram, 64);
-    settings.serverPort = quint16(quint8(datagram[68]) << 8 | quint8(datagram[69]));
-    settings.name = FromAnsiText(datagram.mid(ControllerSearchPackets::ModifyHeaderBytes, nameBytes));
-    return std::pair{mac, settings};
-}
 
 SearchResponder::SearchResponder(const MacAddress &mac, const ControllerAddressing &settings, Log log)
     : m_mac(mac)
@@ -96,7 +39,8 @@ QByteArray SearchResponder::Feed(const QByteArray &datagram, const QString &from
     };
     if (datagram == MakeSearchRequest()) {
         log(QStringLiteral("search from %1: %2 %3").arg(from, MacText(m_mac), SettingsText(m_settings)));
-        return MakeSearchReply(m_mac, m_settings);
+        // The identity and every modify request were checked to fit the reply.
+        return MakeSearchReply(m_mac, m_settings).value_or(QByteArray());
     }
     if (const auto modify = ParseModifyRequest(datagram)) {
         if (modify->first != m_mac) {
@@ -145,17 +89,12 @@ std::optional<std::pair<MacAddress, ControllerAddressing>> SearchOptions::Identi
         *field = *address;
     }
     if (parser.isSet(server)) {
-        const QString text = parser.value(server);
-        const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
-        const std::optional<quint32> address = ParseAddressText(text.left(colon));
-        bool ok = false;
-        const uint port = text.mid(colon + 1).toUInt(&ok);
-        if (colon < 0 || !address || *address == 0 || !ok || port > 0xFFFF) {
-            error = QStringLiteral("bad server \"%1\" (ADDR:PORT)").arg(text);
+        const auto endpoint = ParseServerText(parser.value(server));
+        if (!endpoint) {
+            error = QStringLiteral("bad server \"%1\" (ADDR:PORT)").arg(parser.value(server));
             return std::nullopt;
         }
-        settings.serverAddress = *address;
-        settings.serverPort = quint16(port);
+        std::tie(settings.serverAddress, settings.serverPort) = *endpoint;
     }
     if (parser.isSet(name))
         settings.name = parser.value(name);

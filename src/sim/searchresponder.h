@@ -15,13 +15,6 @@
 
 class QCommandLineParser;
 
-// The controller side of the search: the reply a controller gives to "qzv", and
-// the settings a modify request carries.
-QByteArray MakeSearchReply(const MacAddress &mac, const ControllerAddressing &settings);
-// The MAC address and settings of a modify request; nothing for any other
-// datagram (also when the name's length byte promises more than arrived).
-std::optional<std::pair<MacAddress, ControllerAddressing>> ParseModifyRequest(const QByteArray &datagram);
-
 // One virtual controller as the search sees it: its MAC address and network
 // settings, which a modify request for its MAC changes.
 class SearchResponder

@@ -160,3 +160,47 @@ TEST(ControllerSearchPackets, AddressTexts)
         EXPECT_EQ(ParseAddressText(QString::fromLatin1(c.text)), c.address);
     }
 }
+
+TEST(ControllerSearchPackets, ServerTexts)
+{
+    struct Case { const char *text; std::optional<std::pair<quint32, quint16>> server; };
+    const Case cases[] = {
+        {"10.0.0.5:10002", std::pair{Ip(10, 0, 0, 5), quint16(10002)}},
+        {"203.0.113.5:0", std::pair{Ip(203, 0, 113, 5), quint16(0)}},
+        {"10.0.0.5:65535", std::pair{Ip(10, 0, 0, 5), quint16(65535)}},
+        {"10.0.0.5", std::nullopt},        {"10.0.0.5:", std::nullopt},      {"10.0.0.5:65536", std::nullopt},
+        {"10.0.0.5:+1", std::nullopt},     {"10.0.0.5:1 ", std::nullopt},    {"0.0.0.0:10002", std::nullopt},
+        {"10.0.0:10002", std::nullopt},    {":10002", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(ParseServerText(QString::fromLatin1(c.text)), c.server);
+    }
+}
+
+// The controller's side: its reply reads back as it was made, and a modify request
+// is taken only whole.
+TEST(ControllerSearchPackets, ControllerSide)
+{
+    const MacAddress mac{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
+    const ControllerAddressing wan{Ip(192, 168, 1, 20), Ip(255, 255, 255, 0), Ip(192, 168, 1, 1), Ip(10, 0, 0, 5), 10002,
+                                   QStringLiteral("门口")};
+    const std::optional<QByteArray> reply = MakeSearchReply(mac, wan);
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(ToHex(*reply), "00 1A 2B 3C 4D 5E C0 A8 01 14 FF FF FF 00 C0 A8 01 01 " + Repeated("00", 38)
+                                 + " 0A 00 00 05 27 12 04 C3 C5 BF DA");
+    ControllerAddressing tooLong = wan;
+    tooLong.name = QString(256, QLatin1Char('A'));
+    EXPECT_FALSE(MakeSearchReply(mac, tooLong));
+
+    const QByteArray request = *MakeModifyRequest(mac, wan);
+    const auto modify = ParseModifyRequest(request);
+    ASSERT_TRUE(modify);
+    EXPECT_EQ(modify->first, mac);
+    EXPECT_EQ(modify->second, wan);
+    EXPECT_FALSE(ParseModifyRequest(request.left(request.size() - 1)));   // a name byte missing
+    EXPECT_FALSE(ParseModifyRequest(request.left(70)));
+    QByteArray otherCode = request;
+    otherCode[6] = char(0x7E);
+    EXPECT_FALSE(ParseModifyRequest(otherCode));
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 
 // The datagrams of the controller search and addressing on the local network.
 // Controllers take them on one UDP port (8003 unless configured); every
@@ -87,6 +88,13 @@ std::optional<ControllerReport> ParseSearchReply(const QByteArray &datagram);
 // than 255 bytes as 8-bit text.
 std::optional<QByteArray> MakeModifyRequest(const MacAddress &mac, const ControllerAddressing &settings);
 
+// The controller's side, for the virtual controller: its reply to a search (with
+// the whole name; nothing when the name takes more than 255 bytes), and the MAC
+// address and settings of a modify request (nothing for any other datagram, also
+// when fewer name bytes arrived than its length byte says).
+std::optional<QByteArray> MakeSearchReply(const MacAddress &mac, const ControllerAddressing &settings);
+std::optional<std::pair<MacAddress, ControllerAddressing>> ParseModifyRequest(const QByteArray &datagram);
+
 // The name's 8-bit bytes as the requests carry them.
 QByteArray ControllerNameBytes(const QString &name);
 
@@ -100,3 +108,5 @@ QString AddressText(quint32 address);
 // The number of a dotted IPv4 address "a.b.c.d" with four decimal parts 0-255;
 // nothing for any other text.
 std::optional<quint32> ParseAddressText(const QString &text);
+// The WAN server of "a.b.c.d:port": an address other than 0.0.0.0 and a port 0-65535.
+std::optional<std::pair<quint32, quint16>> ParseServerText(const QString &text);
