@@ -3,6 +3,8 @@
 #include "persistence/inifile.h"
 #include "persistence/menulayout.h"
 #include "shell/controlleripdlg.h"
+#include "shell/passworddlg.h"
+#include "shell/setscreenpdlg.h"
 
 #include "freeport.h"
 #include "hex.h"
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QNetworkDatagram>
 #include <QPushButton>
+#include <QComboBox>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
@@ -246,4 +249,33 @@ TEST(ControllerAddressDialog, OkOnlyForCompleteAddressesAndAFittingName)
     dialog.nameBox()->setText(QStringLiteral("门口"));
     ReplaceText(dialog.maskBox(), QString());
     EXPECT_FALSE(dialog.okButton()->isEnabled());
+}
+
+// The screen parameter dialog's controller address button of a WAN screen opens the
+// same window.
+TEST(ControllerSearchWindow, ScreenParameterDialogOpensIt)
+{
+    ShellFixture f;
+    IniFile(ConfigPath()).WriteString(QStringLiteral("Lan"), QStringLiteral("LocalPort"), QString::number(FreeUdpPort()));
+    int searchWindows = 0;
+    f.window->SetDialogRunner([&](QDialog &dialog) {
+        if (auto *password = qobject_cast<CPasswordDlg *>(&dialog)) {
+            password->edit()->setText(QStringLiteral("524"));
+            password->accept();
+            return password->result();
+        }
+        if (qobject_cast<CSearchControllerDlg *>(&dialog)) {
+            ++searchWindows;
+            return int(QDialog::Rejected);
+        }
+        auto *parameters = qobject_cast<CSetScreenPDlg *>(&dialog);
+        if (!parameters)
+            return int(QDialog::Rejected);
+        parameters->commModeList()->setCurrentIndex(parameters->commModeList()->findData(CommNetwork));
+        parameters->networkKindList()->setCurrentIndex(1);
+        QTest::mouseClick(parameters->controllerAddressButton(), Qt::LeftButton);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(f.window->OpenScreenParameters());
+    EXPECT_EQ(searchWindows, 1);
 }
