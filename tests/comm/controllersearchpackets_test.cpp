@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -203,4 +204,21 @@ TEST(ControllerSearchPackets, ControllerSide)
     QByteArray otherCode = request;
     otherCode[6] = char(0x7E);
     EXPECT_FALSE(ParseModifyRequest(otherCode));
+}
+
+// Every length a reply can be cut to: listed from 62 bytes on, with as much of the
+// name as arrived and never more than the first 200 bytes hold.
+TEST(ControllerSearchPackets, EveryCutOfAReplyIsReadWithinItsBytes)
+{
+    // A name that declares 255 bytes, all 'N', and 10 bytes more than it declares.
+    const QByteArray whole = FromHex(ReplyHead + " FF") + QByteArray(265, 'N');
+    for (int size = 0; size <= whole.size(); ++size) {
+        SCOPED_TRACE(size);
+        const std::optional<ControllerReport> report = ParseSearchReply(whole.left(size));
+        ASSERT_EQ(report.has_value(), size >= 62);
+        if (!report)
+            continue;
+        EXPECT_EQ(report->hasName, size >= 63);
+        EXPECT_EQ(report->settings.name.size(), std::clamp(size, 63, 200) - 63);
+    }
 }
