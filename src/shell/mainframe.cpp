@@ -412,8 +412,7 @@ void CMainFrame::BuildMenus()
     connect(action(MenuCommand::Send), &QAction::triggered, this, &CMainFrame::Send);
     connect(action(MenuCommand::ScreenParameters), &QAction::triggered, this, &CMainFrame::OpenScreenParameters);
     connect(action(MenuCommand::ControllerIp), &QAction::triggered, this, &CMainFrame::OpenControllerSearch);
-    for (int command : {MenuCommand::ServerIp})
-        connect(action(command), &QAction::triggered, this, [this, command] { ShowLaterNotice(command); });
+    connect(action(MenuCommand::ServerIp), &QAction::triggered, this, [this] { ShowLaterNotice(MenuCommand::ServerIp); });
     for (int command : {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::PowerOn,
                         MenuCommand::PowerOff, MenuCommand::TimedSwitch, MenuCommand::DotFrequency})
         connect(action(command), &QAction::triggered, this, [this, command] { RunControllerCommand(command); });
@@ -1086,7 +1085,7 @@ bool CMainFrame::OpenScreenParameters()
     const ProjectDocument::Change change(*m_document);
     CSetScreenPDlg dialog(m_document, m_messenger, &ports, this);
     dialog.SetDialogRunner(m_dialogRunner);
-    // The address dialogs of WAN screens come with the network windows.
+    // The server address dialog of WAN screens comes with the network windows.
     connect(&dialog, &CSetScreenPDlg::controllerAddressRequested, this, &CMainFrame::OpenControllerSearch);
     connect(&dialog, &CSetScreenPDlg::serverAddressRequested, this, [this] { ShowLaterNotice(MenuCommand::ServerIp); });
     if ((m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec()) == QDialog::Accepted) {
