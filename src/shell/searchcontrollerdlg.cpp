@@ -128,11 +128,10 @@ void CSearchControllerDlg::Search()
 {
     m_list->setRowCount(0);
     m_reports.clear();
-    if (!m_search.isOpen()) {
-        ShowFailure(m_openError);
-        return;
-    }
-    ShowFailure(m_search.Search());
+    // The port may have come free since the window opened.
+    if (!m_search.isOpen())
+        m_openError = m_search.Open();
+    ShowFailure(m_search.isOpen() ? m_search.Search() : m_openError);
 }
 
 void CSearchControllerDlg::AddController(const ControllerReport &report)

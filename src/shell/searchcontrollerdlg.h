@@ -40,7 +40,8 @@ public:
     // What the controllers of the rows reported, in row order.
     const std::vector<ControllerReport> &reports() const { return m_reports; }
 
-    // Clears the list and sends the search request.
+    // Clears the list and sends the search request (binding the local port first
+    // when it was taken as the window opened).
     void Search();
     // The address dialog for the selected row, then the modify request.
     void ModifySelected();

@@ -201,7 +201,7 @@ TEST(ControllerSearchWindow, ListsEachControllerOnceAndReadsOddRepliesSafely)
 }
 
 // A local port another program holds: the window says so instead of staying
-// silent, and sends nothing.
+// silent, and sends nothing until the port is free.
 TEST(ControllerSearchWindow, TakenLocalPortIsToldAndNothingIsSent)
 {
     MessengerFixture f;
@@ -221,6 +221,13 @@ TEST(ControllerSearchWindow, TakenLocalPortIsToldAndNothingIsSent)
     QTest::mouseClick(window.searchButton(), Qt::LeftButton);
     EXPECT_FALSE(controller.waitForReadyRead(300));
     EXPECT_TRUE(window.statusText().startsWith(reason));
+
+    // Once the port is free, Search takes it and sends.
+    holder.close();
+    QTest::mouseClick(window.searchButton(), Qt::LeftButton);
+    ASSERT_TRUE(controller.waitForReadyRead(5000));
+    EXPECT_EQ(ToHex(controller.receiveDatagram().data()), "71 7A 76");
+    EXPECT_TRUE(window.statusText().isEmpty());
 }
 
 // The address dialog: OK only for complete addresses and a name that fits.
