@@ -4,6 +4,7 @@
 #include "cli/effectcommand.h"
 #include "cli/imagecommand.h"
 #include "cli/imagelayoutcommand.h"
+#include "cli/searchcommand.h"
 #include "cli/sendcommand.h"
 #include "cli/usbcommand.h"
 #include "items/fontsubstitution.h"
@@ -34,6 +35,7 @@ const char *const Description =
     "  command          send one controller command: time, on, off, brightness,\n"
     "                   frequency, switch\n"
     "  usb              write the USB disk files LedRom and ConRom of a screen\n"
+    "  search           find the controllers on the LAN and set their addresses\n"
     "\n"
     "--data-dir may stand before or after the command.";
 
@@ -51,6 +53,7 @@ const Command Commands[] = {
     {"send", RunSendCommand},
     {"command", RunControllerCommand},
     {"usb", RunUsbCommand},
+    {"search", RunSearchCommand},
 };
 
 // Text drawing on Qt's offscreen platform asks for the runtime directory, and Qt

@@ -32,6 +32,7 @@
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
 #include "shell/programpanel.h"
+#include "shell/searchcontrollerdlg.h"
 #include "shell/setdotfdlg.h"
 #include "shell/sendprogressdialog.h"
 #include "shell/setscreenpdlg.h"
@@ -413,8 +414,8 @@ void CMainFrame::BuildMenus()
     connect(action(MenuCommand::Preview), &QAction::triggered, this, &CMainFrame::TogglePreview);
     connect(action(MenuCommand::Send), &QAction::triggered, this, &CMainFrame::Send);
     connect(action(MenuCommand::ScreenParameters), &QAction::triggered, this, &CMainFrame::OpenScreenParameters);
-    for (int command : {MenuCommand::ControllerIp, MenuCommand::ServerIp})
-        connect(action(command), &QAction::triggered, this, [this, command] { ShowLaterNotice(command); });
+    connect(action(MenuCommand::ControllerIp), &QAction::triggered, this, &CMainFrame::OpenControllerSearch);
+    connect(action(MenuCommand::ServerIp), &QAction::triggered, this, [this] { ShowLaterNotice(MenuCommand::ServerIp); });
     for (int command : {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::PowerOn,
                         MenuCommand::PowerOff, MenuCommand::TimedSwitch, MenuCommand::DotFrequency})
         connect(action(command), &QAction::triggered, this, [this, command] { RunControllerCommand(command); });
@@ -1100,6 +1101,13 @@ void CMainFrame::OpenWiFiWindow(int mode)
     RunDialog(window);
 }
 
+void CMainFrame::OpenControllerSearch()
+{
+    CSearchControllerDlg window(m_messenger, ControllerSearchSettingsFor(LedConfig()), this);
+    window.SetDialogRunner(m_dialogRunner);
+    RunDialog(window);
+}
+
 bool CMainFrame::OpenScreenParameters()
 {
     CPasswordDlg password(CPasswordDlg::ScreenParameters, m_messenger, this);
@@ -1114,9 +1122,8 @@ bool CMainFrame::OpenScreenParameters()
     const ProjectDocument::Change change(*m_document);
     CSetScreenPDlg dialog(m_document, m_messenger, &ports, this);
     dialog.SetDialogRunner(m_dialogRunner);
-    // The address dialogs of WAN screens come with the network windows.
-    connect(&dialog, &CSetScreenPDlg::controllerAddressRequested, this,
-            [this] { ShowLaterNotice(MenuCommand::ControllerIp); });
+    // The server address dialog of WAN screens comes with the network windows.
+    connect(&dialog, &CSetScreenPDlg::controllerAddressRequested, this, &CMainFrame::OpenControllerSearch);
     connect(&dialog, &CSetScreenPDlg::serverAddressRequested, this, [this] { ShowLaterNotice(MenuCommand::ServerIp); });
     if ((m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec()) == QDialog::Accepted) {
         m_bottomView->Refresh();

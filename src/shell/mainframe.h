@@ -192,6 +192,8 @@ public:
     // The WiFi window over the current screen, modally, in `mode` (0 send, 1-6 the
     // controller commands).
     void OpenWiFiWindow(int mode);
+    // The controller search window, modally.
+    void OpenControllerSearch();
     // The controller commands (time calibration, brightness, power on, power off,
     // timed switch, dot frequency) of the current screen over its serial, LAN or
     // WiFi channel: the command dialog first where there is one (its choice is

@@ -11,12 +11,14 @@
 #include "shell/abrightdlg.h"
 #include "shell/addlightdlg.h"
 #include "shell/areapanel.h"
+#include "shell/controlleripdlg.h"
 #include "shell/customwhdlg.h"
 #include "shell/ledscreendlg.h"
 #include "shell/mainframe.h"
 #include "shell/mybottomview.h"
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
+#include "shell/searchcontrollerdlg.h"
 #include "shell/sendprogressdialog.h"
 #include "shell/setdotfdlg.h"
 #include "shell/setscreenpdlg.h"
@@ -34,6 +36,20 @@
 #include <map>
 
 namespace {
+
+// What two controllers report to a search, for the search window and the address dialog.
+std::vector<ControllerReport> SampleControllers()
+{
+    ControllerReport lan;
+    lan.mac = {0x02, 0x42, 0x52, 0x56, 0x00, 0x01};
+    lan.settings = {0xC0A80164, 0xFFFFFF00, 0xC0A80101, 0, 0, QStringLiteral("门口")};
+    lan.hasName = true;
+    ControllerReport wan;
+    wan.mac = {0x02, 0x42, 0x52, 0x56, 0x00, 0x02};
+    wan.settings = {0xC0A80165, 0xFFFFFF00, 0xC0A80101, 0xCB007105, 10002, QStringLiteral("Lobby")};
+    wan.hasName = true;
+    return {lan, wan};
+}
 
 // Node kinds by the name of their panel and editor entries.
 const char *const KindNames[] = {"screen", "program", "subtitle", "text", "picture", "table",
@@ -173,6 +189,19 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
         add("wifi-password", [](CMainFrame &f) {
             return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::WiFiPassword, f.messenger(), &f));
         });
+        add("controller-search", [](CMainFrame &f) {
+            // Two controllers answered: one on the LAN, one dialling a WAN server. Any
+            // free local port, so that the window never competes for the configured one.
+            ControllerSearchSettings settings = ControllerSearchSettingsFor(LedConfig());
+            settings.localPort = 0;
+            auto window = std::make_unique<CSearchControllerDlg>(f.messenger(), settings, &f);
+            for (const ControllerReport &report : SampleControllers())
+                window->AddController(report);
+            return Dialog(std::move(window));
+        });
+        add("controller-address", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CControllerIPDlg>(f.messenger(), SampleControllers()[1].settings, &f));
+        });
         add("about", [](CMainFrame &f) { return Dialog(f.AboutBox()); });
         return table;
     }();
@@ -183,7 +212,7 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
 const char *const DialogOrder[] = {"password", "screen-parameters", "board-size", "usb-time", "usb-switch",
                                    "usb-brightness", "usb-frequency", "brightness", "brightness-entry",
                                    "timed-switch", "dot-frequency", "send-progress", "wifi", "wifi-password",
-                                   "about"};
+                                   "controller-search", "controller-address", "about"};
 
 } // namespace
 

@@ -1,8 +1,10 @@
 // brivane-sim: a virtual controller card for trying the channels without hardware.
 // It plays the controller side of the serial line (a pseudo-terminal), the LAN (UDP)
 // and the WiFi link (TCP), answers as a card does, logs every command in words and
-// keeps each screen data image it receives.
+// keeps each screen data image it receives. With --search it also answers the
+// controller search and takes new network settings.
 
+#include "sim/searchresponder.h"
 #include "sim/signpictures.h"
 #include "sim/virtualcontroller.h"
 
@@ -49,8 +51,8 @@ void OnSignal(int)
 
 void Print(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
+    // One call per line: the search thread prints too.
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 
@@ -322,7 +324,13 @@ int main(int argc, char **argv)
     const QCommandLineOption maxSecondsOption(
         QStringLiteral("max-seconds"), QStringLiteral("Stop after N seconds (default: run until SIGINT/SIGTERM)."),
         QStringLiteral("N"));
-    parser.addOptions({serialOption, udpOption, tcpOption, outOption, faultOption, slowOption, maxSecondsOption});
+    const QCommandLineOption searchOption(QStringLiteral("search"),
+                                          QStringLiteral("Answer the controller search on a UDP port (same rules; point "
+                                                         "Broadcast and SearchPort of [Lan] at it)."),
+                                          QStringLiteral("[ADDR:]PORT"));
+    const SearchOptions searchOptions;
+    parser.addOptions({serialOption, udpOption, tcpOption, searchOption, outOption, faultOption, slowOption, maxSecondsOption});
+    searchOptions.AddTo(parser);
 
     const auto fail = [&parser](const QString &message) {
         std::fprintf(stderr, "brivane-sim: %s\n%s", message.toLocal8Bit().constData(),
@@ -343,7 +351,8 @@ int main(int argc, char **argv)
     const bool serial = parser.isSet(serialOption);
     std::optional<Endpoint> udp;
     std::optional<Endpoint> tcp;
-    for (const auto &[option, endpoint] : {std::pair{&udpOption, &udp}, std::pair{&tcpOption, &tcp}}) {
+    std::optional<Endpoint> search;
+    for (const auto &[option, endpoint] : {std::pair{&udpOption, &udp}, std::pair{&tcpOption, &tcp}, std::pair{&searchOption, &search}}) {
         if (!parser.isSet(*option))
             continue;
         *endpoint = ParseEndpoint(parser.value(*option));
@@ -374,8 +383,12 @@ int main(int argc, char **argv)
         if (!ok || *number < 0)
             return fail(QStringLiteral("--%1 takes a number, not \"%2\"").arg(option->names().first(), parser.value(*option)));
     }
-    if (!serial && !udp && !tcp)
-        return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp"));
+    QString searchError;
+    const auto searchIdentity = searchOptions.Identity(parser, searchError);
+    if (!searchIdentity)
+        return fail(searchError);
+    if (!serial && !udp && !tcp && !search)
+        return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp, --search"));
 
     struct sigaction action{};
     action.sa_handler = OnSignal;
@@ -404,8 +417,20 @@ int main(int argc, char **argv)
         }
         Print(QStringLiteral("tcp: %1:%2").arg(tcp->address.toString()).arg(tcp->port));
     }
+    std::unique_ptr<SearchThread> searchThread;
+    if (search) {
+        auto responder = std::make_unique<SearchResponder>(searchIdentity->first, searchIdentity->second,
+                                                           [](const QString &line) { Print(QStringLiteral("[search] ") + line); });
+        searchThread = SearchThread::Start(search->address.toIPv4Address(), search->port, std::move(responder));
+        if (!searchThread) {
+            std::fprintf(stderr, "brivane-sim: cannot bind UDP %s\n", search->address.toString().toLocal8Bit().constData());
+            return 1;
+        }
+        Print(QStringLiteral("search: %1:%2").arg(search->address.toString()).arg(searchThread->port()));
+    }
     Print(QStringLiteral("ready"));
     simulator.Run(maxSeconds);
+    searchThread.reset();
     Print(QStringLiteral("stopped"));
     for (auto &channel : simulator.channels) {
         for (int fd : {channel->client, channel->heldSlave, channel->fd}) {
