@@ -5,6 +5,7 @@
 #include "cli/gprscommand.h"
 #include "cli/imagecommand.h"
 #include "cli/imagelayoutcommand.h"
+#include "cli/searchcommand.h"
 #include "cli/sendcommand.h"
 #include "cli/usbcommand.h"
 #include "items/fontsubstitution.h"
@@ -35,6 +36,9 @@ const char *const Description =
     "  command          send one controller command: time, on, off, brightness,\n"
     "                   frequency, switch\n"
     "  usb              write the USB disk files LedRom and ConRom of a screen\n"
+    "  search           find the controllers on the LAN and set their addresses\n"
+    "  gprs             work with the devices of a GPRS relay account: list,\n"
+    "                   send, command\n"
     "\n"
     "--data-dir may stand before or after the command.";
 
@@ -53,6 +57,7 @@ const Command Commands[] = {
     {"command", RunControllerCommand},
     {"usb", RunUsbCommand},
     {"gprs", RunGprsCommand},
+    {"search", RunSearchCommand},
 };
 
 // Text drawing on Qt's offscreen platform asks for the runtime directory, and Qt

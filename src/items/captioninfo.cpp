@@ -49,27 +49,48 @@ std::vector<CaptionPage> CCaptionInfo::LayOutPages() const
     const int visibleWidth = visibleRect.width();
     const int itemHeight = heightDots();
     const int fontHeight = font.height;
+    const int cellHeight = rasteriser.Extent(QString()).height();
+
+    // A line takes characters while it is no wider than the visible width; a single
+    // character wider than that stays on its own line. A line's width grows with
+    // each character it takes, so the break is found by doubling the length, then
+    // halving the gap: a line of n characters is measured about 2 log n times, not
+    // n times (measuring the whole line keeps kerning exactly as drawn).
+    const auto fits = [&](qsizetype from, qsizetype length) {
+        return rasteriser.Extent(shown.mid(from, length)).width() <= visibleWidth;
+    };
+    QStringList lines;
+    for (qsizetype from = 0; from < shown.size();) {
+        const qsizetype rest = shown.size() - from;
+        qsizetype fitting = 1, failing = rest + 1;
+        for (qsizetype step = 1; fitting < rest; step *= 2) {
+            const qsizetype length = qMin(fitting + step, rest);
+            if (!fits(from, length)) {
+                failing = length;
+                break;
+            }
+            fitting = length;
+        }
+        while (failing <= rest && failing - fitting > 1) {
+            const qsizetype middle = fitting + (failing - fitting) / 2;
+            (fits(from, middle) ? fitting : failing) = middle;
+        }
+        lines << shown.mid(from, fitting);
+        from += fitting;
+    }
 
     std::vector<CaptionPage> pages;
     QStringList collected;   // lines of the page being filled (17, 18: of the one page)
-    QString line;
-    for (const QChar c : shown) {
-        line += c;
-        // A single character wider than the visible width stays on its own line.
-        if (line.size() == 1)
-            continue;
-        const QSize extent = rasteriser.Extent(line);
-        if (extent.width() <= visibleWidth)
-            continue;
-        const QString head = line.left(line.size() - 1);
-        line = QString(c);
+    // Every line but the last was ended by a break.
+    const QString line = lines.isEmpty() ? QString() : lines.takeLast();
+    for (const QString &head : std::as_const(lines)) {
         if (IsPausedSideways(effect)) {
             pages.push_back(CaptionPage{{head}});
         } else if (IsContinuousUpDown(effect)) {
             collected << head;
         } else {
             const int n = int(collected.size()) + 1;
-            if (fontHeight * n + extent.height() > itemHeight) {
+            if (fontHeight * n + cellHeight > itemHeight) {
                 collected << head;
                 pages.push_back(CaptionPage{collected});
                 collected.clear();

@@ -70,14 +70,27 @@ bool StepPage(CInfo &item, int delta)
     return true;
 }
 
+bool MoveAddsOverlap(const ProjectDocument &document, NodeId areaNode, const Rect &rect)
+{
+    const CArea *self = document.area(areaNode);
+    if (!self)
+        return false;
+    for (NodeId other : document.childrenOf(document.parentOf(areaNode))) {
+        const CArea *q = document.area(other);
+        if (q && q != self && RectsOverlap(rect, q->rect) && !RectsOverlap(self->rect, q->rect))
+            return true;
+    }
+    return false;
+}
+
 int ZoomedIn(int zoom)
 {
-    return qBound(1, zoom + 1, 6);
+    return qBound(1, zoom + 1, MaxZoom);
 }
 
 int ZoomedOut(int zoom)
 {
-    return qBound(1, zoom - 1, 6);
+    return qBound(1, zoom - 1, MaxZoom);
 }
 
 Rect AlignedRect(const ProjectDocument &document, NodeId programNode, NodeId areaNode, Alignment alignment,

@@ -39,11 +39,18 @@ QString PageLabel(const CInfo *item);
 // first page, otherwise ShowPage of the new page. True when the page changed.
 bool StepPage(CInfo &item, int delta);
 
+// The layout zooms run from 1 to MaxZoom.
+constexpr int MaxZoom = 6;
+
 // The zoom the bar's buttons give from `zoom`: in +1 up to 6, out -1 down to 1.
 int ZoomedIn(int zoom);
 int ZoomedOut(int zoom);
 
 enum class Alignment { Left, Right, Top, Bottom };
+
+// Whether the area of `areaNode` at `rect` would overlap an area of its program
+// that it does not overlap where it is now.
+bool MoveAddsOverlap(const ProjectDocument &document, NodeId areaNode, const Rect &rect);
 
 // The rectangle the area `areaNode` of `programNode` gets from an alignment button:
 // it keeps its size and moves until it touches the nearest other area of the

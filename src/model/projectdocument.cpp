@@ -395,8 +395,9 @@ Result<NodeId, ModelError> ProjectDocument::TargetProgramForArea()
     }
 }
 
-Rect ProjectDocument::NewAreaRect(int areaKind, const Rect &windowRect, const CProgramInfo &record) const
+Rect ProjectDocument::NewAreaRect(int areaKind, const Rect &windowRect, NodeId programNode) const
 {
+    const CProgramInfo &record = *program(programNode);
     const int z = m_zoom;
     Rect r = windowRect;
     if (record.Show) {
@@ -409,6 +410,30 @@ Rect ProjectDocument::NewAreaRect(int areaKind, const Rect &windowRect, const CP
     result.left = widthDots < r.width() / z ? r.right - z * widthDots : r.left;
     result.top = r.top;
     result.bottom = IsOneLineArea(areaKind) ? r.top + z * 16 : r.bottom;
+
+    // Where that hides an area of the program, the same size goes where it hides
+    // none: the top-most such place, the right-most of those. Every such place
+    // touches the window's or another area's edge, so those edges are the
+    // candidates. Without one the area stays where the rule puts it.
+    const std::vector<const CArea *> existing = AreasOf(programNode);
+    const auto isFree = [&](const Rect &c) {
+        return c.left >= r.left && c.top >= r.top && c.right <= r.right && c.bottom <= r.bottom
+               && std::none_of(existing.begin(), existing.end(), [&c](const CArea *a) { return RectsOverlap(c, a->rect); });
+    };
+    if (isFree(result))
+        return result;
+    const int w = result.width(), h = result.height();
+    std::vector<int> xs{result.left, r.left}, ys{r.top, r.bottom - h};
+    for (const CArea *a : existing) {
+        xs.insert(xs.end(), {a->rect.left - w, a->rect.right});
+        ys.insert(ys.end(), {a->rect.top - h, a->rect.bottom});
+    }
+    std::sort(ys.begin(), ys.end());
+    std::sort(xs.begin(), xs.end(), std::greater<int>());
+    for (int y : ys)
+        for (int x : xs)
+            if (const Rect candidate{x, y, x + w, y + h}; isFree(candidate))
+                return candidate;
     return result;
 }
 
@@ -447,7 +472,7 @@ Result<NodeId, ModelError> ProjectDocument::AddAreaToTarget(int areaKind, const 
 
     auto newArea = std::make_unique<CArea>(areaKind);
     newArea->Name = AutomaticName(programNode, areaKind);
-    newArea->rect = NewAreaRect(areaKind, windowRect, *record);
+    newArea->rect = NewAreaRect(areaKind, windowRect, programNode);
     CArea *added = newArea.get();
     const NodeId id = AppendArea(programNode, std::move(newArea));
     auto step = std::make_unique<NodeStep>(*this, id, true);

@@ -289,7 +289,7 @@ private:
     void DeselectAreas(NodeId programNode);
     Result<NodeId, ModelError> TargetProgramForArea();
     Result<NodeId, ModelError> AddAreaToTarget(int kind, const Rect &windowRect);
-    Rect NewAreaRect(int kind, const Rect &windowRect, const CProgramInfo &program) const;
+    Rect NewAreaRect(int kind, const Rect &windowRect, NodeId programNode) const;
 
     ModelHost m_host;
     std::unordered_map<NodeId, Node> m_nodes;

@@ -22,6 +22,7 @@ constexpr double DefaultRomSizeMegabytes = 2.8;
 
 // Buffer sizes of the original reads, less the terminator.
 constexpr int CaptionMaxChars = 255;
+constexpr int UsbFolderMaxChars = 4096;
 constexpr int AddressMaxChars = 63;
 constexpr int GprsPortMaxChars = 5;
 constexpr int GprsLoginMaxChars = 509;
@@ -41,6 +42,7 @@ constexpr quint16 DefaultWanPort = 10002;
 constexpr quint16 DefaultGprsPort = 36999;
 constexpr quint16 DefaultLanPort = 8004;
 constexpr quint16 DefaultLanLocalPort = 10001;
+constexpr quint16 DefaultLanSearchPort = 8003;
 constexpr quint16 DefaultWiFiLinkPort = 25622;
 
 // A TCP or UDP port 1-65535; anything else is `fallback`.
@@ -162,6 +164,16 @@ bool LedConfig::WriteZoom(int zoom) const
     return WriteString("ZoomIn", "ZoomIn", QString::number(zoom));
 }
 
+QString LedConfig::UsbFolder() const
+{
+    return ReadString("USB", "Folder", QString(), UsbFolderMaxChars);
+}
+
+bool LedConfig::WriteUsbFolder(const QString &folder) const
+{
+    return WriteString("USB", "Folder", folder);
+}
+
 QString LedConfig::Caption() const
 {
     return ReadString("CUSTOMDEF", "CAPTION", DefaultCaption(), CaptionMaxChars);
@@ -216,6 +228,11 @@ quint16 LedConfig::LanPort() const
 quint16 LedConfig::LanLocalPort() const
 {
     return PortNumber(ReadInt("Lan", "LocalPort", DefaultLanLocalPort), DefaultLanLocalPort);
+}
+
+quint16 LedConfig::LanSearchPort() const
+{
+    return PortNumber(ReadInt("Lan", "SearchPort", DefaultLanSearchPort), DefaultLanSearchPort);
 }
 
 QString LedConfig::WiFiLinkAddress() const

@@ -61,6 +61,9 @@ public:
     // Zoom of the LED screen window, 1-6; any other stored value reads as 1.
     int Zoom() const;
     bool WriteZoom(int zoom) const;
+    // The folder last chosen for the USB disk; empty when none was.
+    QString UsbFolder() const;
+    bool WriteUsbFolder(const QString &folder) const;
 
     QString Caption() const;                      // main window caption, at most 255 characters
     static QString DefaultCaption();              // the caption when the file names none
@@ -84,6 +87,9 @@ public:
     QString LanBroadcast() const;                 // "255.255.255.255"
     quint16 LanPort() const;                      // 8004
     quint16 LanLocalPort() const;                 // 10001
+    // The port controllers take search and address requests on (SearchPort of
+    // section Lan); the requests go to LanBroadcast from LanLocalPort.
+    quint16 LanSearchPort() const;                // 8003
     QString WiFiLinkAddress() const;              // "192.168.47.1"
     quint16 WiFiLinkPort() const;                 // 25622
 

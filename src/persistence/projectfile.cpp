@@ -293,8 +293,7 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
     record->Color = quint8(areaCursor.Number("Color"));
     record->MoveWay = quint8(areaCursor.Number("MoveWay"));
     const CArea *area = record.get();
-    const NodeId areaNode = document.AppendArea(programNode, std::move(record));
-    document.SelectNode(areaNode);
+    document.AppendArea(programNode, std::move(record));
 
     while (areaCursor.Find("Info")) {
         SiblingCursor info(areaCursor.current());
@@ -314,7 +313,6 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
         if (!document.AppendInfo(area, type, SplitProperties(*style)))
             return ProjectFileError::BadItemType;
     }
-    document.SelectNode(areaNode);
     return ProjectFileError::None;
 }
 
@@ -337,7 +335,6 @@ ProjectFileError ReadProgram(ProjectDocument &document, NodeId screenNode, Sibli
     record->Style = quint8(border.Number("Style"));
     record->SetBorder(int(pattern));
     const NodeId programNode = document.AppendProgram(screenNode, std::move(record));
-    document.SelectNode(programNode);
 
     while (programCursor.Find("Area")) {
         SiblingCursor area(programCursor.current());
@@ -375,7 +372,6 @@ ProjectFileError ReadScreen(ProjectDocument &document, SiblingCursor &display)
     record->Brightness = TypedSetting(display, "Brightness");
     record->ScanFrequency = quint8(display.Number("ScanFrequency"));
     const NodeId screenNode = document.AppendScreen(std::move(record));
-    document.SelectNode(screenNode);
 
     while (display.Find("Program")) {
         SiblingCursor program(display.current());
@@ -498,13 +494,22 @@ ProjectFileError LoadProjectText(ProjectDocument &document, const QByteArray &by
     const pugi::xml_node main = xml.child("Main");
     if (!main)
         return ProjectFileError::NotXml;
+    const size_t screensBefore = document.screenNodes().size();
+    ProjectFileError error = ProjectFileError::None;
     SiblingCursor screens(main);
-    while (screens.Find("LEDDisplay")) {
+    while (error == ProjectFileError::None && screens.Find("LEDDisplay")) {
         SiblingCursor display(screens.current());
-        if (const ProjectFileError error = ReadScreen(document, display); error != ProjectFileError::None)
-            return error;
+        error = ReadScreen(document, display);
     }
-    return ProjectFileError::None;
+    // The node read last is selected once, as the tree shows it after reading;
+    // selecting each node as it comes would make loading grow with the square.
+    if (document.screenNodes().size() > screensBefore) {
+        NodeId last = document.screenNodes().back();
+        while (!document.childrenOf(last).empty())
+            last = document.childrenOf(last).back();
+        document.SelectNode(last);
+    }
+    return error;
 }
 
 } // namespace ProjectFile

@@ -86,12 +86,22 @@ qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const I
 
 bool ProgramHasOverlappingAreas(const ProjectDocument &document, NodeId programNode)
 {
-    const std::vector<const CArea *> areas = document.AreasOf(programNode);
-    for (size_t i = 0; i < areas.size(); ++i)
-        for (size_t j = i + 1; j < areas.size(); ++j)
-            if (RectsOverlap(areas[i]->rect, areas[j]->rect))
-                return true;
-    return false;
+    return !OverlappingAreaNames(document, programNode).isEmpty();
+}
+
+QString OverlappingAreaNames(const ProjectDocument &document, NodeId programNode)
+{
+    const std::vector<NodeId> &areas = document.childrenOf(programNode);
+    for (size_t i = 0; i < areas.size(); ++i) {
+        const CArea *first = document.area(areas[i]);
+        for (size_t j = i + 1; first && j < areas.size(); ++j) {
+            const CArea *second = document.area(areas[j]);
+            if (second && RectsOverlap(first->rect, second->rect))
+                return Quoted(document.label(programNode)) + QLatin1Char(' ') + Quoted(document.label(areas[i]))
+                       + QLatin1Char(' ') + Quoted(document.label(areas[j]));
+        }
+    }
+    return {};
 }
 
 SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId screenNode,
@@ -127,8 +137,8 @@ SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId s
         }
     }
     for (NodeId programNode : programs) {
-        if (ProgramHasOverlappingAreas(document, programNode))
-            return {QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"), Quoted(document.label(programNode))};
+        if (QString names = OverlappingAreaNames(document, programNode); !names.isEmpty())
+            return {QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"), std::move(names)};
     }
     if (options.testStorage) {
         const double megabytes = double(EstimatedSize(document, screenNode, options.itemSize)) / 1024.0 / 1024.0;

@@ -61,3 +61,7 @@ SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId s
 
 // The areas of `programNode` that overlap; false when none do.
 bool ProgramHasOverlappingAreas(const ProjectDocument &document, NodeId programNode);
+// The first two areas of `programNode` (in the tree's order) that overlap, named
+// for the overlap message: "\"Program1\" \"Subtitle1\" \"Subtitle2\""; empty when no
+// two areas overlap.
+QString OverlappingAreaNames(const ProjectDocument &document, NodeId programNode);

@@ -6,9 +6,9 @@
 
 class RemovableDrives;
 
-// The folder chosen for the USB disk. It is remembered until the program ends and
-// used again while it still lies on a removable drive; otherwise the operator is
-// asked again. The main window owns one.
+// The folder chosen for the USB disk. It is remembered (the main window keeps it in
+// the configuration) and used again while it still lies on a removable drive;
+// otherwise the operator is asked again. The main window owns one.
 class UsbFolder
 {
 public:

@@ -6,7 +6,7 @@
 #include "shell/formatcontrols.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -29,7 +29,7 @@ CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, co
     setWindowTitle(QStringLiteral("字幕"));
 
     m_face = new QComboBox(this);
-    m_face->addItems(QFontDatabase::families());
+    m_face->addItems(FormatControls::FaceNames());
     m_size = FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this);
     m_colour = new QComboBox(this);
     FillColourList(m_colour, context.colors, 0);
@@ -47,9 +47,12 @@ CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, co
                                                        m_strikeOut, m_spacingLabel, m_spacing})
         tools->addWidget(w);
     tools->addStretch();
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
     layout->addWidget(m_text);
+    layout->addWidget(buttons);
 
     ReadCaption();
     Retitle();

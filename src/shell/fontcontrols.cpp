@@ -4,7 +4,6 @@
 #include "shell/formatcontrols.h"
 
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -16,7 +15,7 @@ FontControls::FontControls(QWidget *parent)
     , m_italic(FormatControls::MakeToggle(QStringLiteral("I"), this))
     , m_underline(FormatControls::MakeToggle(QStringLiteral("U"), this))
 {
-    m_face->addItems(QFontDatabase::families());
+    m_face->addItems(FormatControls::FaceNames());
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_face, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QComboBox;
 class QToolButton;
@@ -13,6 +14,10 @@ namespace FormatControls {
 QToolButton *MakeToggle(const QString &text, QWidget *parent);
 // A list of the sizes `minSize` to `maxSize`; the list position is size - minSize.
 QComboBox *MakeSizeList(int minSize, int maxSize, QWidget *parent);
+// The faces a font list offers: the default face ("宋体", drawn with the installed
+// Chinese face) first, then the faces that have Chinese characters, then the rest,
+// each named once without its foundry.
+QStringList FaceNames();
 
 } // namespace FormatControls
 

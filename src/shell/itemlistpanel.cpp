@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -112,6 +113,12 @@ void ItemListPanel::ShowEditor(QDialog *editor, const CInfo *item)
     editor->setAttribute(Qt::WA_DeleteOnClose);
     // Closing the editor refreshes the item's entry.
     connect(editor, &QDialog::finished, this, [this] { Refresh(); });
+    // An editor opens where the operator last left one of its kind.
+    static QHash<QByteArray, QRect> placeOfKind;
+    const QByteArray kind(editor->metaObject()->className());
+    connect(editor, &QDialog::finished, editor, [editor, kind] { placeOfKind.insert(kind, editor->geometry()); });
+    if (const auto place = placeOfKind.constFind(kind); place != placeOfKind.cend())
+        editor->setGeometry(*place);
     editor->show();
 }
 

@@ -10,6 +10,7 @@
 #include "shell/areapanel.h"
 #include "shell/areapositionfields.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -561,6 +562,17 @@ void CLedScreenDlg::keyPressEvent(QKeyEvent *event)
                        : key == Qt::Key_Right ? AreaPositionFields::HorizontalStepDots
                                               : 0;
         const int dy = key == Qt::Key_Up ? -1 : key == Qt::Key_Down ? 1 : 0;
+        // A step onto another area is refused at once, not found at sending.
+        const NodeId node = m_document->selectedNode();
+        const int zoom = m_document->zoom();
+        if (const CArea *area = m_document->area(node)) {
+            const Rect r = area->rect;
+            const Rect moved{r.left + dx * zoom, r.top + dy * zoom, r.right + dx * zoom, r.bottom + dy * zoom};
+            if (LayoutEditing::MoveAddsOverlap(*m_document, node, moved)) {
+                QApplication::beep();
+                return;
+            }
+        }
         panel->positionFields()->Nudge(dx, dy);
         return;
     }

@@ -35,6 +35,7 @@
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
 #include "shell/programpanel.h"
+#include "shell/searchcontrollerdlg.h"
 #include "shell/setdotfdlg.h"
 #include "shell/sendprogressdialog.h"
 #include "shell/setscreenpdlg.h"
@@ -257,6 +258,7 @@ CMainFrame::CMainFrame(QWidget *parent)
     UpdateTitle();
     BuildPanes();
     ledScreen()->SetMessenger(m_messenger);
+    m_usbFolder.SetRemembered(LedConfig().UsbFolder());
 
     connect(m_messenger, &Messenger::languageChanged, this, &CMainFrame::ApplyLanguage);
     for (auto signal : {&ProjectDocument::projectCleared})
@@ -288,6 +290,7 @@ CMainFrame::CMainFrame(QWidget *parent)
             ShowSendResult(outcome);
     });
     UpdateCommandStates();
+    UpdateLanguageCommands();
 }
 
 void CMainFrame::UpdateTitle()
@@ -378,6 +381,7 @@ void CMainFrame::BuildMenus()
         QMenu *menu = menuBar()->addMenu(Utf8(popup.builtInTitle));
         menu->setObjectName(QString::fromLatin1(popup.languageKey));
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateLanguageCommands);
         m_popups.push_back(menu);
     }
     for (const MenuLayoutEntry &entry : MainMenuLayout) {
@@ -417,8 +421,8 @@ void CMainFrame::BuildMenus()
     connect(action(MenuCommand::Preview), &QAction::triggered, this, &CMainFrame::TogglePreview);
     connect(action(MenuCommand::Send), &QAction::triggered, this, &CMainFrame::Send);
     connect(action(MenuCommand::ScreenParameters), &QAction::triggered, this, &CMainFrame::OpenScreenParameters);
-    for (int command : {MenuCommand::ControllerIp, MenuCommand::ServerIp})
-        connect(action(command), &QAction::triggered, this, [this, command] { ShowLaterNotice(command); });
+    connect(action(MenuCommand::ControllerIp), &QAction::triggered, this, &CMainFrame::OpenControllerSearch);
+    connect(action(MenuCommand::ServerIp), &QAction::triggered, this, [this] { ShowLaterNotice(MenuCommand::ServerIp); });
     for (int command : {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::PowerOn,
                         MenuCommand::PowerOff, MenuCommand::TimedSwitch, MenuCommand::DotFrequency})
         connect(action(command), &QAction::triggered, this, [this, command] { RunControllerCommand(command); });
@@ -495,6 +499,23 @@ void CMainFrame::BuildPanes()
     setCentralWidget(m_outerSplitter);
 
     m_tree->SetWindowRectProvider([this] { return ledScreen()->clientRect(); });
+    m_controlView->SetFittingZoomProvider([this] { return m_showView->fittingZoom(); });
+    // The bar's zoom buttons and the tree's rename answer their keys anywhere in the window.
+    const auto addKeys = [this](QList<QKeySequence> keys, std::function<void()> act) {
+        auto *shortcut = new QAction(this);
+        shortcut->setShortcuts(keys);
+        connect(shortcut, &QAction::triggered, this, std::move(act));
+        addAction(shortcut);
+    };
+    const auto clickBar = [this](CMyControlView::Button id) { return [this, id] { m_controlView->button(id)->click(); }; };
+    addKeys({QKeySequence::ZoomIn, QKeySequence(QStringLiteral("Ctrl+="))}, clickBar(CMyControlView::ZoomIn));
+    addKeys({QKeySequence::ZoomOut}, clickBar(CMyControlView::ZoomOut));
+    addKeys({QKeySequence(QStringLiteral("Ctrl+0"))}, clickBar(CMyControlView::ZoomFit));
+    addKeys({QKeySequence(QStringLiteral("Ctrl+1"))}, clickBar(CMyControlView::Restore));
+    addKeys({QKeySequence(Qt::Key_F2)}, [this] {
+        if (m_tree->isEnabled())
+            m_tree->StartRename();
+    });
     connect(m_tree, &CMyTreeView::areaAdded, this, [this](NodeId, int) { ledScreen()->setFocus(); });
     connect(ledScreen(), &CLedScreenDlg::deleteRequested, m_tree, &CMyTreeView::DeleteSelected);
     connect(m_bottomView, &CMyBottomView::panelCreated, this, &CMainFrame::ConnectPanel);
@@ -541,6 +562,16 @@ void CMainFrame::resizeEvent(QResizeEvent *event)
 {
     QMainWindow::resizeEvent(event);
     ApplyPaneSizes();
+}
+
+void CMainFrame::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_fittedOnce)
+        return;
+    m_fittedOnce = true;
+    // Once the panes have their sizes the sign opens as large as the pane allows.
+    QTimer::singleShot(0, m_controlView, &CMyControlView::FitZoom);
 }
 
 bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
@@ -659,6 +690,7 @@ void CMainFrame::Retitle()
     // Tree labels of new nodes take the new texts; existing names stay as they are.
     m_bottomView->Refresh();
     UpdateCommandStates();
+    UpdateLanguageCommands();
 }
 
 void CMainFrame::RetitleMenus()
@@ -716,19 +748,24 @@ void CMainFrame::UpdateCommandStates()
     action(MenuCommand::StopPreview)->setEnabled(false);
     action(MenuCommand::Undo)->setEnabled(!m_previewing && m_document->history()->canUndo());
     action(MenuCommand::Redo)->setEnabled(!m_previewing && m_document->history()->canRedo());
-    // Only languages with a file can be chosen; the check mark is on the language
-    // that is loaded, never on one that failed to load.
-    const std::optional<int> loaded = m_messenger->loadedLcid();
-    for (const auto &[command, value] : LcidOfCommand) {
-        action(command)->setEnabled(!LanguageFile(value, false, nullptr).isEmpty());
-        action(command)->setChecked(loaded == value);
-    }
     // While the preview runs only the preview button answers.
     for (QMenu *menu : m_popups)
         menu->menuAction()->setEnabled(!m_previewing);
     for (QAction *a : m_toolActions) {
         const int id = a->data().toInt();
         a->setEnabled((!m_previewing || id == MenuCommand::Preview) && (id != MenuCommand::Send || idle));
+    }
+}
+
+void CMainFrame::UpdateLanguageCommands()
+{
+    // Only languages with a file can be chosen; the check mark is on the language
+    // that is loaded, never on one that failed to load. The files are looked at when
+    // a menu opens or the language changes, not at every change of the project.
+    const std::optional<int> loaded = m_messenger->loadedLcid();
+    for (const auto &[command, value] : LcidOfCommand) {
+        action(command)->setEnabled(!LanguageFile(value, false, nullptr).isEmpty());
+        action(command)->setChecked(loaded == value);
     }
 }
 
@@ -903,10 +940,10 @@ void CMainFrame::TogglePreview()
         return;
     }
     const NodeId programNode = m_document->CurrentProgram();
-    if (ProgramHasOverlappingAreas(*m_document, programNode)) {
+    if (const QString names = OverlappingAreaNames(*m_document, programNode); !names.isEmpty()) {
         const QString text = m_messenger->Text(QStringLiteral("Prompt"), QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"));
         if (!text.isEmpty())
-            m_messenger->MessageText(QLatin1Char('"') + m_document->label(programNode) + QLatin1Char('"') + text);
+            m_messenger->MessageText(names + text);
         return;
     }
     if (m_document->AreasOf(programNode).empty() && m_document->currentProgramNode() == NoNode)
@@ -931,6 +968,7 @@ void CMainFrame::ChangeLanguage(int lcid)
     // languageChanged; a missing file keeps the language and only moves the check.
     m_messenger->ChangeLanguage(lcid);
     UpdateCommandStates();
+    UpdateLanguageCommands();
 }
 
 void CMainFrame::ChangeSkin(int skinNumber)
@@ -1101,10 +1139,10 @@ int CMainFrame::RunDialog(QDialog &dialog)
     return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
 }
 
-QString CMainFrame::ChooseFolder(const QString &title)
+QString CMainFrame::ChooseFolder(const QString &title, const QString &startFolder)
 {
-    return m_folderChooser ? m_folderChooser(title)
-                           : QFileDialog::getExistingDirectory(this, title, QString(), QFileDialog::ShowDirsOnly);
+    return m_folderChooser ? m_folderChooser(title, startFolder)
+                           : QFileDialog::getExistingDirectory(this, title, startFolder, QFileDialog::ShowDirsOnly);
 }
 
 void CMainFrame::OpenWiFiWindow(int mode)
@@ -1112,6 +1150,13 @@ void CMainFrame::OpenWiFiWindow(int mode)
     std::unique_ptr<WiFiBackend> backend =
         m_wifiBackendFactory ? m_wifiBackendFactory() : std::make_unique<NetworkManagerWiFi>();
     CWiFiDlg window(mode, this, m_document->CurrentScreen(), std::move(backend));
+    RunDialog(window);
+}
+
+void CMainFrame::OpenControllerSearch()
+{
+    CSearchControllerDlg window(m_messenger, ControllerSearchSettingsFor(LedConfig()), this);
+    window.SetDialogRunner(m_dialogRunner);
     RunDialog(window);
 }
 
@@ -1129,9 +1174,8 @@ bool CMainFrame::OpenScreenParameters()
     const ProjectDocument::Change change(*m_document);
     CSetScreenPDlg dialog(m_document, m_messenger, &ports, this);
     dialog.SetDialogRunner(m_dialogRunner);
-    // The address dialogs of WAN screens come with the network windows.
-    connect(&dialog, &CSetScreenPDlg::controllerAddressRequested, this,
-            [this] { ShowLaterNotice(MenuCommand::ControllerIp); });
+    // The server address dialog of WAN screens comes with the network windows.
+    connect(&dialog, &CSetScreenPDlg::controllerAddressRequested, this, &CMainFrame::OpenControllerSearch);
     connect(&dialog, &CSetScreenPDlg::serverAddressRequested, this, [this] { ShowLaterNotice(MenuCommand::ServerIp); });
     if ((m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec()) == QDialog::Accepted) {
         m_bottomView->Refresh();
@@ -1246,10 +1290,13 @@ bool CMainFrame::RunUsbCommand(UsbCommand command)
         QString title = m_messenger->Text(QStringLiteral("USBSelectDlg"), QStringLiteral("SelectUDisk"));
         if (title.isEmpty())
             title = Utf8("请选择U盘");
-        return ChooseFolder(title);
+        // The browser opens where the disk was last time.
+        return ChooseFolder(title, m_usbFolder.remembered());
     });
     if (folder.isEmpty())
         return false;
+    if (folder != LedConfig().UsbFolder())
+        LedConfig().WriteUsbFolder(folder);
     CUSBSetDlg dialog(m_messenger, m_document, screenNode, UsbExport::ConRomPath(folder),
                       UsbExport::FirstPageOf(command), this);
     if ((m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec()) != QDialog::Accepted)

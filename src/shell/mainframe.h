@@ -53,7 +53,7 @@ public:
     using DialogRunner = std::function<int(QDialog &dialog)>;
     // The folder browser of the USB disk commands, titled `title`; empty when
     // cancelled. Tests replace it.
-    using FolderChooser = std::function<QString(const QString &title)>;
+    using FolderChooser = std::function<QString(const QString &title, const QString &startFolder)>;
     // Opens a file in the desktop's browser; false when nothing could open it.
     // Tests replace it.
     using UrlOpener = std::function<bool(const QUrl &url)>;
@@ -90,7 +90,7 @@ public:
     // Runs `dialog` modally through the dialog runner; its result code.
     int RunDialog(QDialog &dialog);
     // The folder browser titled `title`; empty when cancelled.
-    QString ChooseFolder(const QString &title);
+    QString ChooseFolder(const QString &title, const QString &startFolder = QString());
     const StandardTexts &standardTexts() const { return *m_standardTexts; }
     // Which folders lie on a removable drive (the system's unless replaced).
     void SetRemovableDrives(std::unique_ptr<RemovableDrives> drives);
@@ -109,6 +109,7 @@ public:
     void Retitle();
     // Enables and checks the commands by the current screen and the mode.
     void UpdateCommandStates();
+    void UpdateLanguageCommands();
     // The caption, with a marker while the project has changes not saved to its file.
     void UpdateTitle();
 
@@ -144,6 +145,7 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Lets Undo and Redo through to the window's commands from the panels' fields.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -192,6 +194,8 @@ public:
     // The WiFi window over the current screen, modally, in `mode` (0 send, 1-6 the
     // controller commands).
     void OpenWiFiWindow(int mode);
+    // The controller search window, modally.
+    void OpenControllerSearch();
     // The controller commands (time calibration, brightness, power on, power off,
     // timed switch, dot frequency) of the current screen over its serial, LAN or
     // WiFi channel: the command dialog first where there is one (its choice is
@@ -237,6 +241,8 @@ private:
     QString m_projectPath;
     // A damaged working copy that could not be moved aside: never written over.
     bool m_workingCopyProtected = false;
+    // The sign is fitted into the preview pane when the window first appears.
+    bool m_fittedOnce = false;
     bool m_previewing = false;
     FileChooser m_fileChooser;
     DialogRunner m_dialogRunner;
@@ -244,7 +250,7 @@ private:
     SendProgressDialog *m_sendProgress = nullptr;
     FolderChooser m_folderChooser;
     std::unique_ptr<RemovableDrives> m_removableDrives;
-    UsbFolder m_usbFolder;   // the USB disk folder, remembered until the program ends
+    UsbFolder m_usbFolder;   // the USB disk folder, remembered in the configuration
     std::unique_ptr<StandardTexts> m_standardTexts;
     UrlOpener m_urlOpener;
     WiFiBackendFactory m_wifiBackendFactory;

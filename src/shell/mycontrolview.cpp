@@ -51,6 +51,9 @@ CMyControlView::CMyControlView(ProjectDocument *document, Messenger *messenger, 
     layout->addWidget(AddButton(ZoomIn, "放大", "ZoomIn"));
     layout->addWidget(AddButton(ZoomOut, "缩小", "ZoomOut"));
     layout->addWidget(AddButton(Restore, "恢复原始尺寸", "Restore"));
+    layout->addWidget(AddButton(ZoomFit, "适合窗口", "ZoomFit"));
+    m_zoom = MakeLabel(QString(), QStringLiteral("zoomLabel"), 36, this);
+    layout->addWidget(m_zoom);
     layout->addSpacing(12);
     layout->addWidget(AddButton(AlignLeft, "左对齐", "Left"));
     layout->addWidget(AddButton(AlignRight, "右对齐", "Right"));
@@ -78,6 +81,10 @@ CMyControlView::CMyControlView(ProjectDocument *document, Messenger *messenger, 
     connect(button(ZoomOut), &QToolButton::clicked, this,
             [this] { ChangeZoom(LayoutEditing::ZoomedOut(m_document->zoom())); });
     connect(button(Restore), &QToolButton::clicked, this, [this] { ChangeZoom(1); });
+    connect(button(ZoomFit), &QToolButton::clicked, this, &CMyControlView::FitZoom);
+    const auto showZoom = [this] { m_zoom->setText(QStringLiteral("%1×").arg(m_document->zoom())); };
+    connect(document, &ProjectDocument::zoomChanged, this, showZoom);
+    showZoom();
     connect(button(AlignLeft), &QToolButton::clicked, this, [this] { Align(LayoutEditing::Alignment::Left); });
     connect(button(AlignRight), &QToolButton::clicked, this, [this] { Align(LayoutEditing::Alignment::Right); });
     connect(button(AlignTop), &QToolButton::clicked, this, [this] { Align(LayoutEditing::Alignment::Top); });
@@ -109,6 +116,12 @@ CMyControlView::CMyControlView(ProjectDocument *document, Messenger *messenger, 
             ShowStretchAndOffset(m_document->selectedNode());
         }
     });
+    // Resizing the selected area lays its item out again: the page count follows.
+    connect(document, &ProjectDocument::areaChanged, this, [this](const CArea *area) {
+        const NodeId node = m_document->selectedNode();
+        if (area && m_document->area(node) == area)
+            ShowAreaPage(node);
+    });
     connect(document, &ProjectDocument::projectCleared, this, &CMyControlView::ResetPageCounter);
     if (m_messenger)
         connect(m_messenger, &Messenger::languageChanged, this, &CMyControlView::Retitle);
@@ -119,7 +132,8 @@ QToolButton *CMyControlView::AddButton(Button id, const char *builtInTip, const 
 {
     static const std::map<int, ShellIcons::Glyph> glyphs = {
         {ZoomIn, ShellIcons::Glyph::ZoomIn},           {ZoomOut, ShellIcons::Glyph::ZoomOut},
-        {Restore, ShellIcons::Glyph::Restore},         {AlignLeft, ShellIcons::Glyph::AlignLeft},
+        {Restore, ShellIcons::Glyph::Restore},         {ZoomFit, ShellIcons::Glyph::ZoomFit},
+        {AlignLeft, ShellIcons::Glyph::AlignLeft},
         {AlignRight, ShellIcons::Glyph::AlignRight},   {AlignTop, ShellIcons::Glyph::AlignTop},
         {AlignBottom, ShellIcons::Glyph::AlignBottom}, {PreviousPage, ShellIcons::Glyph::PreviousPage},
         {NextPage, ShellIcons::Glyph::NextPage},       {Stretch, ShellIcons::Glyph::Stretch},
@@ -147,6 +161,11 @@ QToolButton *CMyControlView::button(Button id) const
 QString CMyControlView::pageCounterText() const
 {
     return m_pageCounter->text();
+}
+
+QString CMyControlView::zoomText() const
+{
+    return m_zoom->text();
 }
 
 QString CMyControlView::stretchText() const
@@ -197,6 +216,12 @@ void CMyControlView::ChangeZoom(int newZoom)
     // The preview pane and the tracker follow zoomChanged.
     m_document->Rescale(newZoom, oldZoom);
     LedConfig().WriteZoom(newZoom);
+}
+
+void CMyControlView::FitZoom()
+{
+    if (m_fittingZoom)
+        ChangeZoom(m_fittingZoom());
 }
 
 void CMyControlView::Align(LayoutEditing::Alignment alignment)

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 class CInfo;
@@ -41,12 +42,17 @@ public:
         Compress = 1010,
         MoveUp = 1011,
         MoveDown = 1012,
+        ZoomFit = 1013,
     };
 
     CMyControlView(ProjectDocument *document, Messenger *messenger, QWidget *parent = nullptr);
 
     QToolButton *button(Button id) const;
     QString pageCounterText() const;
+    QString zoomText() const;
+    // Where the fit button asks for the largest zoom at which the screen fits the
+    // preview pane.
+    void SetFittingZoomProvider(std::function<int()> provider) { m_fittingZoom = std::move(provider); }
     QString stretchText() const;
     QString offsetText() const;
     // Tool tips from section ControlView of the language file.
@@ -54,6 +60,7 @@ public:
 
     // The actions of the buttons.
     void ChangeZoom(int newZoom);
+    void FitZoom();
     void Align(LayoutEditing::Alignment alignment);
     void StepPage(int delta);                 // -1 上一屏, +1 下一屏
     void ChangeStretch(int deltaDots);        // 拉伸 +2, 压缩 -2
@@ -84,6 +91,8 @@ private:
     std::map<int, QByteArray> m_languageKeys;
     std::map<int, QString> m_builtInTips;
     QLabel *m_pageCounter = nullptr;
+    QLabel *m_zoom = nullptr;
+    std::function<int()> m_fittingZoom;
     QLabel *m_stretch = nullptr;
     QLabel *m_offset = nullptr;
 };

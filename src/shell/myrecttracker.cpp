@@ -105,7 +105,10 @@ Rect CMyRectTracker::OnChangedRect(const Rect &previous, Rect next)
         stepAccumulator += std::abs(d);
         edge = previousEdge;
         if (stepAccumulator >= g) {
-            edge = previousEdge + (d > 0 ? g : -g);
+            // A fast mouse is many steps away by the next event: the edge takes
+            // every whole step up to the pointer, at least one.
+            const int steps = qMax(1, std::abs(d) / g);
+            edge = previousEdge + (d > 0 ? steps * g : -steps * g);
             stepAccumulator = 0;
         }
     };

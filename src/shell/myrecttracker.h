@@ -8,7 +8,8 @@
 // with eight resize handles drawn inside it, hit testing of those handles and the
 // change hook the drag calls each time it has moved the rectangle. Horizontal edges
 // move in steps of 8 dots (8 x zoom display units): the drag distance is collected
-// in a step accumulator until it makes a step. Vertical edges follow the mouse.
+// in a step accumulator until it makes a step, and then the edge takes every whole
+// step up to the pointer. Vertical edges follow the mouse.
 // Everything is in display units. Holds no window; the LED screen window drives it.
 class CMyRectTracker
 {

@@ -1,5 +1,6 @@
 #include "shell/myshowview.h"
 
+#include "model/layoutediting.h"
 #include "model/projectdocument.h"
 #include "shell/ledscreendlg.h"
 #include "shell/showviewlayout.h"
@@ -46,6 +47,16 @@ void CMyShowView::Refresh()
     m_canvas->resize(layout.scrollSize);
     m_ledScreen->setGeometry(QRect(layout.windowTopLeft, screenSize));
     m_ledScreen->setVisible(!screenSize.isEmpty());
+}
+
+int CMyShowView::fittingZoom() const
+{
+    const CScreenInfo *screen = m_document ? m_document->screen(m_document->CurrentScreen()) : nullptr;
+    if (!screen)
+        return 1;
+    // The document keeps the screen's size in pixels of the current zoom.
+    const int zoom = qMax(1, m_document->zoom());
+    return FittingZoom(QSize(screen->Width / zoom, screen->Height / zoom), maximumViewportSize(), LayoutEditing::MaxZoom);
 }
 
 void CMyShowView::resizeEvent(QResizeEvent *event)

@@ -19,6 +19,8 @@ public:
     CLedScreenDlg *ledScreen() const { return m_ledScreen; }
     // Sizes and places the LED screen window for the current screen.
     void Refresh();
+    // The largest layout zoom at which the current screen fits the pane.
+    int fittingZoom() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

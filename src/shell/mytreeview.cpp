@@ -104,7 +104,11 @@ void CMyTreeView::OnNodeAdded(NodeId id)
     QTreeWidgetItem *parentItem = itemOf(m_document->parentOf(id));
     auto *item = new QTreeWidgetItem;
     item->setText(0, m_document->label(id));
-    item->setIcon(0, ShellIcons::KindIcon(m_document->kind(id)));
+    const int nodeKind = m_document->kind(id);
+    auto icon = m_kindIcons.find(nodeKind);
+    if (icon == m_kindIcons.end())
+        icon = m_kindIcons.emplace(nodeKind, ShellIcons::KindIcon(nodeKind)).first;
+    item->setIcon(0, icon->second);
     item->setData(0, NodeIdRole, quint32(id));
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     // A node put back by undo takes its old place among its siblings.

@@ -3,6 +3,7 @@
 #include "model/nodekind.h"
 #include "model/rect.h"
 
+#include <QIcon>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -64,6 +65,8 @@ private:
     QPointer<Messenger> m_messenger;
     std::function<Rect()> m_windowRect;
     std::unordered_map<NodeId, QTreeWidgetItem *> m_items;
+    // One icon per node kind, drawn once and shared by every item of that kind.
+    std::unordered_map<int, QIcon> m_kindIcons;
     QMenu *m_contextMenu;
     QAction *m_deleteAction;
     QAction *m_renameAction;

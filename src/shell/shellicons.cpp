@@ -31,7 +31,8 @@ QColor AccentOf(Glyph glyph)
     case Glyph::Send: return QColor(30, 110, 200);
     case Glyph::ZoomIn:
     case Glyph::ZoomOut:
-    case Glyph::Restore: return QColor(40, 110, 180);
+    case Glyph::Restore:
+    case Glyph::ZoomFit: return QColor(40, 110, 180);
     case Glyph::AlignLeft:
     case Glyph::AlignRight:
     case Glyph::AlignTop:
@@ -235,14 +236,18 @@ void DrawGlyph(QPainter &p, const QRectF &box, Glyph glyph)
     }
     case Glyph::ZoomIn:
     case Glyph::ZoomOut:
-    case Glyph::Restore: {
-        // A magnifier with +, - or 1:1 in its glass.
+    case Glyph::Restore:
+    case Glyph::ZoomFit: {
+        // A magnifier with +, -, 1:1 or a framed sign in its glass.
         p.setBrush(QColor(235, 244, 255));
         p.drawEllipse(rect(1.5, 1.5, 10, 10));
         p.setPen(QPen(accent.darker(140), qMax(1.5, w * 2.4), Qt::SolidLine, Qt::RoundCap));
         p.drawLine(at(10, 10), at(14.5, 14.5));
         p.setPen(QPen(accent, qMax(1.0, w * 1.4), Qt::SolidLine, Qt::RoundCap));
-        if (glyph == Glyph::Restore) {
+        if (glyph == Glyph::ZoomFit) {
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(rect(4, 4.5, 5, 4));
+        } else if (glyph == Glyph::Restore) {
             p.drawLine(at(5, 4.5), at(5, 8.5));
             p.drawPoint(at(6.5, 5.5));
             p.drawPoint(at(6.5, 7.5));

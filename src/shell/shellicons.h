@@ -11,7 +11,7 @@ enum class Glyph {
     Screen, Program, Subtitle, Text, Picture, Table, Dial, Date, Animation, Timing, Lunar,
     Delete, Preview, StopPreview, Send,
     // The zoom and alignment bar.
-    ZoomIn, ZoomOut, Restore, AlignLeft, AlignRight, AlignTop, AlignBottom, PreviousPage, NextPage,
+    ZoomIn, ZoomOut, Restore, ZoomFit, AlignLeft, AlignRight, AlignTop, AlignBottom, PreviousPage, NextPage,
     Stretch, Compress, MoveUp, MoveDown,
 };
 

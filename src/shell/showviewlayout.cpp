@@ -13,3 +13,12 @@ ShowViewLayout LayOutShowView(QSize screenDisplayUnits, QSize paneSize)
         return {QSize(vw, b), QPoint((vw - a) / 2, 0)};
     return {QSize(a, b), QPoint(0, 0)};
 }
+
+int FittingZoom(QSize screenDots, QSize paneSize, int maxZoom)
+{
+    if (screenDots.isEmpty())
+        return 1;
+    const int byWidth = paneSize.width() / screenDots.width();
+    const int byHeight = paneSize.height() / screenDots.height();
+    return qBound(1, qMin(byWidth, byHeight), maxZoom);
+}

@@ -15,3 +15,7 @@ struct ShowViewLayout
 // pixels: centred when it fits both ways, at the edge along a direction where it
 // does not fit (the pane then scrolls in that direction).
 ShowViewLayout LayOutShowView(QSize screenDisplayUnits, QSize paneSize);
+
+// The largest layout zoom from 1 to `maxZoom` at which a screen of `screenDots`
+// fits a pane of `paneSize` pixels both ways; 1 when none does.
+int FittingZoom(QSize screenDots, QSize paneSize, int maxZoom);

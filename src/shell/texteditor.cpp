@@ -15,7 +15,6 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -62,10 +61,7 @@ TextEditor::TextEditor(ProjectDocument *document, Messenger *messenger, const CT
     m_open = new QPushButton(QStringLiteral("打开"), this);
     m_save = new QPushButton(QStringLiteral("保存"), this);
     m_face = new QComboBox(this);
-    QStringList faces = QFontDatabase::families();
-    if (!faces.contains(RichText::DefaultFace()))
-        faces.prepend(RichText::DefaultFace());
-    m_face->addItems(faces);
+    m_face->addItems(FormatControls::FaceNames());
     m_size = FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this);
     m_colour = new QComboBox(this);
     FillColourList(m_colour, context.colors, 0);

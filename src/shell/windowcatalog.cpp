@@ -15,6 +15,7 @@
 #include "shell/addlightdlg.h"
 #include "shell/changepwd.h"
 #include "shell/areapanel.h"
+#include "shell/controlleripdlg.h"
 #include "shell/customwhdlg.h"
 #include "shell/gprsdlg.h"
 #include "shell/ledscreendlg.h"
@@ -23,6 +24,7 @@
 #include "shell/mybottomview.h"
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
+#include "shell/searchcontrollerdlg.h"
 #include "shell/sendprogressdialog.h"
 #include "shell/setdotfdlg.h"
 #include "shell/setscreenpdlg.h"
@@ -40,6 +42,20 @@
 #include <map>
 
 namespace {
+
+// What two controllers report to a search, for the search window and the address dialog.
+std::vector<ControllerReport> SampleControllers()
+{
+    ControllerReport lan;
+    lan.mac = {0x02, 0x42, 0x52, 0x56, 0x00, 0x01};
+    lan.settings = {0xC0A80164, 0xFFFFFF00, 0xC0A80101, 0, 0, QStringLiteral("门口")};
+    lan.hasName = true;
+    ControllerReport wan;
+    wan.mac = {0x02, 0x42, 0x52, 0x56, 0x00, 0x02};
+    wan.settings = {0xC0A80165, 0xFFFFFF00, 0xC0A80101, 0xCB007105, 10002, QStringLiteral("Lobby")};
+    wan.hasName = true;
+    return {lan, wan};
+}
 
 // Node kinds by the name of their panel and editor entries.
 const char *const KindNames[] = {"screen", "program", "subtitle", "text", "picture", "table",
@@ -217,6 +233,19 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
         add("wifi-password", [](CMainFrame &f) {
             return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::WiFiPassword, f.messenger(), &f));
         });
+        add("controller-search", [](CMainFrame &f) {
+            // Two controllers answered: one on the LAN, one dialling a WAN server. Any
+            // free local port, so that the window never competes for the configured one.
+            ControllerSearchSettings settings = ControllerSearchSettingsFor(LedConfig());
+            settings.localPort = 0;
+            auto window = std::make_unique<CSearchControllerDlg>(f.messenger(), settings, &f);
+            for (const ControllerReport &report : SampleControllers())
+                window->AddController(report);
+            return Dialog(std::move(window));
+        });
+        add("controller-address", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CControllerIPDlg>(f.messenger(), SampleControllers()[1].settings, &f));
+        });
         add("gprs-login", [](CMainFrame &f) { return Dialog(WithUnconnectedSession<CLoginDlg>(f.messenger(), &f)); });
         add("gprs", GprsWindow);
         add("gprs-password", [](CMainFrame &f) {
@@ -236,8 +265,8 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
 const char *const DialogOrder[] = {"password", "screen-parameters", "board-size", "usb-time", "usb-switch",
                                    "usb-brightness", "usb-frequency", "brightness", "brightness-entry",
                                    "timed-switch", "dot-frequency", "send-progress", "wifi", "wifi-password",
-                                   "gprs-login", "gprs", "gprs-password", "gprs-add-device",
-                                   "gprs-change-password", "about"};
+                                   "controller-search", "controller-address", "gprs-login", "gprs",
+                                   "gprs-password", "gprs-add-device", "gprs-change-password", "about"};
 
 } // namespace
 

@@ -1,10 +1,12 @@
 // brivane-sim: a virtual controller card for trying the channels without hardware.
 // It plays the controller side of the serial line (a pseudo-terminal), the LAN (UDP)
 // and the WiFi link (TCP), answers as a card does, logs every command in words and
-// keeps each screen data image it receives. With --relay it also plays the GPRS
+// keeps each screen data image it receives. With --search it also answers the
+// controller search and takes new network settings; with --relay it plays the GPRS
 // relay server with its devices.
 
 #include "sim/relaythread.h"
+#include "sim/searchresponder.h"
 #include "sim/signpictures.h"
 #include "sim/virtualcontroller.h"
 
@@ -52,7 +54,7 @@ void OnSignal(int)
 
 void Print(const QString &line)
 {
-    // One call per line: the relay thread prints too.
+    // One call per line: the search and relay threads print too.
     std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
@@ -326,6 +328,11 @@ int main(int argc, char **argv)
     const QCommandLineOption maxSecondsOption(
         QStringLiteral("max-seconds"), QStringLiteral("Stop after N seconds (default: run until SIGINT/SIGTERM)."),
         QStringLiteral("N"));
+    const QCommandLineOption searchOption(QStringLiteral("search"),
+                                          QStringLiteral("Answer the controller search on a UDP port (same rules; point "
+                                                         "Broadcast and SearchPort of [Lan] at it)."),
+                                          QStringLiteral("[ADDR:]PORT"));
+    const SearchOptions searchOptions;
     const QCommandLineOption relayOption(
         QStringLiteral("relay"),
         QStringLiteral("Play the GPRS relay server on a TCP port (same rules; point IP and Port of [GPRS] at it)."),
@@ -350,9 +357,10 @@ int main(int argc, char **argv)
         QStringLiteral("KIND"));
     const QCommandLineOption *const relayValueOptions[] = {&relayAccountOption, &relayVerifyOption, &relayDeviceOption,
                                                            &relayPushOption, &relayFaultOption};
-    parser.addOptions({serialOption, udpOption, tcpOption, relayOption, relayAccountOption, relayVerifyOption,
-                       relayDeviceOption, relayPushOption, relayFaultOption, outOption, faultOption, slowOption,
-                       maxSecondsOption});
+    parser.addOptions({serialOption, udpOption, tcpOption, searchOption, relayOption, relayAccountOption,
+                       relayVerifyOption, relayDeviceOption, relayPushOption, relayFaultOption, outOption, faultOption,
+                       slowOption, maxSecondsOption});
+    searchOptions.AddTo(parser);
 
     const auto fail = [&parser](const QString &message) {
         std::fprintf(stderr, "brivane-sim: %s\n%s", message.toLocal8Bit().constData(),
@@ -373,9 +381,10 @@ int main(int argc, char **argv)
     const bool serial = parser.isSet(serialOption);
     std::optional<Endpoint> udp;
     std::optional<Endpoint> tcp;
+    std::optional<Endpoint> search;
     std::optional<Endpoint> relay;
-    for (const auto &[option, endpoint] :
-         {std::pair{&udpOption, &udp}, std::pair{&tcpOption, &tcp}, std::pair{&relayOption, &relay}}) {
+    for (const auto &[option, endpoint] : {std::pair{&udpOption, &udp}, std::pair{&tcpOption, &tcp},
+                                           std::pair{&searchOption, &search}, std::pair{&relayOption, &relay}}) {
         if (!parser.isSet(*option))
             continue;
         *endpoint = ParseEndpoint(parser.value(*option));
@@ -415,8 +424,12 @@ int main(int argc, char **argv)
         if (!ok || *number < 0)
             return fail(QStringLiteral("--%1 takes a number, not \"%2\"").arg(option->names().first(), parser.value(*option)));
     }
-    if (!serial && !udp && !tcp && !relay)
-        return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp, --relay"));
+    QString searchError;
+    const auto searchIdentity = searchOptions.Identity(parser, searchError);
+    if (!searchIdentity)
+        return fail(searchError);
+    if (!serial && !udp && !tcp && !search && !relay)
+        return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp, --search, --relay"));
 
     struct sigaction action{};
     action.sa_handler = OnSignal;
@@ -445,6 +458,17 @@ int main(int argc, char **argv)
         }
         Print(QStringLiteral("tcp: %1:%2").arg(tcp->address.toString()).arg(tcp->port));
     }
+    std::unique_ptr<SearchThread> searchThread;
+    if (search) {
+        auto responder = std::make_unique<SearchResponder>(searchIdentity->first, searchIdentity->second,
+                                                           [](const QString &line) { Print(QStringLiteral("[search] ") + line); });
+        searchThread = SearchThread::Start(search->address.toIPv4Address(), search->port, std::move(responder));
+        if (!searchThread) {
+            std::fprintf(stderr, "brivane-sim: cannot bind UDP %s\n", search->address.toString().toLocal8Bit().constData());
+            return 1;
+        }
+        Print(QStringLiteral("search: %1:%2").arg(search->address.toString()).arg(searchThread->port()));
+    }
     std::unique_ptr<RelayThread> relayThread;
     if (relay) {
         if (relayOptions.accounts.isEmpty())
@@ -460,6 +484,7 @@ int main(int argc, char **argv)
     }
     Print(QStringLiteral("ready"));
     simulator.Run(maxSeconds);
+    searchThread.reset();
     relayThread.reset();
     Print(QStringLiteral("stopped"));
     for (auto &channel : simulator.channels) {

@@ -190,6 +190,36 @@ TEST(ProjectDocument, NewAreaGeometry)
     }
 }
 
+TEST(ProjectDocument, NewAreasGoWhereTheyHideNoneWhileThereIsRoom)
+{
+    // Each row adds the areas of `kinds` in turn to one program of a 320 x 64 window;
+    // `expected` is where the last one goes.
+    struct Case
+    {
+        const char *name;
+        std::vector<int> kinds;
+        Rect expected;
+    };
+    const Case cases[] = {
+        {"second subtitle left of the first", {KindSubtitle, KindSubtitle}, {32, 0, 176, 64}},
+        {"third has no room: the rule's place", {KindSubtitle, KindSubtitle, KindSubtitle}, {176, 0, 320, 64}},
+        {"second date beside the first", {KindDate, KindDate}, {240, 0, 280, 16}},
+        {"date beside a full-height subtitle", {KindSubtitle, KindDate}, {136, 0, 176, 16}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingModel m;
+        m.doc().CreateScreen({});
+        m.doc().AddProgram();
+        NodeId last = NoNode;
+        for (int kind : c.kinds) {
+            last = m.doc().AddArea(kind, Window320x64).value;
+            ASSERT_NE(last, NoNode);
+        }
+        EXPECT_EQ(m.doc().area(last)->rect, c.expected);
+    }
+}
+
 TEST(ProjectDocument, ClockLikeAreasGetARenderedItemAtOnce)
 {
     RecordingModel m;

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -141,7 +142,10 @@ TEST_F(ProjectFileTest, SaveLoadSaveGivesTheSameFile)
     ASSERT_EQ(ProjectFile::SaveProject(*document, first, false), ProjectFileError::None);
 
     auto loaded = MakeDocument();
+    QSignalSpy selections(loaded.get(), &ProjectDocument::selectionChanged);
     ASSERT_EQ(ProjectFile::LoadProject(*loaded, first), ProjectFileError::None);
+    // However many nodes the file holds, the last one read is selected once.
+    EXPECT_EQ(selections.count(), 1);
     const QString second = m_dir.filePath(QStringLiteral("second.qzled"));
     ASSERT_EQ(ProjectFile::SaveProject(*loaded, second, false), ProjectFileError::None);
     EXPECT_EQ(m_dir.ReadFile(QStringLiteral("first.qzled")), m_dir.ReadFile(QStringLiteral("second.qzled")));

@@ -10,6 +10,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPointer>
+#include <QTest>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -229,6 +232,39 @@ TEST(CaptionEditor, FontControlsChangeAndRenderTheSubtitle)
     EXPECT_EQ(caption->characterSpacingDots, 3);
     EXPECT_EQ(JoinProperties(caption->StoredProperties()).split(QString::fromUtf16(PropertySeparator)).mid(1, 2),
               (QStringList{Q("24"), Q("1")}));
+}
+
+TEST(CaptionEditor, OffersTheChineseFacesFirstAndClosesWhereItReopens)
+{
+    SubtitleFixture f;
+    f.Fill({Q("字")});
+    CaptionPanel panel(f.document.get(), &f.messenger);
+    panel.SetArea(f.areaNode);
+    panel.AddCaption();
+    QPointer<CaptionEditor> editor = panel.editor();
+    ASSERT_NE(editor, nullptr);
+    // The default face heads the list; every name is a family without its foundry.
+    QStringList faces;
+    for (int i = 0; i < editor->faceList()->count(); ++i)
+        faces << editor->faceList()->itemText(i);
+    ASSERT_FALSE(faces.isEmpty());
+    EXPECT_EQ(faces.front(), Q("宋体"));
+    EXPECT_EQ(faces.filter(QStringLiteral(" [")), QStringList{});
+    EXPECT_EQ(faces.removeDuplicates(), 0);
+
+    // The Close button closes it; the next editor opens where this one was.
+    editor->move(123, 45);
+    auto *buttons = editor->findChild<QDialogButtonBox *>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton *close = buttons->button(QDialogButtonBox::Close);
+    ASSERT_NE(close, nullptr);
+    const QRect place = editor->geometry();
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(editor, nullptr);
+    panel.AddCaption();
+    ASSERT_NE(panel.editor(), nullptr);
+    EXPECT_EQ(panel.editor()->geometry(), place);
 }
 
 TEST(CaptionEditor, ATooLongTextIsKeptAndReported)

@@ -53,6 +53,14 @@ QString CancelText()
     return box.button(QDialogButtonBox::Cancel)->text();
 }
 
+// Opening the Language menu looks again at which language files there are.
+void OpenLanguageMenu(ShellFixture &f)
+{
+    auto *menu = f.window->menuBar()->findChild<QMenu *>(QStringLiteral("Language"));
+    ASSERT_NE(menu, nullptr);
+    emit menu->aboutToShow();
+}
+
 } // namespace
 
 TEST(LanguageMenu, OffersOnlyLanguagesWithAFileAndTicksTheLoadedOne)
@@ -71,7 +79,7 @@ TEST(LanguageMenu, OffersOnlyLanguagesWithAFileAndTicksTheLoadedOne)
         EXPECT_EQ(f.window->action(c.command)->isChecked(), c.command == MenuCommand::LanguageSimplifiedChinese);
     }
     AddEveryLanguage(f.data);
-    f.window->UpdateCommandStates();
+    OpenLanguageMenu(f);
     for (const Case &c : cases)
         EXPECT_TRUE(f.window->action(c.command)->isEnabled()) << c.command;
 }
@@ -80,7 +88,7 @@ TEST(LanguageMenu, AFileThatDoesNotLoadIsNeverTicked)
 {
     ShellFixture f;
     f.data.dir.WriteFile(QStringLiteral("Language/French.xml"), "<Language><Prompt>");
-    f.window->UpdateCommandStates();
+    OpenLanguageMenu(f);
     ASSERT_TRUE(f.window->action(MenuCommand::LanguageFrench)->isEnabled());
     f.window->Trigger(MenuCommand::LanguageFrench);
     EXPECT_FALSE(f.window->action(MenuCommand::LanguageFrench)->isChecked());
@@ -95,7 +103,7 @@ TEST(StandardTexts, QtTextsAndDirectionFollowTheLanguage)
 {
     ShellFixture f;
     AddEveryLanguage(f.data);
-    f.window->UpdateCommandStates();
+    OpenLanguageMenu(f);
     struct Case { int command; const char *cancel; Qt::LayoutDirection direction; };
     const Case cases[] = {
         {MenuCommand::LanguageFrench, "&Annuler", Qt::LeftToRight},

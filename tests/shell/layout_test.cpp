@@ -31,6 +31,27 @@ TEST(ShowViewLayout, CentresWhatFitsAndScrollsWhatDoesNot)
     }
 }
 
+TEST(ShowViewLayout, FittingZoomIsTheLargestThatFitsBothWays)
+{
+    struct Case
+    {
+        const char *what;
+        QSize screenDots;
+        QSize pane;
+        int zoom;
+    };
+    const Case cases[] = {
+        {"the height decides", {128, 32}, {800, 100}, 3},
+        {"the width decides", {128, 32}, {300, 400}, 2},
+        {"exactly fits", {100, 50}, {400, 200}, 4},
+        {"never above six", {16, 8}, {1000, 1000}, 6},
+        {"too large for the pane: one", {2048, 512}, {800, 300}, 1},
+        {"no screen: one", {0, 0}, {800, 300}, 1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FittingZoom(c.screenDots, c.pane, 6), c.zoom) << c.what;
+}
+
 TEST(FitAreasToBorder, ClampsOnlyTheEdgesOutsideTheBorder)
 {
     ModelHost host;

@@ -11,6 +11,7 @@
 #include "shell/captioneditor.h"
 #include "shell/captionpanel.h"
 #include "shell/mybottomview.h"
+#include "shell/mycontrolview.h"
 
 #include "shellfixture.h"
 
@@ -286,6 +287,40 @@ TEST(LedScreenEditing, ArrowKeysMoveTheAreaThroughThePositionFields)
     // Enter is swallowed: nothing changes.
     QTest::keyClick(w.led(), Qt::Key_Return);
     EXPECT_EQ(w.area()->rect, (Rect{176, 0, 320, 48}));
+}
+
+TEST(LedScreenEditing, ArrowKeysRefuseAStepOntoAnotherArea)
+{
+    MainWindowArea w;
+    w.f.window->Trigger(MenuCommand::AddSubtitle);   // goes beside the first
+    const NodeId second = w.f.doc().selectedNode();
+    ASSERT_EQ(w.f.doc().area(second)->rect, (Rect{32, 0, 176, 64}));
+    QTest::keyClick(w.led(), Qt::Key_Right);
+    EXPECT_EQ(w.f.doc().area(second)->rect, (Rect{32, 0, 176, 64}));
+    QTest::keyClick(w.led(), Qt::Key_Left);
+    EXPECT_EQ(w.f.doc().area(second)->rect, (Rect{24, 0, 168, 64}));
+    // Areas that overlap already (dragged onto each other) may still step apart.
+    LayoutEditing::ApplyAreaRect(w.f.doc(), second, {40, 0, 184, 64}, false);
+    QTest::keyClick(w.led(), Qt::Key_Left);
+    EXPECT_EQ(w.f.doc().area(second)->rect, (Rect{32, 0, 176, 64}));
+}
+
+TEST(LedScreenEditing, ThePageCounterFollowsAResize)
+{
+    MainWindowArea w;
+    const CInfo *item = w.f.doc().AddItem(w.area()).value;
+    ASSERT_NE(item, nullptr);
+    w.f.doc().EditItem(item, [](CInfo &i) {
+        auto &caption = static_cast<CCaptionInfo &>(i);
+        caption.text = QString(40, QChar(0x6B22));   // forty 16-dot characters: 640 dots
+        caption.effect = 1;                           // lines wrap at the area width
+        caption.Render();
+    });
+    const QString wide = w.f.window->controlBar()->pageCounterText();
+    EXPECT_EQ(wide, QStringLiteral("1/%1").arg(item->pageCount));
+    LayoutEditing::ApplyAreaRect(w.f.doc(), w.node, {256, 0, 320, 64}, true);
+    EXPECT_GT(item->pageCount, wide.section(QLatin1Char('/'), 1).toInt());
+    EXPECT_EQ(w.f.window->controlBar()->pageCounterText(), QStringLiteral("1/%1").arg(item->pageCount));
 }
 
 TEST(LedScreenEditing, DeleteKeyAsksAndDeletesTheSelectedArea)

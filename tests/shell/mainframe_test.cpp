@@ -7,6 +7,7 @@
 #include "shell/ledscreendlg.h"
 #include "shell/mybottomview.h"
 #include "shell/mycontrolview.h"
+#include "shell/myshowview.h"
 #include "shell/mytreeview.h"
 #include "shell/propertypanels.h"
 
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QTest>
@@ -346,10 +348,12 @@ TEST(MainFrame, PreviewRefusesOverlappingAreasAndLocksEditing)
 {
     ShellFixture f;
     f.window->Trigger(MenuCommand::AddSubtitle);
-    f.window->Trigger(MenuCommand::AddText);   // both take the right 144 dots
+    f.window->Trigger(MenuCommand::AddText);
+    // The text area was placed beside the subtitle; dragged onto it, they overlap.
+    f.doc().EditArea(f.doc().area(f.doc().selectedNode()), [](CArea &a) { a.rect = {200, 0, 320, 64}; });
     f.window->TogglePreview();
     ASSERT_EQ(f.shownTexts.size(), 1);
-    EXPECT_EQ(f.shownTexts.front(), U("\"节目1\"") + f.PromptText("ContainOverlapAreaspleaseReeditBeforeSending"));
+    EXPECT_EQ(f.shownTexts.front(), U("\"节目1\" \"字幕1\" \"文本1\"") + f.PromptText("ContainOverlapAreaspleaseReeditBeforeSending"));
     EXPECT_FALSE(f.window->previewing());
 
     f.doc().EditArea(f.doc().area(f.doc().selectedNode()), [](CArea &a) { a.rect = {0, 0, 100, 64}; });
@@ -413,3 +417,68 @@ TEST(PropertyPane, ShowsThePanelOfTheSelectedKindAndRegisteredPanels)
 }
 
 } // namespace
+
+namespace {
+
+// The screen's size in dots at the window's zoom.
+QSize ScreenAtZoom(ShellFixture &f, int zoom)
+{
+    const CScreenInfo *screen = f.doc().screen(f.doc().CurrentScreen());
+    const int current = f.doc().zoom();
+    return QSize(screen->Width / current * zoom, screen->Height / current * zoom);
+}
+
+bool FitsThePane(ShellFixture &f, int zoom)
+{
+    const QSize pane = f.window->showView()->maximumViewportSize();
+    const QSize sign = ScreenAtZoom(f, zoom);
+    return sign.width() <= pane.width() && sign.height() <= pane.height();
+}
+
+} // namespace
+
+TEST(MainFrame, TheSignOpensAtTheLargestZoomThatFitsAndShowsTheFactor)
+{
+    ShellFixture f;
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    ASSERT_TRUE(f.WaitFor([&f] { return f.doc().zoom() > 1; }));
+    QWidget *focus = f.window->ledScreen();
+    focus->setFocus();
+    const int zoom = f.doc().zoom();
+    EXPECT_TRUE(FitsThePane(f, zoom));
+    EXPECT_TRUE(zoom == 6 || !FitsThePane(f, zoom + 1));
+    EXPECT_EQ(LedConfig().Zoom(), zoom);
+    EXPECT_EQ(f.window->controlBar()->zoomText(), QStringLiteral("%1×").arg(zoom));
+
+    // The keys: Ctrl+1 shows dot for pixel, Ctrl++ zooms in, Ctrl+0 fits again.
+    QTest::keyClick(focus, Qt::Key_1, Qt::ControlModifier);
+    EXPECT_EQ(f.doc().zoom(), 1);
+    EXPECT_EQ(f.window->controlBar()->zoomText(), QStringLiteral("1×"));
+    QTest::keyClick(focus, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(f.doc().zoom(), 2);
+    QTest::keyClick(focus, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(f.doc().zoom(), 1);
+    QTest::keyClick(focus, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(f.doc().zoom(), zoom);
+}
+
+TEST(MainFrame, F2RenamesTheSelectedNode)
+{
+    ShellFixture f;
+    f.window->show();
+    QApplication::setActiveWindow(f.window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.window.get()));
+    f.window->Trigger(MenuCommand::AddSubtitle);
+    const NodeId node = f.doc().selectedNode();
+    f.window->ledScreen()->setFocus();
+    QTest::keyClick(f.window->ledScreen(), Qt::Key_F2);
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(qobject_cast<QLineEdit *>(editor), nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Welcome"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The tree takes the typed name once the editor has closed.
+    EXPECT_TRUE(f.WaitFor([&] { return f.doc().label(node) == QStringLiteral("Welcome"); }));
+}

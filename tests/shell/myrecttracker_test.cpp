@@ -54,6 +54,23 @@ TEST(MyRectTracker, SideEdgesStepBy8DotsOnceTheDragAddsUpToAStep)
     EXPECT_EQ(tracker.stepAccumulator, 0);
 }
 
+TEST(MyRectTracker, AFastDragEndsWithinAStepOfThePointer)
+{
+    // Zoom 2: a step is 16 pixels; the mouse reports one event 320 pixels away.
+    struct Case { int handle; QPoint press; QPoint to; Rect expected; };
+    const Case cases[] = {
+        {CMyRectTracker::Right, {63, 16}, {383, 16}, {0, 0, 384, 32}},
+        {CMyRectTracker::Right, {63, 16}, {393, 16}, {0, 0, 384, 32}},   // 10 pixels short of a step
+        {CMyRectTracker::Inside, {30, 16}, {350, 16}, {320, 0, 384, 32}},
+    };
+    for (const Case &c : cases) {
+        CMyRectTracker tracker = TrackerAt(2, {0, 0, 64, 32});
+        tracker.BeginDrag(c.handle, KindSubtitle, Window, c.press);
+        EXPECT_TRUE(tracker.DragTo(c.to));
+        EXPECT_EQ(tracker.rect, c.expected) << c.handle << " to " << c.to.x();
+    }
+}
+
 TEST(MyRectTracker, AFivePixelDragLeavesTheAreaAlone)
 {
     CMyRectTracker tracker = TrackerAt(2, {32, 0, 96, 32});
@@ -103,9 +120,9 @@ TEST(MyRectTracker, MovingStaysInsideTheLimitAndKeepsTheSize)
     EXPECT_EQ(tracker.rect, (Rect{8, 4, 72, 36}));
     tracker.DragTo({20, 300});
     EXPECT_EQ(tracker.rect, (Rect{8, 164, 72, 196}));
-    // Horizontally in steps: a 30-pixel jump counts 30 and steps 8.
+    // Horizontally in steps: a 30-pixel jump takes the three whole steps up to the pointer.
     tracker.DragTo({50, 300});
-    EXPECT_EQ(tracker.rect, (Rect{16, 164, 80, 196}));
+    EXPECT_EQ(tracker.rect, (Rect{32, 164, 96, 196}));
 }
 
 TEST(MyRectTracker, NeverInvertsOrShrinksBelowTheMinimum)

@@ -111,7 +111,7 @@ TEST(CheckBeforeSend, ReportsTheFirstFailureInOrder)
     f.Area(program, "A2", {63, 0, 128, 16}, 1);
     const SendCheckFailure overlap = f.Check();
     EXPECT_EQ(overlap.promptKey, QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"));
-    EXPECT_EQ(overlap.namePrefix, QStringLiteral("\"P1\""));
+    EXPECT_EQ(overlap.namePrefix, QStringLiteral("\"P1\" \"A1\" \"A2\""));
 }
 
 TEST(CheckBeforeSend, AreasSharingAnEdgePassAndNoScreenFails)

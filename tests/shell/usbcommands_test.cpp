@@ -51,6 +51,7 @@ struct UsbCommandFixture : ShellFixture
 {
     QTemporaryDir disk;
     QStringList chooserTitles;
+    QStringList chooserStarts;
     QString chosenFolder;
     std::function<bool(CUSBSetDlg &)> fill;
     std::vector<UsbSettingsPage> openedPages;
@@ -69,8 +70,9 @@ struct UsbCommandFixture : ShellFixture
             i.Render();
         });
         window->SetBuildClock([] { return Now; });
-        window->SetFolderChooser([this](const QString &title) {
+        window->SetFolderChooser([this](const QString &title, const QString &startFolder) {
             chooserTitles << title;
+            chooserStarts << startFolder;
             return chosenFolder;
         });
         window->SetDialogRunner([this](QDialog &dialog) {
@@ -216,6 +218,30 @@ TEST(UsbCommands, RemembersTheFolderOnlyWhileItIsOnARemovableDrive)
     EXPECT_EQ(f.chooserTitles.size(), 2);
     ASSERT_EQ(f.openedPaths.size(), 3u);
     EXPECT_EQ(f.openedPaths.back(), f.conRomPath());
+}
+
+TEST(UsbCommands, TheBrowserOpensAtTheFolderChosenInAnEarlierSession)
+{
+    QString chosen;
+    {
+        UsbCommandFixture f;
+        f.fill = [](CUSBSetDlg &) { return false; };
+        f.window->Trigger(MenuCommand::DotFrequency);
+        ASSERT_EQ(f.chooserStarts, QStringList{QString()});
+        chosen = f.disk.path();
+        // The next session, over the same data directory.
+        f.window.reset();
+        f.window = std::make_unique<CMainFrame>();
+        f.window->messenger()->SetPresenter([](const QString &, const QString &, MessageStyle) { return MessageAnswer::Ok; });
+        f.window->SetRemovableDrives(std::make_unique<RemovableRoot>(QStringLiteral("/nonexistent-usb")));
+        f.window->SetFolderChooser([&f](const QString &, const QString &startFolder) {
+            f.chooserStarts << startFolder;
+            return QString();
+        });
+        f.window->StartUpLoad();
+        f.window->Trigger(MenuCommand::DotFrequency);
+        EXPECT_EQ(f.chooserStarts, (QStringList{QString(), chosen}));
+    }
 }
 
 TEST(UsbCommands, UnwritableImageIsReportedWithoutTheCompletedText)

@@ -363,7 +363,7 @@ TEST(WiFiWindow, ExportWritesLedRom)
     f.window->SetBuildClock([buildTime] { return buildTime; });
     TempDataDir phone;
     QString title;
-    f.window->SetFolderChooser([&](const QString &t) {
+    f.window->SetFolderChooser([&](const QString &t, const QString &) {
         title = t;
         return phone.path();
     });
