@@ -505,6 +505,7 @@ TEST(GprsWindow, ModemCommandsNeedTheSecondaryPassword)
     const int dialogsBefore = int(f.dialogs.size());
     gprs->ReadModuleSettings();   // no password asked again
     EXPECT_EQ(f.dialogs.size(), dialogsBefore);
+    ASSERT_TRUE(f.WaitFor([&] { return f.shownTexts.size() == 2; }));   // the second answer
     const QStringList log = f.relay.Stop();
     EXPECT_TRUE(log.contains(QStringLiteral("[relay] password verification refused")));
     EXPECT_TRUE(log.contains(QStringLiteral("[relay] password verification accepted")));
