@@ -62,6 +62,8 @@ CPasswordDlg::CPasswordDlg(int mode, Messenger *messenger, QWidget *parent)
     layout->addWidget(buttons);
     if (wifi)
         setMinimumWidth(sizeHint().width() + WiderPixels);
+    // The title bar shows the whole caption beside its buttons.
+    setMinimumWidth(qMax(minimumWidth(), fontMetrics().horizontalAdvance(caption) + TitleBarButtonsPixels));
     m_edit->setFocus();
 }
 

@@ -15,6 +15,8 @@ class CPasswordDlg : public QDialog
 public:
     enum Mode { ScreenParameters = 0, WiFiPassword = 2, WiFiName = 3 };
     static constexpr int WiderPixels = 60;
+    // Room the title bar takes beside the caption (icon, close and help buttons).
+    static constexpr int TitleBarButtonsPixels = 120;
 
     CPasswordDlg(int mode, Messenger *messenger, QWidget *parent = nullptr);
 
