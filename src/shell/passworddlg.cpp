@@ -69,6 +69,8 @@ CPasswordDlg::CPasswordDlg(int mode, Messenger *messenger, QWidget *parent, CGPR
     layout->addWidget(buttons);
     if (mode == WiFiPassword || mode == WiFiName)
         setMinimumWidth(sizeHint().width() + WiderPixels);
+    // The title bar shows the whole caption beside its buttons.
+    setMinimumWidth(qMax(minimumWidth(), fontMetrics().horizontalAdvance(caption) + TitleBarButtonsPixels));
     if (mode == GprsSecondary && m_session)
         m_session->SetTarget(this);
     m_edit->setFocus();

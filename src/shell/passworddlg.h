@@ -21,6 +21,8 @@ class CPasswordDlg : public QDialog, public GprsTarget
 public:
     enum Mode { ScreenParameters = 0, WiFiPassword = 2, WiFiName = 3, GprsSecondary = 4, GprsAdvanced = 5, FreeText = 6 };
     static constexpr int WiderPixels = 60;
+    // Room the title bar takes beside the caption (icon, close and help buttons).
+    static constexpr int TitleBarButtonsPixels = 120;
 
     // `session` is needed in mode 4 only; the dialog does not take ownership.
     CPasswordDlg(int mode, Messenger *messenger, QWidget *parent = nullptr, CGPRSSession *session = nullptr);
