@@ -14,7 +14,7 @@ packages=(build-essential cmake ninja-build pkg-config ccache iproute2
           qt6-image-formats-plugins libfreexl-dev
           libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
           qt6-translations-l10n fonts-wqy-zenhei xvfb xauth
-          dbus-daemon python3-dbusmock
+          dbus-daemon python3-dbusmock p7zip-full
           libqt6sql6-sqlite libqt6sql6-psql postgresql postgresql-common)
 
 install_missing() {

@@ -209,3 +209,13 @@ int RunControllerCommand(const QStringList &args)
     context.Prompt(CommandSuccessKey(prepared.kind));
     return 0;
 }
+
+ControllerCommandFrame PrepareControllerCommandFrame(const QString &kind, const QStringList &values)
+{
+    const PreparedCommand command = Prepare(kind, values);
+    ControllerCommandFrame prepared{command.command.frame, command.command.kind != CommandKind::Brightness,
+                                    CommandSuccessKey(command.command.kind), command.problem, command.refusalKey};
+    if (command.command.kind == CommandKind::TimeCalibration)
+        prepared.frame = MakeTimeFrame();
+    return prepared;
+}

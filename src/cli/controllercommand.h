@@ -21,3 +21,16 @@
 // Returns the exit code: 0 the command went through, 1 it failed, 2 bad arguments,
 // 3 the screen's mode needs the editor.
 int RunControllerCommand(const QStringList &args);
+
+// One controller command of `command` (KIND and its VALUES) as the frame itself, for
+// the GPRS relay, which carries frames as they are. `problem` holds the tool's words
+// for bad arguments, `refusalKey` a Prompt key for the refusals the system words.
+struct ControllerCommandFrame
+{
+    QByteArray frame;
+    bool awaitsAnswer = true;   // brightness frames get no answer from a controller
+    QString successKey;
+    QString problem;
+    QString refusalKey;
+};
+ControllerCommandFrame PrepareControllerCommandFrame(const QString &kind, const QStringList &values);

@@ -2,8 +2,10 @@
 #include "cli/commandline.h"
 #include "cli/controllercommand.h"
 #include "cli/effectcommand.h"
+#include "cli/gprscommand.h"
 #include "cli/imagecommand.h"
 #include "cli/imagelayoutcommand.h"
+#include "cli/searchcommand.h"
 #include "cli/sendcommand.h"
 #include "cli/usbcommand.h"
 #include "cli/wanservercommand.h"
@@ -35,6 +37,9 @@ const char *const Description =
     "  command          send one controller command: time, on, off, brightness,\n"
     "                   frequency, switch\n"
     "  usb              write the USB disk files LedRom and ConRom of a screen\n"
+    "  search           find the controllers on the LAN and set their addresses\n"
+    "  gprs             work with the devices of a GPRS relay account: list,\n"
+    "                   send, command\n"
     "  wan-server       run the WAN server without a window\n"
     "\n"
     "--data-dir may stand before or after the command.";
@@ -53,6 +58,8 @@ const Command Commands[] = {
     {"send", RunSendCommand},
     {"command", RunControllerCommand},
     {"usb", RunUsbCommand},
+    {"gprs", RunGprsCommand},
+    {"search", RunSearchCommand},
     {"wan-server", RunWanServerCommand},
 };
 

@@ -61,8 +61,8 @@ void PrintProgress(int position)
     std::fflush(stderr);
 }
 
-// The image of the chosen screen after the pre-send check; empty (after saying why)
-// when the check fails or the image cannot be built.
+} // namespace
+
 QByteArray CheckedImage(CliContext &context, const SendController &sender)
 {
     if (const SendCheckFailure check = sender.Check(context.screenNode()); check.failed()) {
@@ -83,7 +83,6 @@ QByteArray CheckedImage(CliContext &context, const SendController &sender)
     return image;
 }
 
-} // namespace
 
 int RunSendCommand(const QStringList &args)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
+
+class CliContext;
+class SendController;
 
 // `brivane-cli send PROJECT [--screen NAME] [--image FILE] [--build-time TIME]`: builds
 // the screen data image of the screen (the first one, or the one named NAME) of the
@@ -16,3 +20,7 @@
 // 0 only when the controller accepted the image (0x88), 1 the image could not be
 // built or sent, 2 bad arguments, 3 the screen's mode needs the editor.
 int RunSendCommand(const QStringList &args);
+
+// The image of the chosen screen of `context` after the pre-send check; empty (after
+// saying why) when the check fails or the image cannot be built.
+QByteArray CheckedImage(CliContext &context, const SendController &sender);

@@ -44,6 +44,7 @@ constexpr quint16 DefaultWanPort = 10002;
 constexpr quint16 DefaultGprsPort = 36999;
 constexpr quint16 DefaultLanPort = 8004;
 constexpr quint16 DefaultLanLocalPort = 10001;
+constexpr quint16 DefaultLanSearchPort = 8003;
 constexpr quint16 DefaultWiFiLinkPort = 25622;
 
 // A TCP or UDP port 1-65535; anything else is `fallback`.
@@ -229,6 +230,11 @@ quint16 LedConfig::LanPort() const
 quint16 LedConfig::LanLocalPort() const
 {
     return PortNumber(ReadInt("Lan", "LocalPort", DefaultLanLocalPort), DefaultLanLocalPort);
+}
+
+quint16 LedConfig::LanSearchPort() const
+{
+    return PortNumber(ReadInt("Lan", "SearchPort", DefaultLanSearchPort), DefaultLanSearchPort);
 }
 
 QString LedConfig::WiFiLinkAddress() const

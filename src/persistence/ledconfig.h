@@ -101,6 +101,9 @@ public:
     QString LanBroadcast() const;                 // "255.255.255.255"
     quint16 LanPort() const;                      // 8004
     quint16 LanLocalPort() const;                 // 10001
+    // The port controllers take search and address requests on (SearchPort of
+    // section Lan); the requests go to LanBroadcast from LanLocalPort.
+    quint16 LanSearchPort() const;                // 8003
     QString WiFiLinkAddress() const;              // "192.168.47.1"
     quint16 WiFiLinkPort() const;                 // 25622
 

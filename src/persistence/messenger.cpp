@@ -27,6 +27,13 @@ MessageAnswer Messenger::MessageText(const QString &text, MessageStyle style, co
     return m_presenter(text, Caption(captionKey), style);
 }
 
+MessageAnswer Messenger::MessageWithCaption(const QString &text, const QString &caption, MessageStyle style)
+{
+    if (text.isEmpty() || !m_presenter)
+        return MessageAnswer::NotShown;
+    return m_presenter(text, caption, style);
+}
+
 QString Messenger::Caption(const QString &captionKey) const
 {
     const QString caption = m_document.Text(PromptSection, captionKey);

@@ -39,6 +39,10 @@ public:
     MessageAnswer MessageText(const QString &text, MessageStyle style = InformationBox,
                               const QString &captionKey = QStringLiteral("Prompt"));
 
+    // A composed text under a caption of its own, for the few boxes whose caption is
+    // a fixed text of the system rather than a Prompt key ("控制卡信息").
+    MessageAnswer MessageWithCaption(const QString &text, const QString &caption, MessageStyle style = InformationBox);
+
     // The caption a message with `captionKey` would get.
     QString Caption(const QString &captionKey = QStringLiteral("Prompt")) const;
 

@@ -4,6 +4,7 @@
 #include "comm/channelsettings.h"
 #include "comm/failuretext.h"
 #include "comm/frames/commandframes.h"
+#include "comm/gprssession.h"
 #include "comm/sendcontroller.h"
 #include "comm/systemserialportlist.h"
 #include "comm/wifi/networkmanagerwifi.h"
@@ -25,8 +26,10 @@
 #include "shell/abrightdlg.h"
 #include "shell/areapanel.h"
 #include "shell/fileerrormessage.h"
+#include "shell/gprsdlg.h"
 #include "model/fitareastoborder.h"
 #include "shell/ledscreendlg.h"
+#include "shell/logindlg.h"
 #include "shell/messageboxpresenter.h"
 #include "shell/mybottomview.h"
 #include "shell/mycontrolview.h"
@@ -34,6 +37,7 @@
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
 #include "shell/programpanel.h"
+#include "shell/searchcontrollerdlg.h"
 #include "shell/setdotfdlg.h"
 #include "shell/sendprogressdialog.h"
 #include "shell/setscreenpdlg.h"
@@ -308,6 +312,10 @@ CMainFrame::~CMainFrame()
     m_document->history()->disconnect(this);
     delete m_sender;   // cancels an operation still running and waits for its worker
     m_sender = nullptr;
+    // The GPRS window uses the session: it goes first, then the session closes.
+    delete m_gprsWindow;
+    m_gprsWindow = nullptr;
+    m_gprsSession.reset();
     // The views hold the document by pointer: take them down first.
     delete m_outerSplitter;
     m_outerSplitter = nullptr;
@@ -415,8 +423,7 @@ void CMainFrame::BuildMenus()
     connect(action(MenuCommand::Preview), &QAction::triggered, this, &CMainFrame::TogglePreview);
     connect(action(MenuCommand::Send), &QAction::triggered, this, &CMainFrame::Send);
     connect(action(MenuCommand::ScreenParameters), &QAction::triggered, this, &CMainFrame::OpenScreenParameters);
-    connect(action(MenuCommand::ControllerIp), &QAction::triggered, this,
-            [this] { ShowLaterNotice(MenuCommand::ControllerIp); });
+    connect(action(MenuCommand::ControllerIp), &QAction::triggered, this, &CMainFrame::OpenControllerSearch);
     connect(action(MenuCommand::ServerIp), &QAction::triggered, this, &CMainFrame::OpenServerAddressDialog);
     for (int command : {MenuCommand::TimeCalibration, MenuCommand::Brightness, MenuCommand::PowerOn,
                         MenuCommand::PowerOff, MenuCommand::TimedSwitch, MenuCommand::DotFrequency})
@@ -1043,12 +1050,8 @@ void CMainFrame::Send()
     if (m_sender->isBusy())
         return;   // one transfer at a time: the port or socket is still in use
     const NodeId screenNode = m_document->CurrentScreen();
-    if (const SendCheckFailure failure = m_sender->Check(screenNode); failure.failed()) {
-        if (failure.problemNode != NoNode)
-            m_document->SelectNode(failure.problemNode);
-        m_messenger->MessageText(SendCheckFailureText(*m_messenger, failure));
+    if (!PassesSendCheck(screenNode))
         return;
-    }
     switch (ChannelOf(*m_document->screen(screenNode))) {
     case ChannelKind::Serial:
     case ChannelKind::Lan:
@@ -1065,12 +1068,61 @@ void CMainFrame::Send()
         OpenWiFiWindow(CWiFiDlg::SendImage);
         return;
     case ChannelKind::Gprs:
-        // GPRS sending comes with its window.
-        ShowLaterNotice(MenuCommand::Send);
+        OpenGprsWindow();
         return;
     case ChannelKind::None:
         return;
     }
+}
+
+bool CMainFrame::PassesSendCheck(NodeId screenNode)
+{
+    const SendCheckFailure failure = m_sender->Check(screenNode);
+    if (!failure.failed())
+        return true;
+    if (failure.problemNode != NoNode)
+        m_document->SelectNode(failure.problemNode);
+    m_messenger->MessageText(SendCheckFailureText(*m_messenger, failure));
+    return false;
+}
+
+void CMainFrame::OpenGprsWindow()
+{
+    if (m_gprsWindow) {
+        m_gprsWindow->ReloadScreens();
+        m_gprsWindow->show();
+        m_gprsWindow->raise();
+        return;
+    }
+    if (!m_gprsSession)
+        m_gprsSession = std::make_unique<CGPRSSession>();
+    {
+        CLoginDlg login(*m_gprsSession, m_messenger, this);
+        if (!login.ConnectSession())
+            return;
+        const int result = RunDialog(login);
+        if (result != QDialog::Accepted || login.loginResult() == 0)
+            return;
+    }
+    m_gprsWindow = new CGPRSDlg(*m_gprsSession, *m_document, m_messenger, this);
+    m_gprsWindow->SetSendCheck([this](NodeId screenNode) { return PassesSendCheck(screenNode); });
+    m_gprsWindow->SetImageBuilder([this](NodeId screenNode) { return BuildImageForSend(screenNode); });
+    if (m_dialogRunner)
+        m_gprsWindow->SetDialogRunner(m_dialogRunner);
+    connect(m_gprsWindow, &CGPRSDlg::exited, this, [this] {
+        m_gprsWindow->deleteLater();
+        m_gprsWindow = nullptr;
+    });
+    connect(m_gprsWindow, &CGPRSDlg::projectArchiveExtracted, this, &CMainFrame::ReloadGprsProject);
+    m_gprsWindow->show();
+    m_gprsWindow->Refresh();
+}
+
+void CMainFrame::ReloadGprsProject()
+{
+    if (m_projectPath == ProjectFile::WorkingCopyPath())
+        SaveToWorkingCopy();
+    LoadAfterClear(DataPath(QStringLiteral("Project/LEDProject.qzled")));
 }
 
 std::optional<QByteArray> CMainFrame::BuildImageForSend(NodeId screenNode)
@@ -1119,6 +1171,13 @@ void CMainFrame::OpenWiFiWindow(int mode)
     RunDialog(window);
 }
 
+void CMainFrame::OpenControllerSearch()
+{
+    CSearchControllerDlg window(m_messenger, ControllerSearchSettingsFor(LedConfig()), this);
+    window.SetDialogRunner(m_dialogRunner);
+    RunDialog(window);
+}
+
 bool CMainFrame::OpenScreenParameters()
 {
     CPasswordDlg password(CPasswordDlg::ScreenParameters, m_messenger, this);
@@ -1133,9 +1192,7 @@ bool CMainFrame::OpenScreenParameters()
     const ProjectDocument::Change change(*m_document);
     CSetScreenPDlg dialog(m_document, m_messenger, &ports, this);
     dialog.SetDialogRunner(m_dialogRunner);
-    // The address dialogs of WAN screens come with the network windows.
-    connect(&dialog, &CSetScreenPDlg::controllerAddressRequested, this,
-            [this] { ShowLaterNotice(MenuCommand::ControllerIp); });
+    connect(&dialog, &CSetScreenPDlg::controllerAddressRequested, this, &CMainFrame::OpenControllerSearch);
     connect(&dialog, &CSetScreenPDlg::serverAddressRequested, this, &CMainFrame::OpenServerAddressDialog);
     if ((m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec()) == QDialog::Accepted) {
         m_bottomView->Refresh();

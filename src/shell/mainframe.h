@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 
+class CGPRSDlg;
+class CGPRSSession;
 class CLedScreenDlg;
 class CMyBottomView;
 class CMyControlView;
@@ -199,6 +201,8 @@ public:
     WanServerHost *wanServer() const { return m_wanHost.get(); }
     void OpenServerAddressDialog();
     void OpenNetworkWindow();
+    // The controller search window, modally.
+    void OpenControllerSearch();
     // The controller commands (time calibration, brightness, power on, power off,
     // timed switch, dot frequency) of the current screen over its serial, LAN or
     // WiFi channel: the command dialog first where there is one (its choice is
@@ -215,6 +219,17 @@ public:
     // The screen parameter command: the password dialog first, then the check for the
     // configuration file, then the screen parameter dialog. True when the dialog opened.
     bool OpenScreenParameters();
+    // The pre-send check of a screen with the card's storage; false after selecting
+    // the node at fault and telling why.
+    bool PassesSendCheck(NodeId screenNode);
+    // Send on a GPRS screen: the GPRS window again when it exists (its screens read
+    // anew), else the login window and, after a login, a new GPRS window.
+    void OpenGprsWindow();
+    CGPRSDlg *gprsWindow() const { return m_gprsWindow; }
+    CGPRSSession *gprsSession() const { return m_gprsSession.get(); }
+    // A stored program was unpacked into the project folder: save the working copy
+    // when it is the open project, then load "Project/LEDProject.qzled".
+    void ReloadGprsProject();
 private:
 
     Messenger *m_messenger;
@@ -247,4 +262,6 @@ private:
     std::unique_ptr<StandardTexts> m_standardTexts;
     UrlOpener m_urlOpener;
     WiFiBackendFactory m_wifiBackendFactory;
+    std::unique_ptr<CGPRSSession> m_gprsSession;   // created on first use, kept to the end
+    CGPRSDlg *m_gprsWindow = nullptr;              // the modeless GPRS window, while it exists
 };

@@ -1,7 +1,9 @@
 #include "shell/passworddlg.h"
 
+#include "comm/frames/relaymessages.h"
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
+#include "shell/settingtext.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -15,54 +17,69 @@ namespace {
 constexpr int WiFiMinimumChars = 8;
 constexpr int WiFiMaximumChars = 19;
 
-QString DialogText(const Messenger *messenger, const char *section, const char *key, const char *fallbackUtf8)
-{
-    const QString text = messenger ? messenger->Text(QString::fromLatin1(section), QString::fromLatin1(key)) : QString();
-    return text.isEmpty() ? QString::fromUtf8(fallbackUtf8) : text;
-}
-
-QString DialogText(const Messenger *messenger, const char *key, const char *fallbackUtf8)
-{
-    return DialogText(messenger, "PasswordDlg", key, fallbackUtf8);
-}
-
 } // namespace
 
-CPasswordDlg::CPasswordDlg(int mode, Messenger *messenger, QWidget *parent)
-    : QDialog(parent), m_mode(mode), m_messenger(messenger)
+CPasswordDlg::CPasswordDlg(int mode, Messenger *messenger, QWidget *parent, CGPRSSession *session)
+    : QDialog(parent), m_mode(mode), m_messenger(messenger), m_session(session)
 {
-    QString caption = DialogText(messenger, "PasswordDialog", "请输入设置屏参密码");
-    QString label = DialogText(messenger, "PleaseEnterThePassword", "请输入密码：");
-    const bool wifi = mode == WiFiPassword || mode == WiFiName;
-    if (mode == WiFiPassword) {
-        caption = DialogText(messenger, "WiFiDlg", "ChangePassword", "修改密码");
-        label = DialogText(messenger, "WiFiDlg", "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
+    QString caption = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "PasswordDialog", "请输入设置屏参密码");
+    QString label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "PleaseEnterThePassword", "请输入密码：");
+    switch (mode) {
+    case WiFiPassword:
+        caption = LanguageTextOr(messenger, QStringLiteral("WiFiDlg"), "ChangePassword", "修改密码");
+        label = LanguageTextOr(messenger, QStringLiteral("WiFiDlg"), "PleaseEnterTheNewPasswordOnlySupportsDigitalEnglishLength1To19",
                            "请输入新密码（仅支持数字、英文，长度1-19）：");
-    } else if (mode == WiFiName) {
-        caption = DialogText(messenger, "WiFiDlg", "ChangeName", "修改名称");
-        label = DialogText(messenger, "WiFiDlg", "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19",
+        break;
+    case WiFiName:
+        caption = LanguageTextOr(messenger, QStringLiteral("WiFiDlg"), "ChangeName", "修改名称");
+        label = LanguageTextOr(messenger, QStringLiteral("WiFiDlg"), "PleaseEnterTheNewNameOnlySupportsDigitalEnglishLength1To19",
                            "请输入新名称（仅支持数字、英文，长度1-19）：");
+        break;
+    case GprsSecondary:
+        caption = QStringLiteral("密码对话框");
+        label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "SecondaryPassword", "请输入二级密码：");
+        break;
+    case GprsAdvanced:
+        label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "GPRSSetAdvPwd", "请输入高级密码：");
+        break;
+    case FreeText:
+        caption = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "InputBoxCap", "输入");
+        label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "FindDevice", "查找设备：");
+        break;
+    default:
+        break;
     }
     setWindowTitle(caption);
     m_label = new QLabel(label, this);
     m_edit = new QLineEdit(this);
-    m_edit->setEchoMode(wifi ? QLineEdit::Normal : QLineEdit::Password);
-    if (wifi) {
+    const bool inClear = mode == WiFiPassword || mode == WiFiName || mode == FreeText;
+    m_edit->setEchoMode(inClear ? QLineEdit::Normal : QLineEdit::Password);
+    if (mode == WiFiPassword || mode == WiFiName) {
         // Only digits and letters reach the box (backspace still works).
         m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Za-z]*")), m_edit));
     }
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(DialogText(messenger, "OK", "确定"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(DialogText(messenger, "Cancel", "取消"));
+    buttons->button(QDialogButtonBox::Ok)->setText(LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "OK", "确定"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "Cancel", "取消"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label);
     layout->addWidget(m_edit);
     layout->addWidget(buttons);
-    if (wifi)
+    if (mode == WiFiPassword || mode == WiFiName)
         setMinimumWidth(sizeHint().width() + WiderPixels);
+    // The title bar shows the whole caption beside its buttons.
+    setMinimumWidth(qMax(minimumWidth(), fontMetrics().horizontalAdvance(caption) + TitleBarButtonsPixels));
+    if (mode == GprsSecondary && m_session)
+        m_session->SetTarget(this);
     m_edit->setFocus();
+}
+
+CPasswordDlg::~CPasswordDlg()
+{
+    if (m_session)
+        m_session->ReleaseTarget(this);
 }
 
 void CPasswordDlg::Refuse(const QString &promptKey, bool clear)
@@ -77,6 +94,17 @@ void CPasswordDlg::accept()
 {
     QString typed = m_edit->text();
     switch (m_mode) {
+    case ScreenParameters:
+    case GprsAdvanced: {
+        if (typed.isEmpty())
+            return Refuse(QStringLiteral("pleaseEnterThePassword"));
+        const LedConfig config;
+        const bool accepted = m_mode == ScreenParameters ? config.AcceptsScreenParameterPassword(typed)
+                                                         : config.AcceptsGprsAdvancedPassword(typed);
+        if (!accepted)
+            return Refuse(QStringLiteral("PasswordErrorPleaseEnterPasswordAgain"), true);
+        break;
+    }
     case WiFiPassword:
         if (typed.isEmpty())
             return Refuse(QStringLiteral("pleaseEnterThePassword"));
@@ -93,13 +121,46 @@ void CPasswordDlg::accept()
         if (typed.size() > WiFiMaximumChars)
             return Refuse(QStringLiteral("TheLengthOfNameCannotExceed19"));
         break;
+    case GprsSecondary:
+        // The server answers; the dialog stays open until it does.
+        if (m_session)
+            m_session->VerifyPassword(typed);
+        m_text = typed;
+        return;
     default:
-        if (typed.isEmpty())
-            return Refuse(QStringLiteral("pleaseEnterThePassword"));
-        if (!LedConfig().AcceptsScreenParameterPassword(typed))
-            return Refuse(QStringLiteral("PasswordErrorPleaseEnterPasswordAgain"), true);
         break;
     }
     m_text = typed;
     QDialog::accept();
+}
+
+void CPasswordDlg::done(int result)
+{
+    if (m_session)
+        m_session->ReleaseTarget(this);
+    QDialog::done(result);
+}
+
+void CPasswordDlg::RelayMessageReceived(const RelayMessage &message)
+{
+    if (m_mode != GprsSecondary || message.code != RelayCode::VerifyPassword)
+        return;
+    m_result = ResultByte(message.payload);
+    if (m_result == 1) {
+        QDialog::accept();
+        return;
+    }
+    if (m_messenger)
+        m_messenger->Message(QStringLiteral("GPRSPWDVerifyFailed"));
+}
+
+void CPasswordDlg::RelayConnectionLost()
+{
+    if (m_session) {
+        m_session->ReleaseTarget(this);
+        m_session->Close();
+    }
+    if (m_messenger)
+        m_messenger->Message(QStringLiteral("ConnectionIsAbort"));
+    reject();
 }

@@ -4,6 +4,8 @@
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
 #include "shell/commmodename.h"
+#include "shell/settingtext.h"
+#include "screendata/screendatabuilder.h"
 #include "screendata/sendcheck.h"
 
 #include <QGridLayout>
@@ -68,6 +70,7 @@ ScreenInfoPanel::ScreenInfoPanel(ProjectDocument *document, Messenger *messenger
         connect(document, &ProjectDocument::screenChanged, this, refresh);
         connect(document, &ProjectDocument::nodeAdded, this, refresh);
         connect(document, &ProjectDocument::itemChanged, this, refresh);
+        connect(document, &ProjectDocument::areaChanged, this, refresh);
     }
     if (messenger)
         connect(messenger, &Messenger::languageChanged, this, [this] {
@@ -112,11 +115,22 @@ void ScreenInfoPanel::Refresh()
     m_commValue->setText(CommModeName(m_messenger, screen->CommMode));
     const QString colourKey = QStringLiteral("ScreenColor%1").arg(screen->Colors);
     const QString colourName = m_messenger ? m_messenger->Text(ScreenDlgSection, colourKey) : QString();
+    const qint64 estimate = EstimatedSize(*m_document, m_document->CurrentScreen());
     m_attributesValue->setText(AttributesText(screen->Width / zoom, screen->Height / zoom,
                                               colourName.isEmpty() ? BuiltInColourName(screen->Colors) : colourName,
-                                              EstimatedSize(*m_document, m_document->CurrentScreen()),
-                                              config.RomSizeText(screen->Controller)));
+                                              estimate, config.RomSizeText(screen->Controller)));
+    // The same estimate the check before sending uses warns while the operator edits.
+    const double romBytes = config.RomSizeMegabytes(screen->Controller) * 1024.0 * 1024.0;
+    const bool tooLarge = double(estimate) > romBytes || estimate > qint64(ScreenDataBuilder::MaxLengthField);
+    const QString warning = !tooLarge ? QString()
+                            : LanguageTextOr(m_messenger, QStringLiteral("Prompt"),
+                                             "TheProgramIsTooLargeToExceedTheInvalidStorageSpace",
+                                             "节目过大，超出控制卡存储空间！");
+    m_attributesValue->setToolTip(warning);
+    m_attributesValue->setStyleSheet(tooLarge ? QStringLiteral("color: rgb(200, 0, 0);") : QString());
 }
+
+QString ScreenInfoPanel::sizeWarning() const { return m_attributesValue->toolTip(); }
 
 QString ScreenInfoPanel::cardText() const { return m_cardValue->text(); }
 QString ScreenInfoPanel::commModeText() const { return m_commValue->text(); }

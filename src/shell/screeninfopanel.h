@@ -28,6 +28,9 @@ public:
     QString cardText() const;
     QString commModeText() const;
     QString attributesText() const;
+    // Why the screen's programs cannot be sent as they are (too large for the card's
+    // storage or for the format); empty when they fit.
+    QString sizeWarning() const;
 
     // The attributes line: "%d*%d" in LED dots, the colour name, the size estimate
     // as "%.2fKB" (at most 1 MiB) or "%.2fMBytes", "/", the card storage and "MBytes".

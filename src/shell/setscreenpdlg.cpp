@@ -27,6 +27,12 @@
 
 namespace {
 
+// A unit board's size as the operator reads sizes: width × height.
+QString BoardSizeText(int widthDots, int heightDots)
+{
+    return QStringLiteral("%1 × %2").arg(widthDots).arg(heightDots);
+}
+
 const QString DialogSection = QStringLiteral("SetScreenPDlg");
 const char *const SelfAdaptingCardName = "自适应卡类型";
 
@@ -514,7 +520,7 @@ void CSetScreenPDlg::FillScanModes()
         const LedConfig config;
         m_boardWidthDots = qMax(1, config.PerWidthDots(m_copy->ScanMode));
         m_boardHeightDots = qMax(1, config.PerHeightDots(m_copy->ScanMode));
-        m_boardSizeLabel->setText(QString::asprintf("%d*%d", m_boardHeightDots, m_boardWidthDots));
+        m_boardSizeLabel->setText(BoardSizeText(m_boardWidthDots, m_boardHeightDots));
     } else if (m_scanModeList->count() > 0) {
         SelectPosition(m_scanModeList, 0);
         ApplyScanMode(m_scanModeList->currentData().toInt());
@@ -585,7 +591,7 @@ void CSetScreenPDlg::ApplyScanMode(int scanMode)
     // A board of no size would make every count infinite.
     m_boardWidthDots = qMax(1, config.PerWidthDots(scanMode));
     m_boardHeightDots = qMax(1, config.PerHeightDots(scanMode));
-    m_boardSizeLabel->setText(QString::asprintf("%d*%d", m_boardHeightDots, m_boardWidthDots));
+    m_boardSizeLabel->setText(BoardSizeText(m_boardWidthDots, m_boardHeightDots));
     RefillBoardCounts();
     UpdateHint();
 }

@@ -2,6 +2,7 @@
 
 #include "model/nodekind.h"
 
+#include <QFontMetrics>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -396,12 +397,21 @@ QPixmap BuiltInSplash(const QString &caption, const QString &versionText)
             p.setBrush(lit ? QColor(255, 70 + (x * 4) % 80, 40) : QColor(60, 20, 20));
             p.drawEllipse(QRectF(24 + x * 10.9, 28 + y * 10.9, 7, 7));
         }
+    // The caption is shown whole: a long one is set smaller, down to 18 pixels,
+    // and only then shortened. Bold strokes reach a little beyond the advance.
+    constexpr int Margin = 16;
+    constexpr int TextWidth = 480 - 2 * Margin - 8;
     QFont title;
-    title.setPixelSize(44);
     title.setBold(true);
+    for (int size = 44; size >= 18; size -= 2) {
+        title.setPixelSize(size);
+        if (QFontMetrics(title).horizontalAdvance(caption) <= TextWidth)
+            break;
+    }
     p.setFont(title);
     p.setPen(Qt::white);
-    p.drawText(QRect(0, 90, 480, 70), Qt::AlignCenter, caption);
+    p.drawText(QRect(Margin, 90, 480 - 2 * Margin, 70), Qt::AlignCenter,
+               QFontMetrics(title).elidedText(caption, Qt::ElideRight, TextWidth));
     QFont small;
     small.setPixelSize(16);
     p.setFont(small);

@@ -1,22 +1,30 @@
 #include "shell/windowcatalog.h"
 
 #include "comm/channelsettings.h"
+#include "comm/gprssession.h"
 #include "comm/systemserialportlist.h"
 #include "model/controllersettings.h"
 #include "model/area.h"
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
+#include "model/screeninfo.h"
 #include "persistence/ledconfig.h"
 #include "screendata/usbexport.h"
 #include "shell/abrightdlg.h"
+#include "shell/adddevicedlg.h"
 #include "shell/addlightdlg.h"
+#include "shell/changepwd.h"
 #include "shell/areapanel.h"
+#include "shell/controlleripdlg.h"
 #include "shell/customwhdlg.h"
+#include "shell/gprsdlg.h"
 #include "shell/ledscreendlg.h"
+#include "shell/logindlg.h"
 #include "shell/mainframe.h"
 #include "shell/mybottomview.h"
 #include "shell/mytreeview.h"
 #include "shell/passworddlg.h"
+#include "shell/searchcontrollerdlg.h"
 #include "shell/sendprogressdialog.h"
 #include "shell/setdotfdlg.h"
 #include "shell/setscreenpdlg.h"
@@ -39,6 +47,20 @@
 #include <map>
 
 namespace {
+
+// What two controllers report to a search, for the search window and the address dialog.
+std::vector<ControllerReport> SampleControllers()
+{
+    ControllerReport lan;
+    lan.mac = {0x02, 0x42, 0x52, 0x56, 0x00, 0x01};
+    lan.settings = {0xC0A80164, 0xFFFFFF00, 0xC0A80101, 0, 0, QStringLiteral("门口")};
+    lan.hasName = true;
+    ControllerReport wan;
+    wan.mac = {0x02, 0x42, 0x52, 0x56, 0x00, 0x02};
+    wan.settings = {0xC0A80165, 0xFFFFFF00, 0xC0A80101, 0xCB007105, 10002, QStringLiteral("Lobby")};
+    wan.hasName = true;
+    return {lan, wan};
+}
 
 // Node kinds by the name of their panel and editor entries.
 const char *const KindNames[] = {"screen", "program", "subtitle", "text", "picture", "table",
@@ -89,6 +111,44 @@ WindowCatalog::Shown Dialog(std::unique_ptr<QWidget> dialog)
     shown.widget = dialog.get();
     shown.owned = std::move(dialog);
     return shown;
+}
+
+// A window over a session that never connects, which the window owns: the session
+// goes after the window's own destructor has let go of it.
+template <typename Window, typename... Arguments>
+std::unique_ptr<Window> WithUnconnectedSession(Arguments &&...arguments)
+{
+    auto *session = new CGPRSSession(GprsServer{QStringLiteral("127.0.0.1"), 0});
+    auto window = std::make_unique<Window>(*session, std::forward<Arguments>(arguments)...);
+    session->setParent(window.get());
+    return window;
+}
+
+// The GPRS window with the devices and reports a relay would give: two online
+// signs, one with its settings and a finished send, and one offline.
+WindowCatalog::Shown GprsWindow(CMainFrame &frame)
+{
+    // The first screen goes by GPRS, so that the devices have a screen to show.
+    ProjectDocument &document = *frame.document();
+    document.EditScreen(document.screenNodes().front(), [](CScreenInfo &screen) { screen.CommMode = CommGprs; });
+    auto window = WithUnconnectedSession<CGPRSDlg>(document, frame.messenger(), &frame);
+    const RelayDeviceRecord records[] = {
+        {"1001", "Gate", "4|64|16|3|1", {}, true},
+        {"1002", "Shop", {}, {}, true},
+        {"1003", "Hall", {}, {}, false},
+    };
+    QByteArray list;
+    for (const RelayDeviceRecord &record : records)
+        list += DeviceListRecord(record).value_or(QByteArray());
+    window->RelayMessageReceived({quint8(RelayCode::DeviceList), {}, {}, list});
+    const std::pair<const char *, int> reports[] = {{"1001", 27}, {"1002", 14}};
+    for (const auto &[number, quality] : reports) {
+        QByteArray report(15, '\0');
+        report[14] = char(quality);
+        window->RelayMessageReceived({quint8(RelayCode::SignalReport), number, {}, report});
+    }
+    window->RelayMessageReceived({quint8(RelayCode::ControllerCommand), "1001", {}, QByteArray(1, char(0x88))});
+    return Dialog(std::move(window));
 }
 
 // The content editor the area panel of `kind` opens, found among the top-level
@@ -211,6 +271,28 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             return Dialog(std::move(window));
         });
         add("heartbeat", [](CMainFrame &f) { return Dialog(std::make_unique<CHeartbeatDlg>(f.messenger(), 60, &f)); });
+        add("controller-search", [](CMainFrame &f) {
+            // Two controllers answered: one on the LAN, one dialling a WAN server. Any
+            // free local port, so that the window never competes for the configured one.
+            ControllerSearchSettings settings = ControllerSearchSettingsFor(LedConfig());
+            settings.localPort = 0;
+            auto window = std::make_unique<CSearchControllerDlg>(f.messenger(), settings, &f);
+            for (const ControllerReport &report : SampleControllers())
+                window->AddController(report);
+            return Dialog(std::move(window));
+        });
+        add("controller-address", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CControllerIPDlg>(f.messenger(), SampleControllers()[1].settings, &f));
+        });
+        add("gprs-login", [](CMainFrame &f) { return Dialog(WithUnconnectedSession<CLoginDlg>(f.messenger(), &f)); });
+        add("gprs", GprsWindow);
+        add("gprs-password", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::GprsSecondary, f.messenger(), &f));
+        });
+        add("gprs-add-device", [](CMainFrame &f) {
+            return Dialog(std::make_unique<CAddDeviceDlg>(CAddDeviceDlg::Use::Add, f.messenger(), QString(), QString(), &f));
+        });
+        add("gprs-change-password", [](CMainFrame &f) { return Dialog(std::make_unique<CChangePwd>(f.messenger(), &f)); });
         add("about", [](CMainFrame &f) { return Dialog(f.AboutBox()); });
         return table;
     }();
@@ -221,6 +303,8 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
 const char *const DialogOrder[] = {"password", "screen-parameters", "board-size", "usb-time", "usb-switch",
                                    "usb-brightness", "usb-frequency", "brightness", "brightness-entry",
                                    "timed-switch", "dot-frequency", "send-progress", "wifi", "wifi-password",
+                                   "controller-search", "controller-address", "gprs-login", "gprs",
+                                   "gprs-password", "gprs-add-device", "gprs-change-password",
                                    "server-address", "network", "heartbeat", "about"};
 
 } // namespace

@@ -1,8 +1,12 @@
 // brivane-sim: a virtual controller card for trying the channels without hardware.
 // It plays the controller side of the serial line (a pseudo-terminal), the LAN (UDP)
 // and the WiFi link (TCP), answers as a card does, logs every command in words and
-// keeps each screen data image it receives.
+// keeps each screen data image it receives. With --search it also answers the
+// controller search and takes new network settings; with --relay it plays the GPRS
+// relay server with its devices.
 
+#include "sim/relaythread.h"
+#include "sim/searchresponder.h"
 #include "sim/signpictures.h"
 #include "sim/virtualcontroller.h"
 #include "sim/wansimulation.h"
@@ -39,7 +43,8 @@ namespace {
 const char *const Description =
     "A virtual controller card. Each channel prints where it listens, then every\n"
     "command it receives is logged in words. Every screen data image is checked as a\n"
-    "card checks it and answered with 0x88 only when it is valid.";
+    "card checks it and answered with 0x88 only when it is valid. With --relay it also\n"
+    "plays the GPRS relay server with its devices.";
 
 volatile sig_atomic_t g_stop = 0;
 
@@ -50,8 +55,8 @@ void OnSignal(int)
 
 void Print(const QString &line)
 {
-    std::fputs(line.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
+    // One call per line: the search and relay threads print too.
+    std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
     std::fflush(stdout);
 }
 
@@ -311,7 +316,8 @@ int main(int argc, char **argv)
                                        QStringLiteral("[ADDR:]PORT"));
     const QCommandLineOption outOption(
         QStringLiteral("out"),
-        QStringLiteral("Keep each received image as DIR/image-N.bin and what the sign would show as "
+        QStringLiteral("Keep each received image as DIR/image-N.bin (relay uploads as DIR/upload-N-DEVICE.bin and "
+                       ".7z) and what the sign would show as "
                        "DIR/image-N-pP-aA-iI-pageK.png (program, area, item, page; -stripK for moving items, "
                        "-frameK for frame effects)."),
         QStringLiteral("DIR"));
@@ -323,7 +329,39 @@ int main(int argc, char **argv)
     const QCommandLineOption maxSecondsOption(
         QStringLiteral("max-seconds"), QStringLiteral("Stop after N seconds (default: run until SIGINT/SIGTERM)."),
         QStringLiteral("N"));
-    parser.addOptions({serialOption, udpOption, tcpOption, outOption, faultOption, slowOption, maxSecondsOption});
+    const QCommandLineOption searchOption(QStringLiteral("search"),
+                                          QStringLiteral("Answer the controller search on a UDP port (same rules; point "
+                                                         "Broadcast and SearchPort of [Lan] at it)."),
+                                          QStringLiteral("[ADDR:]PORT"));
+    const SearchOptions searchOptions;
+    const QCommandLineOption relayOption(
+        QStringLiteral("relay"),
+        QStringLiteral("Play the GPRS relay server on a TCP port (same rules; point IP and Port of [GPRS] at it)."),
+        QStringLiteral("[ADDR:]PORT"));
+    const QCommandLineOption relayAccountOption(
+        QStringLiteral("relay-account"), QStringLiteral("An account of the relay (repeatable; default demo:demo)."),
+        QStringLiteral("ACCOUNT:PASSWORD"));
+    const QCommandLineOption relayVerifyOption(QStringLiteral("relay-verify-password"),
+                                               QStringLiteral("The secondary password (default: the account's password)."),
+                                               QStringLiteral("P"));
+    const QCommandLineOption relayDeviceOption(
+        QStringLiteral("relay-device"),
+        QStringLiteral("A device of the relay (repeatable); SETTINGS as the editor stores them, "
+                       "\"card|width|height|scan|row\"."),
+        QStringLiteral("NUMBER[:NAME[:online|offline|busy[:SIGNAL[:SETTINGS]]]]"));
+    const QCommandLineOption relayPushOption(
+        QStringLiteral("relay-push"), QStringLiteral("Push a state change or a signal report after a login (repeatable)."),
+        QStringLiteral("AFTER_MS:NUMBER:online|offline|busy|signal=Q"));
+    const QCommandLineOption relayFaultOption(
+        QStringLiteral("relay-fault"),
+        QStringLiteral("split | merge | garbage | refuse-login | expired | drop-after-login | no-ack | refuse (repeatable)."),
+        QStringLiteral("KIND"));
+    const QCommandLineOption *const relayValueOptions[] = {&relayAccountOption, &relayVerifyOption, &relayDeviceOption,
+                                                           &relayPushOption, &relayFaultOption};
+    parser.addOptions({serialOption, udpOption, tcpOption, searchOption, relayOption, relayAccountOption,
+                       relayVerifyOption, relayDeviceOption, relayPushOption, relayFaultOption, outOption, faultOption,
+                       slowOption, maxSecondsOption});
+    searchOptions.AddTo(parser);
     AddWanSimulationOptions(parser);
 
     const auto fail = [&parser](const QString &message) {
@@ -345,12 +383,24 @@ int main(int argc, char **argv)
     const bool serial = parser.isSet(serialOption);
     std::optional<Endpoint> udp;
     std::optional<Endpoint> tcp;
-    for (const auto &[option, endpoint] : {std::pair{&udpOption, &udp}, std::pair{&tcpOption, &tcp}}) {
+    std::optional<Endpoint> search;
+    std::optional<Endpoint> relay;
+    for (const auto &[option, endpoint] : {std::pair{&udpOption, &udp}, std::pair{&tcpOption, &tcp},
+                                           std::pair{&searchOption, &search}, std::pair{&relayOption, &relay}}) {
         if (!parser.isSet(*option))
             continue;
         *endpoint = ParseEndpoint(parser.value(*option));
         if (!*endpoint)
             return fail(QStringLiteral("bad endpoint \"%1\"").arg(parser.value(*option)));
+    }
+    RelayOptions relayOptions;
+    for (const QCommandLineOption *option : relayValueOptions) {
+        for (const QString &value : parser.values(*option)) {
+            QString error;
+            ParseRelayOption(QStringLiteral("--") + option->names().first(), value, relayOptions, error);
+            if (!error.isEmpty())
+                return fail(error);
+        }
     }
     if (parser.isSet(outOption)) {
         simulator.outDir = parser.value(outOption);
@@ -378,8 +428,12 @@ int main(int argc, char **argv)
     }
     if (const auto wanExit = RunWanSimulation(parser, simulator.outDir, maxSeconds))
         return *wanExit;
-    if (!serial && !udp && !tcp)
-        return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp"));
+    QString searchError;
+    const auto searchIdentity = searchOptions.Identity(parser, searchError);
+    if (!searchIdentity)
+        return fail(searchError);
+    if (!serial && !udp && !tcp && !search && !relay)
+        return fail(QStringLiteral("choose at least one of --serial, --udp, --tcp, --search, --relay"));
 
     struct sigaction action{};
     action.sa_handler = OnSignal;
@@ -408,8 +462,34 @@ int main(int argc, char **argv)
         }
         Print(QStringLiteral("tcp: %1:%2").arg(tcp->address.toString()).arg(tcp->port));
     }
+    std::unique_ptr<SearchThread> searchThread;
+    if (search) {
+        auto responder = std::make_unique<SearchResponder>(searchIdentity->first, searchIdentity->second,
+                                                           [](const QString &line) { Print(QStringLiteral("[search] ") + line); });
+        searchThread = SearchThread::Start(search->address.toIPv4Address(), search->port, std::move(responder));
+        if (!searchThread) {
+            std::fprintf(stderr, "brivane-sim: cannot bind UDP %s\n", search->address.toString().toLocal8Bit().constData());
+            return 1;
+        }
+        Print(QStringLiteral("search: %1:%2").arg(search->address.toString()).arg(searchThread->port()));
+    }
+    std::unique_ptr<RelayThread> relayThread;
+    if (relay) {
+        if (relayOptions.accounts.isEmpty())
+            relayOptions.accounts.insert("demo", "demo");
+        relayOptions.outDir = simulator.outDir;
+        relayThread = RelayThread::Start(std::move(relayOptions), [](const QString &line) { Print(QStringLiteral("[relay] ") + line); },
+                                         relay->address, relay->port);
+        if (!relayThread) {
+            std::fprintf(stderr, "brivane-sim: cannot listen on TCP %s\n", relay->address.toString().toLocal8Bit().constData());
+            return 1;
+        }
+        Print(QStringLiteral("relay: %1:%2").arg(relay->address.toString()).arg(relayThread->port()));
+    }
     Print(QStringLiteral("ready"));
     simulator.Run(maxSeconds);
+    searchThread.reset();
+    relayThread.reset();
     Print(QStringLiteral("stopped"));
     for (auto &channel : simulator.channels) {
         for (int fd : {channel->client, channel->heldSlave, channel->fd}) {

@@ -1,6 +1,7 @@
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
 
+#include "model/layoutediting.h"
 #include "persistence/menulayout.h"
 #include "shell/ledscreendlg.h"
 #include "shell/mybottomview.h"
@@ -162,6 +163,38 @@ TEST(ScreenInfoPanel, ShowsTheCurrentScreenInLedDots)
     EXPECT_EQ(panel->attributesText(), QString::fromUtf8("320*64 双色 0.00KB/2.8MBytes"));
     EXPECT_EQ(panel->commModeText(), f.messenger().Text(QStringList{QStringLiteral("SetScreenPDlg"), QStringLiteral("CommunicationMode")}, QStringLiteral("Comm0")));
     EXPECT_TRUE(panel->cardText().isEmpty()) << "the self-adapting card has no name here";
+    EXPECT_TRUE(panel->sizeWarning().isEmpty());
+}
+
+TEST(ScreenInfoPanel, WarnsWhileEditingWhenTheProgramsOutgrowTheCard)
+{
+    ShellFixture f;
+    auto *panel = qobject_cast<ScreenInfoPanel *>(f.window->propertyPane()->currentWidget());
+    ASSERT_NE(panel, nullptr);
+    f.doc().EditScreen(f.doc().CurrentScreen(), [](CScreenInfo &s) {
+        s.Width = 1024;
+        s.Height = 256;
+    });
+    const NodeId areaNode = f.doc().AddArea(KindSubtitle, {0, 0, 1024, 256}).value;
+    LayoutEditing::ApplyAreaRect(f.doc(), areaNode, {0, 0, 1024, 256}, false);
+    const CInfo *item = f.doc().AddItem(f.doc().area(areaNode)).value;
+    ASSERT_NE(item, nullptr);
+    const auto show = [&f, item](int effect) {
+        f.doc().EditItem(item, [effect](CInfo &i) {
+            i.text = QStringLiteral("Brivane");
+            i.effect = quint8(effect);
+            i.Render();
+        });
+    };
+    f.doc().SelectNode(f.doc().CurrentScreen());
+    show(1);
+    EXPECT_TRUE(panel->sizeWarning().isEmpty()) << panel->attributesText().toStdString();
+    // A frame effect keeps every frame of a 1024 x 256 picture: far beyond 2.8 MB.
+    show(25);
+    EXPECT_EQ(panel->sizeWarning(), f.PromptText("TheProgramIsTooLargeToExceedTheInvalidStorageSpace"))
+        << panel->attributesText().toStdString();
+    show(1);
+    EXPECT_TRUE(panel->sizeWarning().isEmpty());
 }
 
 } // namespace

@@ -39,6 +39,10 @@ TEST(PasswordDialog, ScreenParameterModeIsMaskedAndLocalized)
     EXPECT_EQ(dialog.edit()->echoMode(), QLineEdit::Password);
     EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("请输入设置屏参密码"));
     EXPECT_EQ(dialog.label()->text(), QString::fromUtf8("请输入密码："));
+    // Wide enough that the title bar shows the whole caption.
+    dialog.show();
+    EXPECT_GE(dialog.width(), dialog.fontMetrics().horizontalAdvance(dialog.windowTitle())
+                                  + CPasswordDlg::TitleBarButtonsPixels);
 }
 
 TEST(PasswordDialog, ScreenParameterCodes)

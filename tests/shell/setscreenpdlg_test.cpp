@@ -235,7 +235,7 @@ TEST(ScreenParameterDialog, CardChangeRefillsModesAndScanModes)
     EXPECT_EQ(Values(dialog->scanModeList()), (QList<int>{2}));
     EXPECT_EQ(copy->ScanMode, 2);
     EXPECT_EQ(copy->Colors, 1);
-    EXPECT_EQ(dialog->boardSizeLabel()->text(), QStringLiteral("32*64"));
+    EXPECT_EQ(dialog->boardSizeLabel()->text(), QString::fromUtf8("64 × 32"));
     // Not the self-adapting card: no hint.
     EXPECT_TRUE(dialog->hintField()->text().isEmpty());
 
@@ -274,7 +274,7 @@ TEST(ScreenParameterDialog, ScanModeChangeReadsTheScanSection)
         const char *boardSize;
     };
     // Scan mode 3 names no polarities: the screen keeps those of scan mode 2.
-    for (const Case &c : {Case{2, 0, 1, 1, "32*64"}, Case{3, 0, 1, 2, "8*16"}, Case{1, 1, 0, 0, "16*32"}}) {
+    for (const Case &c : {Case{2, 0, 1, 1, "64 × 32"}, Case{3, 0, 1, 2, "16 × 8"}, Case{1, 1, 0, 0, "32 × 16"}}) {
         SCOPED_TRACE(c.scanMode);
         DialogFixture f;
         f.doc().SelectNode(f.AddScreen(QStringLiteral("A"), 128, 32, 0, 1));
@@ -289,7 +289,7 @@ TEST(ScreenParameterDialog, ScanModeChangeReadsTheScanSection)
         EXPECT_EQ(copy->Colors, c.colors);
         EXPECT_EQ(dialog->oeList()->currentIndex(), c.oe);
         EXPECT_EQ(dialog->dataPolarityList()->currentIndex(), c.data);
-        EXPECT_EQ(dialog->boardSizeLabel()->text(), QString::fromLatin1(c.boardSize));
+        EXPECT_EQ(dialog->boardSizeLabel()->text(), QString::fromUtf8(c.boardSize));
     }
 }
 
@@ -488,7 +488,7 @@ TEST(ScreenParameterDialog, BoardSizeButtonWritesTheBoardAndReappliesTheScanMode
     dialog->boardSizeButton()->click();
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(LedConfig().PerWidthDots(1), 16);
-    EXPECT_EQ(dialog->boardSizeLabel()->text(), QStringLiteral("8*16"));
+    EXPECT_EQ(dialog->boardSizeLabel()->text(), QString::fromUtf8("16 × 8"));
     EXPECT_EQ(dialog->acrossList()->count(), 512 / 16);
     EXPECT_EQ(dialog->downList()->count(), 64 / 8);
     EXPECT_EQ(dialog->acrossList()->currentText(), QStringLiteral("8"));   // 128 dots of 16

@@ -183,7 +183,13 @@ TEST(SimulatorCommandLine, WrongOptionsAreNamedAndHelpIsThere)
         {{QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("--max-seconds"), QStringLiteral("ten")}, 2,
          "--max-seconds takes a number, not \"ten\"", false},
         {{QStringLiteral("--udp"), QStringLiteral("0"), QStringLiteral("stray")}, 2, "unexpected argument \"stray\"", false},
-        {{}, 2, "choose at least one of --serial, --udp, --tcp", false},
+        {{}, 2, "choose at least one of --serial, --udp, --tcp, --search, --relay", false},
+        {{QStringLiteral("--relay"), QStringLiteral("0"), QStringLiteral("--relay-device"), QStringLiteral("7:Gate:asleep")},
+         2, "bad device \"7:Gate:asleep\"", false},
+        {{QStringLiteral("--relay"), QStringLiteral("0"), QStringLiteral("--relay-fault"), QStringLiteral("flood")}, 2,
+         "unknown relay fault \"flood\"", false},
+        {{QStringLiteral("--relay"), QStringLiteral("0"), QStringLiteral("--relay-account"), QStringLiteral("nopassword")},
+         2, "bad account \"nopassword\" (ACCOUNT:PASSWORD)", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -5,9 +5,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-quint16 FreeUdpPort()
+namespace {
+
+quint16 FreePort(int socketType)
 {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    const int fd = ::socket(AF_INET, socketType, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -19,4 +21,16 @@ quint16 FreeUdpPort()
     if (fd >= 0)
         ::close(fd);
     return port;
+}
+
+} // namespace
+
+quint16 FreeUdpPort()
+{
+    return FreePort(SOCK_DGRAM);
+}
+
+quint16 FreeTcpPort()
+{
+    return FreePort(SOCK_STREAM);
 }

@@ -60,7 +60,8 @@ QByteArray WithLoopbackPeers(const QByteArray &text)
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     for (const auto &[section, key] : {std::pair<QByteArray, QByteArray>{"Lan", "Broadcast"},
-                                       std::pair<QByteArray, QByteArray>{"WiFiLink", "Address"}}) {
+                                       std::pair<QByteArray, QByteArray>{"WiFiLink", "Address"},
+                                       std::pair<QByteArray, QByteArray>{"GPRS", "IP"}}) {
         const QByteArray setting = key + "=127.0.0.1";
         const qsizetype header = FindSection(lines, section);
         if (header < 0) {

@@ -15,8 +15,9 @@ public:
     void WriteFile(const QString &name, const QByteArray &text) const;
     QByteArray ReadFile(const QString &name) const;
     // Writes `text` as LedConfig.ini with the peers the channels send to, Broadcast
-    // of [Lan] and Address of [WiFiLink], on 127.0.0.1 where `text` does not set
-    // them: a test never reaches the shipped broadcast address or access point.
+    // of [Lan], Address of [WiFiLink] and IP of [GPRS], on 127.0.0.1 where `text`
+    // does not set them: a test never reaches the shipped broadcast address, access
+    // point or relay server.
     void WriteConfig(const QByteArray &text) const;
 
 private:

@@ -86,3 +86,19 @@ std::optional<QByteArray> ParseRemotePacket(const QByteArray &bytes)
         return std::nullopt;
     return bytes.mid(located->first, located->second);
 }
+
+std::optional<RemotePacketParts> SplitRemotePacket(const QByteArray &packet)
+{
+    const auto *data = reinterpret_cast<const quint8 *>(packet.constData());
+    const auto located = LocatePayload(data, packet.size());
+    if (!located)
+        return std::nullopt;
+    const qsizetype text1Size = data[11];
+    const qsizetype text2Size = data[12];
+    RemotePacketParts parts;
+    parts.code = data[10];
+    parts.text1 = packet.mid(13, text1Size);
+    parts.text2 = packet.mid(13 + text1Size, text2Size);
+    parts.payload = packet.mid(located->first, located->second);
+    return parts;
+}

@@ -50,3 +50,16 @@ std::optional<QByteArray> ParseRemotePacket(const QByteArray &bytes);
 
 // The packet code of a packet that ParseRemotePacket accepted.
 inline quint8 RemotePacketCodeOf(const QByteArray &packet) { return packet.size() > 10 ? quint8(packet[10]) : 0; }
+
+// The parts of a packet that ParseRemotePacket accepts.
+struct RemotePacketParts
+{
+    quint8 code = 0;
+    QByteArray text1;
+    QByteArray text2;
+    QByteArray payload;
+};
+
+// The code, both texts and the payload of `packet`; nothing when ParseRemotePacket
+// refuses it.
+std::optional<RemotePacketParts> SplitRemotePacket(const QByteArray &packet);

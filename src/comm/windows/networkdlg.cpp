@@ -7,18 +7,16 @@
 #include "persistence/menulayout.h"
 #include "persistence/messenger.h"
 #include "persistence/safefile.h"
+#include "shell/adddevicedlg.h"
 #include "shell/mainframe.h"
 #include "shell/settingtext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -50,29 +48,6 @@ const CommandEntry Commands[] = {
     {MenuCommand::TimedSwitch, WanJobKind::TimedSwitch},
     {MenuCommand::DotFrequency, WanJobKind::DotFrequency},
 };
-
-// The rename dialog of a device that is not reached through the relay: the number
-// (its SN) read only, the name to change. An empty name gives the number.
-std::optional<QString> AskName(QWidget *parent, Messenger *messenger, const QString &sn, const QString &oldName)
-{
-    QDialog dialog(parent);
-    const QString section = u"AddDeviceDlg"_s;
-    dialog.setWindowTitle(LanguageTextOr(messenger, section, "CaptionChange", " 添加设备"));
-    auto *number = new QLineEdit(sn, &dialog);
-    number->setReadOnly(true);
-    auto *name = new QLineEdit(oldName, &dialog);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    auto *layout = new QFormLayout(&dialog);
-    layout->addRow(LanguageTextOr(messenger, section, "OldName", "编号"), number);
-    layout->addRow(LanguageTextOr(messenger, section, "NewName", "名称"), name);
-    layout->addRow(buttons);
-    name->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return name->text().isEmpty() ? sn : name->text();
-}
 
 } // namespace
 
@@ -383,8 +358,15 @@ void CNetworkDlg::RenameDevice()
     const auto device = m_server->FindDevice(sn);
     if (!device)
         return;
-    const auto name = m_nameAsker ? m_nameAsker(sn, device->name)
-                                  : AskName(this, m_frame->messenger(), sn, device->name);
+    std::optional<QString> name;
+    if (m_nameAsker) {
+        name = m_nameAsker(sn, device->name);
+    } else {
+        // The device dialog's rename, locally: the SN read only, the name to change.
+        CAddDeviceDlg dialog(CAddDeviceDlg::Use::Rename, m_frame->messenger(), sn, device->name, this);
+        if (m_frame->RunDialog(dialog) == QDialog::Accepted)
+            name = dialog.name();
+    }
     if (!name)
         return;
     if (name->size() >= 256) {
