@@ -334,21 +334,31 @@ WanServer::StartError WanServer::Start(const QString &address, quint16 port)
         m_thread = std::thread([this] { Loop(); });
     } catch (const std::system_error &) {
         m_running = false;
-        if (m_writer.joinable()) {
-            {
-                std::lock_guard lock(m_writeLock);
-                m_writerStop = true;
-            }
-            m_writeWake.notify_all();
-            m_writer.join();
-        }
-        ::close(m_listenFd);
-        ::close(m_epollFd);
-        ::close(m_wakeFd);
-        m_listenFd = m_epollFd = m_wakeFd = -1;
+        StopWriter();
+        CloseDescriptors();
         return StartError::Thread;
     }
     return StartError::None;
+}
+
+void WanServer::StopWriter()
+{
+    if (!m_writer.joinable())
+        return;
+    {
+        std::lock_guard lock(m_writeLock);
+        m_writerStop = true;
+    }
+    m_writeWake.notify_all();
+    m_writer.join();
+}
+
+void WanServer::CloseDescriptors()
+{
+    ::close(m_listenFd);
+    ::close(m_epollFd);
+    ::close(m_wakeFd);
+    m_listenFd = m_epollFd = m_wakeFd = -1;
 }
 
 void WanServer::Stop()
@@ -376,18 +386,8 @@ void WanServer::Stop()
         m_workersDone.wait(lock, [this] { return m_workers == 0; });
     }
     // What the devices changed reaches the register before the server stops.
-    if (m_writer.joinable()) {
-        {
-            std::lock_guard lock(m_writeLock);
-            m_writerStop = true;
-        }
-        m_writeWake.notify_all();
-        m_writer.join();
-    }
-    ::close(m_listenFd);
-    ::close(m_epollFd);
-    ::close(m_wakeFd);
-    m_listenFd = m_epollFd = m_wakeFd = -1;
+    StopWriter();
+    CloseDescriptors();
     if (m_register)
         m_register->ReleaseThreadConnection();
 }

@@ -155,6 +155,10 @@ private:
     // device holds when it writes.
     void Persist(const QString &sn, WanRegisterChange::Kind kind = WanRegisterChange::Kind::Update);
     void WriteRegister();
+    // Lets the register writer finish what is queued and joins it.
+    void StopWriter();
+    // Closes the listening socket, the epoll set and the wake-up descriptor.
+    void CloseDescriptors();
     std::shared_ptr<Record> FindLocked(const QString &sn) const;
     static WanDeviceRow RowOf(const Record &device);
     static WanDeviceInfo InfoOf(const Record &device);
