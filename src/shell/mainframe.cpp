@@ -788,13 +788,6 @@ void CMainFrame::UpdateLanguageCommands()
     }
 }
 
-void CMainFrame::ShowLaterNotice(int commandId)
-{
-    QAction *a = action(commandId);
-    const QString text = a ? a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) : QString();
-    m_statusPanes[1]->setText(text + QStringLiteral(": …"));
-}
-
 // --- File commands -------------------------------------------------------------
 
 void CMainFrame::NewProject()
@@ -1214,17 +1207,14 @@ void CMainFrame::RunControllerCommand(int commandId)
             RunUsbCommand(*command);
         return;
     }
-    // GPRS screens have these commands in their own window; unknown channels have none.
-    if (channel == ChannelKind::Gprs || channel == ChannelKind::None || m_sender->isBusy())
-        return;
-    if (channel == ChannelKind::WiFi) {
+    if (channel == ChannelKind::WiFi && !m_sender->isBusy()) {
         OpenWiFiWindow(WiFiModeOf(commandId));
         return;
     }
-    if (channel != ChannelKind::Serial && channel != ChannelKind::Lan) {
-        ShowLaterNotice(commandId);   // WAN comes with its window
+    // GPRS and WAN screens have these commands in their own windows; unknown
+    // channels have none.
+    if ((channel != ChannelKind::Serial && channel != ChannelKind::Lan) || m_sender->isBusy())
         return;
-    }
     const std::optional<ControllerCommand> command = CommandFor(commandId, screenNode);
     if (!command)
         return;

@@ -167,7 +167,6 @@ private:
     // The end of a transfer: the result in status pane 3 and in a message, with the
     // reason and where it was tried when it failed (nothing more when cancelled).
     void ShowSendResult(const ChannelOutcome &outcome);
-    void ShowLaterNotice(int commandId);
     bool SaveToWorkingCopy();
     // The save on exit; after a failure asks whether to retry, save elsewhere or quit
     // without saving. False: the operator chose to stay.
