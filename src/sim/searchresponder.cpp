@@ -65,9 +65,9 @@ std::optional<std::pair<MacAddress, ControllerAddressing>> SearchOptions::Identi
 {
     MacAddress identityMac{0x02, 0x42, 0x52, 0x56, 0x00, 0x01};
     ControllerAddressing settings;
-    settings.ipAddress = 0xC0A80164;    // 192.168.1.100
-    settings.subnetMask = 0xFFFFFF00;
-    settings.gateway = 0xC0A80101;
+    settings.ipAddress = 0x7F000164;    // 127.0.1.100
+    settings.subnetMask = 0xFF000000;
+    settings.gateway = 0x7F000101;
     settings.name = QStringLiteral("LED");
     if (parser.isSet(mac)) {
         const std::optional<MacAddress> parsed = ParseMacText(parser.value(mac));

@@ -43,9 +43,9 @@ private:
 struct SearchOptions
 {
     QCommandLineOption mac{QStringLiteral("search-mac"), QStringLiteral("MAC address the search reports (default 02-42-52-56-00-01)."), QStringLiteral("MAC")};
-    QCommandLineOption ip{QStringLiteral("search-ip"), QStringLiteral("IP address the search reports (default 192.168.1.100)."), QStringLiteral("ADDR")};
-    QCommandLineOption mask{QStringLiteral("search-mask"), QStringLiteral("Subnet mask (default 255.255.255.0)."), QStringLiteral("ADDR")};
-    QCommandLineOption gateway{QStringLiteral("search-gateway"), QStringLiteral("Gateway (default 192.168.1.1)."), QStringLiteral("ADDR")};
+    QCommandLineOption ip{QStringLiteral("search-ip"), QStringLiteral("IP address the search reports (default 127.0.1.100)."), QStringLiteral("ADDR")};
+    QCommandLineOption mask{QStringLiteral("search-mask"), QStringLiteral("Subnet mask (default 255.0.0.0)."), QStringLiteral("ADDR")};
+    QCommandLineOption gateway{QStringLiteral("search-gateway"), QStringLiteral("Gateway (default 127.0.1.1)."), QStringLiteral("ADDR")};
     QCommandLineOption server{QStringLiteral("search-server"), QStringLiteral("WAN server ADDR:PORT the controller dials (default none: LAN mode)."), QStringLiteral("ADDR:PORT")};
     QCommandLineOption name{QStringLiteral("search-name"), QStringLiteral("Name of the controller (default \"LED\")."), QStringLiteral("NAME")};
 

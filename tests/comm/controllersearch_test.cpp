@@ -43,8 +43,8 @@ protected:
     ControllerSearchSettings m_settings;
 };
 
-// MAC 02-00-00-00-00-07, 192.168.1.7/24 via 192.168.1.1, LAN mode, name "A".
-const char *const Reply = "02 00 00 00 00 07 C0 A8 01 07 FF FF FF 00 C0 A8 01 01 "
+// MAC 02-00-00-00-00-07, 127.0.1.7/8 via 127.0.1.1, LAN mode, name "A".
+const char *const Reply = "02 00 00 00 00 07 7F 00 01 07 FF 00 00 00 7F 00 01 01 "
                           "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
                           "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
                           "00 00 00 00 00 00 01 41";
@@ -56,7 +56,7 @@ TEST(ControllerSearchSettings, DefaultsAndConfiguredPorts)
     TempDataDir dir;
     SetDataDirectory(dir.path());
     ControllerSearchSettings settings = ControllerSearchSettingsFor(LedConfig());
-    EXPECT_EQ(settings.target, QHostAddress(QStringLiteral("255.255.255.255")));
+    EXPECT_EQ(settings.target, QHostAddress(LedConfig().LanBroadcast()));
     EXPECT_EQ(settings.port, 8003);
     EXPECT_EQ(settings.localPort, 10001);
 
@@ -91,7 +91,7 @@ TEST_F(ControllerSearchTest, SearchGoesFromTheLocalPortAndRepliesAreReported)
     ASSERT_EQ(found.size(), 1);
     const ControllerReport report = found.at(0).at(0).value<ControllerReport>();
     EXPECT_EQ(MacText(report.mac), QStringLiteral("02-00-00-00-00-07"));
-    EXPECT_EQ(AddressText(report.settings.ipAddress), QStringLiteral("192.168.1.7"));
+    EXPECT_EQ(AddressText(report.settings.ipAddress), QStringLiteral("127.0.1.7"));
     EXPECT_EQ(report.settings.name, QStringLiteral("A"));
 }
 
@@ -100,12 +100,12 @@ TEST_F(ControllerSearchTest, ModifyRequestGoesToTheControllersPort)
     ControllerSearch search(m_settings);
     ASSERT_EQ(search.Open(), CommError::None);
     ControllerAddressing settings;
-    settings.ipAddress = 0xC0A8011E;
-    settings.subnetMask = 0xFFFFFF00;
-    settings.gateway = 0xC0A80101;
+    settings.ipAddress = 0x7F00011E;
+    settings.subnetMask = 0xFF000000;
+    settings.gateway = 0x7F000101;
     ASSERT_EQ(search.Modify({0x02, 0, 0, 0, 0, 0x07}, settings), CommError::None);
     EXPECT_EQ(ToHex(Received().data()),
-              "AA 55 AA 55 00 00 7F 01 02 00 00 00 00 07 C0 A8 01 1E FF FF FF 00 C0 A8 01 01 "
+              "AA 55 AA 55 00 00 7F 01 02 00 00 00 00 07 7F 00 01 1E FF 00 00 00 7F 00 01 01 "
               "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
               "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
               "00 00 00 00 00 00 00");

@@ -18,11 +18,11 @@ std::string Repeated(const char *pair, int count)
     return text;
 }
 
-// A reply up to the server port: MAC 00-1A-2B-3C-4D-5E, 192.168.1.20, 255.255.255.0,
-// gateway 192.168.1.1, 38 unused bytes the controller fills with 0x11, server
-// 10.0.0.5 port 10002 (27 12). 62 bytes.
-const std::string ReplyHead = "00 1A 2B 3C 4D 5E C0 A8 01 14 FF FF FF 00 C0 A8 01 01 " + Repeated("11", 38)
-                              + " 0A 00 00 05 27 12";
+// A reply up to the server port: MAC 00-1A-2B-3C-4D-5E, 127.0.1.20, 255.0.0.0,
+// gateway 127.0.1.1, 38 unused bytes the controller fills with 0x11, server
+// 127.0.2.5 port 10002 (27 12). 62 bytes.
+const std::string ReplyHead = "00 1A 2B 3C 4D 5E 7F 00 01 14 FF 00 00 00 7F 00 01 01 " + Repeated("11", 38)
+                              + " 7F 00 02 05 27 12";
 
 constexpr quint32 Ip(int a, int b, int c, int d)
 {
@@ -42,10 +42,10 @@ TEST(ControllerSearchPackets, ReplyFieldsInTheirPlaces)
     const std::optional<ControllerReport> report = ParseSearchReply(FromHex(ReplyHead + " 04 C3 C5 BF DA"));
     ASSERT_TRUE(report);
     EXPECT_EQ(MacText(report->mac), QStringLiteral("00-1A-2B-3C-4D-5E"));
-    EXPECT_EQ(report->settings.ipAddress, Ip(192, 168, 1, 20));
-    EXPECT_EQ(report->settings.subnetMask, Ip(255, 255, 255, 0));
-    EXPECT_EQ(report->settings.gateway, Ip(192, 168, 1, 1));
-    EXPECT_EQ(report->settings.serverAddress, Ip(10, 0, 0, 5));
+    EXPECT_EQ(report->settings.ipAddress, Ip(127, 0, 1, 20));
+    EXPECT_EQ(report->settings.subnetMask, Ip(255, 0, 0, 0));
+    EXPECT_EQ(report->settings.gateway, Ip(127, 0, 1, 1));
+    EXPECT_EQ(report->settings.serverAddress, Ip(127, 0, 2, 5));
     EXPECT_EQ(report->settings.serverPort, 10002);
     EXPECT_TRUE(report->settings.IsWanMode());
     EXPECT_TRUE(report->hasName);
@@ -91,19 +91,19 @@ TEST(ControllerSearchPackets, ZeroServerAddressIsLanMode)
 TEST(ControllerSearchPackets, ModifyRequestCarriesEveryField)
 {
     const MacAddress mac{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-    const std::string head = "AA 55 AA 55 00 00 7F 01 00 1A 2B 3C 4D 5E C0 A8 01 1E FF FF FF 00 C0 A8 01 01 "
+    const std::string head = "AA 55 AA 55 00 00 7F 01 00 1A 2B 3C 4D 5E 7F 00 01 1E FF 00 00 00 7F 00 01 01 "
                              + Repeated("00", 38);
     struct Case { const char *what; ControllerAddressing settings; std::string expected; };
     const Case cases[] = {
         {"LAN mode, no name: 71 bytes ending in a zero length",
-         {Ip(192, 168, 1, 30), Ip(255, 255, 255, 0), Ip(192, 168, 1, 1), 0, 0, QString()},
+         {Ip(127, 0, 1, 30), Ip(255, 0, 0, 0), Ip(127, 0, 1, 1), 0, 0, QString()},
          head + " 00 00 00 00 00 00 00"},
-        {"WAN mode to 10.0.0.5:10002, two Chinese characters take 4 bytes",
-         {Ip(192, 168, 1, 30), Ip(255, 255, 255, 0), Ip(192, 168, 1, 1), Ip(10, 0, 0, 5), 10002, QStringLiteral("门口")},
-         head + " 0A 00 00 05 27 12 04 C3 C5 BF DA"},
+        {"WAN mode to 127.0.2.5:10002, two Chinese characters take 4 bytes",
+         {Ip(127, 0, 1, 30), Ip(255, 0, 0, 0), Ip(127, 0, 1, 1), Ip(127, 0, 2, 5), 10002, QStringLiteral("门口")},
+         head + " 7F 00 02 05 27 12 04 C3 C5 BF DA"},
         {"a port above 32767 stays unsigned",
-         {Ip(192, 168, 1, 30), Ip(255, 255, 255, 0), Ip(192, 168, 1, 1), Ip(10, 0, 0, 5), 65535, QStringLiteral("A")},
-         head + " 0A 00 00 05 FF FF 01 41"},
+         {Ip(127, 0, 1, 30), Ip(255, 0, 0, 0), Ip(127, 0, 1, 1), Ip(127, 0, 2, 5), 65535, QStringLiteral("A")},
+         head + " 7F 00 02 05 FF FF 01 41"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -147,12 +147,12 @@ TEST(ControllerSearchPackets, MacTexts)
 
 TEST(ControllerSearchPackets, AddressTexts)
 {
-    EXPECT_EQ(AddressText(Ip(192, 168, 1, 20)), QStringLiteral("192.168.1.20"));
+    EXPECT_EQ(AddressText(Ip(127, 0, 1, 20)), QStringLiteral("127.0.1.20"));
     EXPECT_EQ(AddressText(0), QStringLiteral("0.0.0.0"));
     struct Case { const char *text; std::optional<quint32> address; };
     const Case cases[] = {
-        {"192.168.1.20", Ip(192, 168, 1, 20)}, {"255.255.255.0", Ip(255, 255, 255, 0)}, {"0.0.0.0", 0u},
-        {"010.0.0.1", Ip(10, 0, 0, 1)},        {"256.1.1.1", std::nullopt},            {"1.2.3", std::nullopt},
+        {"127.0.1.20", Ip(127, 0, 1, 20)}, {"255.0.0.0", Ip(255, 0, 0, 0)}, {"0.0.0.0", 0u},
+        {"127.000.0.001", Ip(127, 0, 0, 1)},     {"256.1.1.1", std::nullopt},            {"1.2.3", std::nullopt},
         {"1.2.3.4.5", std::nullopt},           {"1..3.4", std::nullopt},               {"1.2.3.-4", std::nullopt},
         {"1.2.3.4 ", std::nullopt},            {"1.2.3.1000", std::nullopt},           {"", std::nullopt},
     };
@@ -166,12 +166,12 @@ TEST(ControllerSearchPackets, ServerTexts)
 {
     struct Case { const char *text; std::optional<std::pair<quint32, quint16>> server; };
     const Case cases[] = {
-        {"10.0.0.5:10002", std::pair{Ip(10, 0, 0, 5), quint16(10002)}},
-        {"203.0.113.5:0", std::pair{Ip(203, 0, 113, 5), quint16(0)}},
-        {"10.0.0.5:65535", std::pair{Ip(10, 0, 0, 5), quint16(65535)}},
-        {"10.0.0.5", std::nullopt},        {"10.0.0.5:", std::nullopt},      {"10.0.0.5:65536", std::nullopt},
-        {"10.0.0.5:+1", std::nullopt},     {"10.0.0.5:1 ", std::nullopt},    {"0.0.0.0:10002", std::nullopt},
-        {"10.0.0:10002", std::nullopt},    {":10002", std::nullopt},
+        {"127.0.2.5:10002", std::pair{Ip(127, 0, 2, 5), quint16(10002)}},
+        {"127.0.113.5:0", std::pair{Ip(127, 0, 113, 5), quint16(0)}},
+        {"127.0.2.5:65535", std::pair{Ip(127, 0, 2, 5), quint16(65535)}},
+        {"127.0.2.5", std::nullopt},        {"127.0.2.5:", std::nullopt},      {"127.0.2.5:65536", std::nullopt},
+        {"127.0.2.5:+1", std::nullopt},     {"127.0.2.5:1 ", std::nullopt},    {"0.0.0.0:10002", std::nullopt},
+        {"127.0.0:10002", std::nullopt},    {":10002", std::nullopt},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
@@ -184,12 +184,12 @@ TEST(ControllerSearchPackets, ServerTexts)
 TEST(ControllerSearchPackets, ControllerSide)
 {
     const MacAddress mac{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-    const ControllerAddressing wan{Ip(192, 168, 1, 20), Ip(255, 255, 255, 0), Ip(192, 168, 1, 1), Ip(10, 0, 0, 5), 10002,
+    const ControllerAddressing wan{Ip(127, 0, 1, 20), Ip(255, 0, 0, 0), Ip(127, 0, 1, 1), Ip(127, 0, 2, 5), 10002,
                                    QStringLiteral("门口")};
     const std::optional<QByteArray> reply = MakeSearchReply(mac, wan);
     ASSERT_TRUE(reply);
-    EXPECT_EQ(ToHex(*reply), "00 1A 2B 3C 4D 5E C0 A8 01 14 FF FF FF 00 C0 A8 01 01 " + Repeated("00", 38)
-                                 + " 0A 00 00 05 27 12 04 C3 C5 BF DA");
+    EXPECT_EQ(ToHex(*reply), "00 1A 2B 3C 4D 5E 7F 00 01 14 FF 00 00 00 7F 00 01 01 " + Repeated("00", 38)
+                                 + " 7F 00 02 05 27 12 04 C3 C5 BF DA");
     ControllerAddressing tooLong = wan;
     tooLong.name = QString(256, QLatin1Char('A'));
     EXPECT_FALSE(MakeSearchReply(mac, tooLong));

@@ -125,7 +125,7 @@ TEST(ServerAddressDialog, StartsAndStopsTheServerAndKeepsTheAddress)
         EXPECT_TRUE(d.startButton()->isEnabled());
         EXPECT_FALSE(d.stopButton()->isEnabled());
         d.addressBox()->clear();
-        QTest::keyClicks(d.addressBox(), u"10.1.2.3"_s);
+        QTest::keyClicks(d.addressBox(), u"127.1.2.3"_s);
         d.portBox()->clear();
         QTest::keyClicks(d.portBox(), u"0"_s);
         f.Click(d.startButton());
@@ -139,7 +139,7 @@ TEST(ServerAddressDialog, StartsAndStopsTheServerAndKeepsTheAddress)
         EXPECT_TRUE(d.startButton()->isEnabled());
     };
     f.window->Trigger(MenuCommand::ServerIp);
-    EXPECT_EQ(LedConfig().WanAddress(), u"10.1.2.3"_s);
+    EXPECT_EQ(LedConfig().WanAddress(), u"127.1.2.3"_s);
     EXPECT_EQ(IniFile(ConfigPath()).ReadString(u"Wan"_s, u"Port"_s, QString()), u"0"_s);
 }
 

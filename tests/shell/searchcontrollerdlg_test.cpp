@@ -82,18 +82,18 @@ TEST(ControllerSearchWindow, FindsTheSimulatedControllerAndChangesItsSettings)
         if (auto *address = qobject_cast<CControllerIPDlg *>(&dialog)) {
             addressDialogSeen = true;
             // Filled from the row; a LAN controller has no server.
-            EXPECT_EQ(address->ipBox()->text(), QStringLiteral("192.168.1.100"));
-            EXPECT_EQ(address->maskBox()->text(), QStringLiteral("255.255.255.0"));
-            EXPECT_EQ(address->gatewayBox()->text(), QStringLiteral("192.168.1.1"));
+            EXPECT_EQ(address->ipBox()->text(), QStringLiteral("127.0.1.100"));
+            EXPECT_EQ(address->maskBox()->text(), QStringLiteral("255.0.0.0"));
+            EXPECT_EQ(address->gatewayBox()->text(), QStringLiteral("127.0.1.1"));
             EXPECT_EQ(address->serverBox()->text(), QString());
             EXPECT_EQ(address->portBox()->value(), 0);
             EXPECT_EQ(address->nameBox()->text(), QStringLiteral("大屏"));
             EXPECT_EQ(address->windowTitle(), QStringLiteral("设置控制器IP"));
-            ReplaceText(address->ipBox(), QStringLiteral("192.168.1."));
+            ReplaceText(address->ipBox(), QStringLiteral("127.0.1."));
             EXPECT_FALSE(address->okButton()->isEnabled());   // an address half typed
             QTest::keyClicks(address->ipBox(), QStringLiteral("30"));
             EXPECT_TRUE(address->okButton()->isEnabled());
-            ReplaceText(address->serverBox(), QStringLiteral("10.0.0.5"));
+            ReplaceText(address->serverBox(), QStringLiteral("127.0.2.5"));
             address->portBox()->setValue(10002);
             ReplaceText(address->nameBox(), QStringLiteral("门口"));
             QTest::mouseClick(address->okButton(), Qt::LeftButton);
@@ -113,8 +113,8 @@ TEST(ControllerSearchWindow, FindsTheSimulatedControllerAndChangesItsSettings)
         EXPECT_TRUE(f.WaitFor([&] { return list->rowCount() == 1; }));
         if (list->rowCount() != 1)
             return int(QDialog::Rejected);
-        EXPECT_EQ(RowTexts(*list, 0), (QStringList{QStringLiteral("192.168.1.100"), QStringLiteral("02-42-52-56-00-09"),
-                                                    QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
+        EXPECT_EQ(RowTexts(*list, 0), (QStringList{QStringLiteral("127.0.1.100"), QStringLiteral("02-42-52-56-00-09"),
+                                                    QStringLiteral("255.0.0.0"), QStringLiteral("127.0.1.1"),
                                                     QStringLiteral("LAN"), QStringLiteral("大屏"), QString(), QString()}));
 
         // Modify without a selected row only asks for one.
@@ -136,9 +136,9 @@ TEST(ControllerSearchWindow, FindsTheSimulatedControllerAndChangesItsSettings)
         EXPECT_TRUE(f.WaitFor([&] { return list->rowCount() == 1; }));
         if (list->rowCount() == 1)
             EXPECT_EQ(RowTexts(*list, 0),
-                      (QStringList{QStringLiteral("192.168.1.30"), QStringLiteral("02-42-52-56-00-09"),
-                                   QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"), QStringLiteral("WAN"),
-                                   QStringLiteral("门口"), QStringLiteral("10.0.0.5"), QStringLiteral("10002")}));
+                      (QStringList{QStringLiteral("127.0.1.30"), QStringLiteral("02-42-52-56-00-09"),
+                                   QStringLiteral("255.0.0.0"), QStringLiteral("127.0.1.1"), QStringLiteral("WAN"),
+                                   QStringLiteral("门口"), QStringLiteral("127.0.2.5"), QStringLiteral("10002")}));
         QTest::mouseClick(window->closeButton(), Qt::LeftButton);
         return window->result();
     });
@@ -169,16 +169,16 @@ TEST(ControllerSearchWindow, ListsEachControllerOnceAndReadsOddRepliesSafely)
 
     const std::string unused = "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
                                "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
-    const std::string first = "02 00 00 00 00 01 C0 A8 01 0A FF FF FF 00 C0 A8 01 01 " + unused;
+    const std::string first = "02 00 00 00 00 01 7F 00 01 0A FF 00 00 00 7F 00 01 01 " + unused;
     const std::string replies[] = {
         // 62 bytes, LAN: no name, no server.
         first + " 00 00 00 00 00 00",
         // The same controller again with another address: ignored.
-        "02 00 00 00 00 01 C0 A8 01 63 FF FF FF 00 C0 A8 01 01 " + unused + " 00 00 00 00 00 00 00",
+        "02 00 00 00 00 01 7F 00 01 63 FF 00 00 00 7F 00 01 01 " + unused + " 00 00 00 00 00 00 00",
         // 61 bytes: no reply.
-        "02 00 00 00 00 02 C0 A8 01 0B FF FF FF 00 C0 A8 01 01 " + unused + " 00 00 00 00 00",
-        // WAN to 203.0.113.5:10002, a name that says 9 bytes of which 4 arrived ("门口").
-        "02 00 00 00 00 03 C0 A8 01 0C FF FF FF 00 C0 A8 01 01 " + unused + " CB 00 71 05 27 12 09 C3 C5 BF DA",
+        "02 00 00 00 00 02 7F 00 01 0B FF 00 00 00 7F 00 01 01 " + unused + " 00 00 00 00 00",
+        // WAN to 127.0.113.5:10002, a name that says 9 bytes of which 4 arrived ("门口").
+        "02 00 00 00 00 03 7F 00 01 0C FF 00 00 00 7F 00 01 01 " + unused + " 7F 00 71 05 27 12 09 C3 C5 BF DA",
     };
     for (const std::string &reply : replies)
         controller.writeDatagram(FromHex(reply), request.senderAddress(), quint16(request.senderPort()));
@@ -190,12 +190,12 @@ TEST(ControllerSearchWindow, ListsEachControllerOnceAndReadsOddRepliesSafely)
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_EQ(list->rowCount(), 2);
-    EXPECT_EQ(RowTexts(*list, 0), (QStringList{QStringLiteral("192.168.1.10"), QStringLiteral("02-00-00-00-00-01"),
-                                                QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
+    EXPECT_EQ(RowTexts(*list, 0), (QStringList{QStringLiteral("127.0.1.10"), QStringLiteral("02-00-00-00-00-01"),
+                                                QStringLiteral("255.0.0.0"), QStringLiteral("127.0.1.1"),
                                                 QStringLiteral("LAN"), QString(), QString(), QString()}));
-    EXPECT_EQ(RowTexts(*list, 1), (QStringList{QStringLiteral("192.168.1.12"), QStringLiteral("02-00-00-00-00-03"),
-                                                QStringLiteral("255.255.255.0"), QStringLiteral("192.168.1.1"),
-                                                QStringLiteral("WAN"), QStringLiteral("门口"), QStringLiteral("203.0.113.5"),
+    EXPECT_EQ(RowTexts(*list, 1), (QStringList{QStringLiteral("127.0.1.12"), QStringLiteral("02-00-00-00-00-03"),
+                                                QStringLiteral("255.0.0.0"), QStringLiteral("127.0.1.1"),
+                                                QStringLiteral("WAN"), QStringLiteral("门口"), QStringLiteral("127.0.113.5"),
                                                 QStringLiteral("10002")}));
     EXPECT_TRUE(window.statusText().isEmpty());
 }
@@ -234,16 +234,16 @@ TEST(ControllerSearchWindow, TakenLocalPortIsToldAndNothingIsSent)
 TEST(ControllerAddressDialog, OkOnlyForCompleteAddressesAndAFittingName)
 {
     MessengerFixture f;
-    const ControllerAddressing wan{0xC0A80165, 0xFFFFFF00, 0xC0A80101, 0xCB007105, 10002, QStringLiteral("Lobby")};
+    const ControllerAddressing wan{0x7F000165, 0xFF000000, 0x7F000101, 0x7F007105, 10002, QStringLiteral("Lobby")};
     CControllerIPDlg dialog(&f.messenger, wan);
-    EXPECT_EQ(dialog.serverBox()->text(), QStringLiteral("203.0.113.5"));
+    EXPECT_EQ(dialog.serverBox()->text(), QStringLiteral("127.0.113.5"));
     EXPECT_EQ(dialog.portBox()->value(), 10002);
     EXPECT_TRUE(dialog.okButton()->isEnabled());
     EXPECT_EQ(dialog.settings(), wan);
 
     // The field takes no part above 255.
-    ReplaceText(dialog.gatewayBox(), QStringLiteral("192.168.1.256"));
-    EXPECT_EQ(dialog.gatewayBox()->text(), QStringLiteral("192.168.1.25"));
+    ReplaceText(dialog.gatewayBox(), QStringLiteral("127.0.1.256"));
+    EXPECT_EQ(dialog.gatewayBox()->text(), QStringLiteral("127.0.1.25"));
     // An empty server address is LAN mode.
     ReplaceText(dialog.serverBox(), QString());
     EXPECT_TRUE(dialog.okButton()->isEnabled());
