@@ -5,6 +5,7 @@
 // controller search and takes new network settings; with --relay it plays the GPRS
 // relay server with its devices.
 
+#include "persistence/safefile.h"
 #include "sim/relaythread.h"
 #include "sim/searchresponder.h"
 #include "sim/signpictures.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFile>
 #include <QHostAddress>
 #include <QStringList>
 #include <QThread>
@@ -169,8 +169,7 @@ public:
         if (outDir.isEmpty())
             return;
         const QString path = QDir(outDir).filePath(QStringLiteral("image-%1.bin").arg(m_images));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(image) == image.size())
+        if (WriteFileAtomically(path, image) == FileError::None)
             Print(QStringLiteral("[%1] saved %2").arg(channel.name, path));
         else
             Print(QStringLiteral("[%1] could not write %2").arg(channel.name, path));

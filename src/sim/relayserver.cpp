@@ -2,11 +2,11 @@
 
 #include "comm/frames/remotepacket.h"
 #include "comm/frames/remotestreamsplitter.h"
+#include "persistence/safefile.h"
 #include "sim/signpictures.h"
 #include "sim/virtualcontroller.h"
 
 #include <QDir>
-#include <QFile>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -388,9 +388,9 @@ void RelayServer::Keep(const RelayDevice &device, const RelayUpload &upload)
     const QDir dir(m_options.outDir);
     const QString prefix = QStringLiteral("upload-%1-%2").arg(m_uploads).arg(Text(device.number));
     auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile file(dir.filePath(name));
-        const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-        m_log(written ? QStringLiteral("saved %1").arg(file.fileName()) : QStringLiteral("could not write %1").arg(file.fileName()));
+        const QString path = dir.filePath(name);
+        const bool written = WriteFileAtomically(path, bytes) == FileError::None;
+        m_log(written ? QStringLiteral("saved %1").arg(path) : QStringLiteral("could not write %1").arg(path));
     };
     write(prefix + QStringLiteral(".bin"), upload.data);
     if (upload.archive)

@@ -1,9 +1,9 @@
 #include "sim/wansimulation.h"
 
+#include "persistence/safefile.h"
 #include "sim/wanfleet.h"
 
 #include <QDir>
-#include <QFile>
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -132,9 +132,11 @@ std::optional<int> RunWanSimulation(const QCommandLineParser &parser, const QStr
             QString name;
             for (const QChar c : sn)
                 name += c.isLetterOrNumber() && c.unicode() < 128 ? c : QLatin1Char('_');
-            QFile file(QDir(outDir).filePath(name + u".bin"_s));
-            if (file.open(QIODevice::WriteOnly) && file.write(image) == image.size())
-                print(u"[%1] kept as %2"_s.arg(sn, file.fileName()));
+            const QString path = QDir(outDir).filePath(name + u".bin"_s);
+            if (WriteFileAtomically(path, image) == FileError::None)
+                print(u"[%1] kept as %2"_s.arg(sn, path));
+            else
+                print(u"[%1] could not write %2"_s.arg(sn, path));
         });
     }
     print(u"ready"_s);
