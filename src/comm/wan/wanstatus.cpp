@@ -1,6 +1,39 @@
 #include "comm/wan/wanstatus.h"
 
-using namespace Qt::StringLiterals;
+#include <iterator>
+
+namespace {
+
+// Each role's language-file key (none for the three texts without one) and its
+// built-in text, in the order of WanStatus.
+struct RoleText
+{
+    const char16_t *key;
+    const char16_t *builtIn;
+};
+constexpr RoleText RoleTexts[] = {
+    {u"Sending", u"发送中..."},
+    {u"ToSend", u"待发送"},
+    {u"SentSuccessfully", u"发送成功"},
+    {u"SendFailed", u"发送失败"},
+    {u"TimingSuccessfully", u"校时成功"},
+    {u"BrightnessAdjustmentSuccessfully", u"亮度调整成功"},
+    {u"TurnOnSuccessfully", u"开机成功"},
+    {u"TurnOffSuccessfully", u"关机成功"},
+    {u"SetupHaveBeenSaved", u"设置已保存"},
+    {u"SetFrequencySuccessfully", u"设置点频成功"},
+    {nullptr, u"设置心跳成功"},
+    {nullptr, u"设置心跳失败"},
+    {nullptr, u"升级成功"},
+};
+static_assert(std::size(RoleTexts) == size_t(WanStatus::Count));
+
+const RoleText *RoleTextOf(WanStatus status)
+{
+    return size_t(status) < std::size(RoleTexts) ? &RoleTexts[size_t(status)] : nullptr;
+}
+
+} // namespace
 
 WanStatusTexts::WanStatusTexts()
 {
@@ -10,38 +43,12 @@ WanStatusTexts::WanStatusTexts()
 
 QString WanStatusTexts::BuiltIn(WanStatus status)
 {
-    switch (status) {
-    case WanStatus::Sending: return u"发送中..."_s;
-    case WanStatus::ToSend: return u"待发送"_s;
-    case WanStatus::SentSuccessfully: return u"发送成功"_s;
-    case WanStatus::SendFailed: return u"发送失败"_s;
-    case WanStatus::TimingSuccessfully: return u"校时成功"_s;
-    case WanStatus::BrightnessAdjustmentSuccessfully: return u"亮度调整成功"_s;
-    case WanStatus::TurnOnSuccessfully: return u"开机成功"_s;
-    case WanStatus::TurnOffSuccessfully: return u"关机成功"_s;
-    case WanStatus::SetupHaveBeenSaved: return u"设置已保存"_s;
-    case WanStatus::SetFrequencySuccessfully: return u"设置点频成功"_s;
-    case WanStatus::HeartbeatSet: return u"设置心跳成功"_s;
-    case WanStatus::HeartbeatFailed: return u"设置心跳失败"_s;
-    case WanStatus::Upgraded: return u"升级成功"_s;
-    case WanStatus::Count: break;
-    }
-    return {};
+    const RoleText *role = RoleTextOf(status);
+    return role ? QString::fromUtf16(role->builtIn) : QString();
 }
 
 QString WanStatusTexts::Key(WanStatus status)
 {
-    switch (status) {
-    case WanStatus::Sending: return u"Sending"_s;
-    case WanStatus::ToSend: return u"ToSend"_s;
-    case WanStatus::SentSuccessfully: return u"SentSuccessfully"_s;
-    case WanStatus::SendFailed: return u"SendFailed"_s;
-    case WanStatus::TimingSuccessfully: return u"TimingSuccessfully"_s;
-    case WanStatus::BrightnessAdjustmentSuccessfully: return u"BrightnessAdjustmentSuccessfully"_s;
-    case WanStatus::TurnOnSuccessfully: return u"TurnOnSuccessfully"_s;
-    case WanStatus::TurnOffSuccessfully: return u"TurnOffSuccessfully"_s;
-    case WanStatus::SetupHaveBeenSaved: return u"SetupHaveBeenSaved"_s;
-    case WanStatus::SetFrequencySuccessfully: return u"SetFrequencySuccessfully"_s;
-    default: return {};
-    }
+    const RoleText *role = RoleTextOf(status);
+    return role && role->key ? QString::fromUtf16(role->key) : QString();
 }
