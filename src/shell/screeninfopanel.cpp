@@ -69,8 +69,15 @@ ScreenInfoPanel::ScreenInfoPanel(ProjectDocument *document, Messenger *messenger
         connect(document, &ProjectDocument::selectionChanged, this, refresh);
         connect(document, &ProjectDocument::screenChanged, this, refresh);
         connect(document, &ProjectDocument::nodeAdded, this, refresh);
-        connect(document, &ProjectDocument::itemChanged, this, refresh);
-        connect(document, &ProjectDocument::areaChanged, this, refresh);
+        // Items and areas change at every step of a drag or a typed character, while
+        // the pane mostly shows their own panel: a hidden page waits for the next
+        // selection of a screen, which refreshes it.
+        const auto refreshShown = [this] {
+            if (!isHidden())
+                Refresh();
+        };
+        connect(document, &ProjectDocument::itemChanged, this, refreshShown);
+        connect(document, &ProjectDocument::areaChanged, this, refreshShown);
     }
     if (messenger)
         connect(messenger, &Messenger::languageChanged, this, [this] {
