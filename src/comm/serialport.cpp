@@ -34,6 +34,14 @@ int PendingOutputBytes(qintptr handle)
     return pending;
 }
 
+// The wire time of `bytes` at `baud` in microseconds, rounded up.
+qint64 WireTimeUs(qint64 bytes, qint32 baud)
+{
+    if (baud <= 0 || bytes <= 0)
+        return 0;
+    return (bytes * BitsPerByte * 1000000 + baud - 1) / baud;
+}
+
 } // namespace
 
 qint64 CSerialPort::WireTimeMs(qint64 bytes, qint32 baud)
@@ -138,11 +146,12 @@ bool CSerialPort::WaitForTransmitEmpty(qint64 bytes, const TransferControl &cont
             return false;
         }
         // The bytes have left our buffer; the driver still sends what it holds. Sleep
-        // for the wire time of what is left (within the slice) rather than polling.
+        // for the wire time of what is left (within the slice) rather than polling,
+        // to the microsecond: a whole millisecond more is an idle gap on a fast line.
         const int pending = PendingOutputBytes(m_port->handle());
         if (pending == 0)
             return true;
-        QThread::msleep(ulong(qBound(qint64(1), WireTimeMs(pending, m_settings.baudRate), qint64(sliceMs))));
+        QThread::usleep(ulong(qBound(qint64(50), WireTimeUs(pending, m_settings.baudRate), qint64(sliceMs) * 1000)));
         return PendingOutputBytes(m_port->handle()) == 0;
     });
     return waited && !PortFailed(*m_port);
