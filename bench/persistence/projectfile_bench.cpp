@@ -16,7 +16,7 @@ class BenchInfo : public CInfo
 {
 public:
     explicit BenchInfo(int itemType) : CInfo(itemType) {}
-    void Render() override {}
+    void Draw() override {}
     int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &properties, bool store) override
     {

@@ -1,3 +1,4 @@
+#include "items/bitmapitemdata.h"
 #include "items/packplanes.h"
 #include "model/area.h"
 #include "model/programinfo.h"
@@ -5,7 +6,6 @@
 #include "model/screeninfo.h"
 #include "screendata/screendatabuilder.h"
 #include "screendata/sendcheck.h"
-#include "effects/effectengine.h"
 
 #include <QPainter>
 
@@ -31,29 +31,8 @@ public:
         for (int y = 0; y < contentBitmap.height(); y += 3)
             painter.fillRect(y % widthDots, y, widthDots / 2, 2, QColor(255, 255 * (y % 2), 0));
     }
-    void Render() override {}
-    int EncodeData(std::vector<quint8> &out) const override
-    {
-        const PlanePacking packing = PlanePacking::Of(*this);
-        std::vector<quint8> packed;
-        if (effect < 25) {
-            PackPlanes(contentBitmap, packed, true, packing);
-            out.insert(out.end(), packed.begin(), packed.end());
-            return int(packed.size());
-        }
-        // The frames are drawn into a picture of the encoder's own, as the items do.
-        QImage frame(frameBitmap.size(), QImage::Format_RGB32);
-        frame.fill(Qt::black);
-        EffectEngine engine;
-        engine.Setup(&contentBitmap, &frame, effect, colorIndex);
-        const size_t before = out.size();
-        for (int value : engine.FrameSequence()) {
-            engine.Step(0, value);
-            PackPlanes(frame, packed, true, packing);
-            out.insert(out.end(), packed.begin(), packed.end());
-        }
-        return int(out.size() - before);
-    }
+    void Draw() override {}
+    int EncodeData(std::vector<quint8> &out) const override { return EncodeBitmapItem(*this, out); }
     void ExchangeProperties(QStringList &, bool) override {}
 };
 

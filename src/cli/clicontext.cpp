@@ -47,6 +47,7 @@ CliContext::CliContext(const char *commandName)
         m_messenger.LoadLanguage(languagePath);
     ModelHost host;
     host.createItem = [](int type) { return CreateItem(type); };
+    host.keepBitmaps = ModelHost::KeepBitmaps::None;
     m_document = std::make_unique<ProjectDocument>(std::move(host));
 }
 

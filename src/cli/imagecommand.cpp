@@ -139,6 +139,7 @@ std::unique_ptr<ProjectDocument> LoadProjectScreen(QString projectPath, const st
         projectPath = ProjectFile::WorkingCopyPath();
     ModelHost host;
     host.createItem = [itemClock](int type) { return CreateItem(type, itemClock); };
+    host.keepBitmaps = ModelHost::KeepBitmaps::None;
     auto document = std::make_unique<ProjectDocument>(std::move(host));
     if (const ProjectFileError error = ProjectFile::LoadProject(*document, projectPath); error != ProjectFileError::None) {
         *failure = QStringLiteral("cannot load \"%1\": %2").arg(projectPath, ProjectFile::LoadErrorText(*document, error));

@@ -148,7 +148,7 @@ bool CAnimationInfo::LoadMedia()
     return false;
 }
 
-void CAnimationInfo::Render()
+void CAnimationInfo::Draw()
 {
     const QSize itemSize(widthDots(), heightDots());
     currentPage = 0;

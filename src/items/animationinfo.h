@@ -40,7 +40,7 @@ public:
     // Recreates the bitmaps when the item's size changed, draws frame 0, sets the
     // current frame to 0 and the page count to the frame count (-1 and null bitmaps
     // without frames or item size).
-    void Render() override;
+    void Draw() override;
     // Every frame drawn and packed in whole-plane order, one after another: frame
     // count x one frame's planes. 0 (an empty block) without frames.
     int EncodeData(std::vector<quint8> &out) const override;

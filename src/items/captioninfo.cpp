@@ -153,7 +153,7 @@ bool CCaptionInfo::IsTooLong() const
 
 QString CCaptionInfo::ListEntry() const { return text.left(ListEntryCharacters); }
 
-void CCaptionInfo::Render()
+void CCaptionInfo::Draw()
 {
     const RenderContext &context = renderContext;
     const int iw = widthDots(), ih = heightDots();

@@ -41,7 +41,7 @@ public:
     // height)). The page count is -1 (bitmaps null) without an item size or when the
     // content would be larger than MaxContentDots either way; contentSize still tells
     // the laid-out size.
-    void Render() override;
+    void Draw() override;
     // Effects below 25: the packed content bitmap (PackPlanes, colour planes, page
     // order). Effects 25 and above: every frame of the effect's frame sequence, drawn
     // by a temporary EffectEngine from page 0 into an item-sized frame and packed,

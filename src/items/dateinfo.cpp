@@ -119,7 +119,7 @@ CDateInfo::Placement CDateInfo::PlacementOf(const std::array<QString, PartCount>
     return placement;
 }
 
-void CDateInfo::Render() { RenderAt(clock()); }
+void CDateInfo::Draw() { RenderAt(clock()); }
 
 void CDateInfo::RenderAt(const QDateTime &now)
 {

@@ -64,7 +64,7 @@ public:
     explicit CDateInfo(ItemClock clock = SystemClock());
 
     // RenderAt the time of the item's clock.
-    void Render() override;
+    void Draw() override;
     // Builds the three texts for `now`, sizes the content to them (see ContentSizeOf),
     // draws the enabled parts in their colours, records where each went, copies the
     // content into the frame bitmap (both have the content size) and sets one page.

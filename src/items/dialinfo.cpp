@@ -218,7 +218,7 @@ QImage CDialInfo::HandImage(int t) const
     return image;
 }
 
-void CDialInfo::Render() { RenderAt(clock()); }
+void CDialInfo::Draw() { RenderAt(clock()); }
 
 void CDialInfo::RenderAt(const QDateTime &now)
 {

@@ -96,7 +96,7 @@ public:
     explicit CDialInfo(ItemClock clock = SystemClock());
 
     // RenderAt the time of the item's clock.
-    void Render() override;
+    void Draw() override;
     // Draws the face, the hands at `now`'s hour, minute and second and the text units
     // into the item-sized content bitmap, stores the date and weekday positions, and
     // copies the content scaled to the visible rectangle into the frame bitmap.

@@ -73,7 +73,7 @@ QSize CImageInfo::PictureContentSize() const
     return QSize(clamp(w), clamp(h));
 }
 
-void CImageInfo::Render()
+void CImageInfo::Draw()
 {
     currentPage = 0;
     pageCount = -1;

@@ -40,7 +40,7 @@ public:
     // height / (item width x item height)). The page count is -1 and the bitmaps null
     // without a source, without item size, or when the content would be larger than
     // MaxContentDots either way.
-    void Render() override;
+    void Draw() override;
     // The bitmap item data block (items/bitmapitemdata.h); pictures light a dot from
     // component 129 on, or up to 128 with colour negate.
     int EncodeData(std::vector<quint8> &out) const override;

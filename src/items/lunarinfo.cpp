@@ -36,7 +36,7 @@ QSize CLunarInfo::GlyphSize() const
     return QSize(RoundUpTo8(year.width()), year.height());
 }
 
-void CLunarInfo::Render() { RenderAt(clock()); }
+void CLunarInfo::Draw() { RenderAt(clock()); }
 
 void CLunarInfo::RenderAt(const QDateTime &now)
 {

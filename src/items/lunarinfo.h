@@ -35,7 +35,7 @@ public:
     static QStringList GlyphTexts();
 
     // RenderAt the date of the item's clock.
-    void Render() override;
+    void Draw() override;
     // Draws the lunar text of `now`'s date at (0, 0) in the item's colour on a
     // content (and frame) bitmap as wide as the text rounded up to a multiple of 8,
     // at least 8 dots, and as high as the font; one page.

@@ -4,7 +4,6 @@
 #include "model/nodekind.h"
 
 #include <algorithm>
-#include <array>
 
 PlanePacking PlanePacking::Of(const CInfo &item)
 {
@@ -31,21 +30,39 @@ int PlanePacking::PlaneCount(bool colourPlanes) const
 
 namespace {
 
-// The lit test of one component: at or above the threshold, inverted by colour negate.
+// The lit test: components from 2 on, or with the picture threshold from 129 on,
+// inverted by colour negate.
 struct LitTest
 {
-    unsigned threshold;
-    unsigned negate;   // 1 inverts the test
+    bool picture;
+    quint32 negate;   // LitMask inverts the test
 };
 
-// One byte of one plane from eight pixels: the first pixel in bit 7.
-template <int Shift>
-inline quint8 PlaneByte(const QRgb *pixels, LitTest test)
+constexpr quint32 LitMask = 0x00808080u;   // the top bit of red, green and blue
+
+// The lit test of a pixel's three components at once, in their top bits (red bit
+// 23, green bit 15, blue bit 7). Each component's low bits are added to 0x7F so
+// that its top bit says whether any of them is set, without a carry into the next
+// component: >= 2 is "top bit or bits 1-6", >= 129 is "top bit and bits 0-6".
+inline quint32 LitBits(QRgb pixel, LitTest test)
 {
-    unsigned byte = 0;
+    if (test.picture) {
+        const quint32 low = ((pixel & 0x007F7F7Fu) + 0x007F7F7Fu) & LitMask;
+        return (pixel & low & LitMask) ^ test.negate;
+    }
+    const quint32 low = ((pixel & 0x007E7E7Eu) + 0x007F7F7Fu) & LitMask;
+    return ((pixel | low) & LitMask) ^ test.negate;
+}
+
+// Eight pixels' lit bits, the first pixel highest: each component's eight bits
+// stand side by side without overlapping, red's byte in bits 23-30, green's in
+// 15-22, blue's in 7-14.
+inline quint32 EightPixels(const QRgb *pixels, LitTest test)
+{
+    quint32 bits = 0;
     for (int i = 0; i < 8; ++i)
-        byte = (byte << 1) | ((((pixels[i] >> Shift) & 0xFFu) >= test.threshold) ^ test.negate);
-    return quint8(byte);
+        bits = (bits << 1) | LitBits(pixels[i], test);
+    return bits;
 }
 
 // Rows whose width is a multiple of 8: every byte lies within one row, so each
@@ -59,11 +76,12 @@ void PackAlignedRows(const QImage &pixels, int firstRow, int rows, LitTest test,
         const QRgb *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(firstRow + y));
         const size_t rowOffset = size_t(y) * size_t(bytesPerRow);
         for (int b = 0; b < bytesPerRow; ++b, row += 8) {
-            planeStarts[0][rowOffset + size_t(b)] = PlaneByte<16>(row, test);
+            const quint32 bits = EightPixels(row, test);
+            planeStarts[0][rowOffset + size_t(b)] = quint8(bits >> 23);
             if constexpr (PlaneCount > 1)
-                planeStarts[1][rowOffset + size_t(b)] = PlaneByte<8>(row, test);
+                planeStarts[1][rowOffset + size_t(b)] = quint8(bits >> 15);
             if constexpr (PlaneCount > 2)
-                planeStarts[2][rowOffset + size_t(b)] = PlaneByte<0>(row, test);
+                planeStarts[2][rowOffset + size_t(b)] = quint8(bits >> 7);
         }
     }
 }
@@ -90,18 +108,18 @@ void PackUnaligned(const QImage &pixels, int planeCount, int pages, int rowsSent
     const int width = pixels.width();
     const size_t planeBytes = size_t(qint64(width) * rowsSent / 8);
     std::vector<quint8> planes(planeBytes * size_t(planeCount));
-    constexpr int Shifts[3] = {16, 8, 0};   // red, green, blue within 0xAARRGGBB
+    constexpr int Shifts[3] = {23, 15, 7};   // red, green and blue of EightPixels
     qint64 bitIndex = 0;
-    std::array<unsigned, 3> accumulator{};
+    quint32 bits = 0;
     for (int y = 0; y < rowsSent; ++y) {
         const QRgb *row = reinterpret_cast<const QRgb *>(pixels.constScanLine(y));
         for (int x = 0; x < width; ++x, ++bitIndex) {
-            for (int p = 0; p < planeCount; ++p)
-                accumulator[p] = (accumulator[p] << 1) | ((((row[x] >> Shifts[p]) & 0xFFu) >= test.threshold) ^ test.negate);
+            bits = (bits << 1) | LitBits(row[x], test);
             if ((bitIndex & 7) == 7) {
                 const size_t byteIndex = size_t(bitIndex >> 3);
                 for (int p = 0; p < planeCount; ++p)
-                    planes[size_t(p) * planeBytes + byteIndex] = quint8(accumulator[p]);
+                    planes[size_t(p) * planeBytes + byteIndex] = quint8(bits >> Shifts[p]);
+                bits = 0;
             }
         }
     }
@@ -118,6 +136,11 @@ void PackUnaligned(const QImage &pixels, int planeCount, int pages, int rowsSent
 int PackPlanes(const QImage &bitmap, std::vector<quint8> &out, bool colourPlanes, const PlanePacking &packing)
 {
     out.clear();
+    return AppendPlanes(bitmap, out, colourPlanes, packing);
+}
+
+int AppendPlanes(const QImage &bitmap, std::vector<quint8> &out, bool colourPlanes, const PlanePacking &packing)
+{
     if (bitmap.isNull())
         return 0;
     const QImage pixels = bitmap.format() == QImage::Format_RGB32 || bitmap.format() == QImage::Format_ARGB32
@@ -138,16 +161,18 @@ int PackPlanes(const QImage &bitmap, std::vector<quint8> &out, bool colourPlanes
     // Lit when the component reaches the threshold; with the picture test and colour
     // negate, lit when it stays below it. Components are compared as 0-255.
     const bool picture = packing.UsesPictureThreshold();
-    const LitTest test{picture ? 129u : 2u, picture && packing.colourNegate ? 1u : 0u};
+    const LitTest test{picture, picture && packing.colourNegate ? LitMask : 0u};
 
     // Whole pages in page order; the whole bitmap as one page in whole-plane order.
     const size_t pageBytes = size_t(planeBytes / pages);
-    out.resize(pageBytes * size_t(pages) * size_t(planeCount));
+    const size_t start = out.size();
+    const size_t bytes = pageBytes * size_t(pages) * size_t(planeCount);
+    out.resize(start + bytes);
     if (width % 8 == 0) {
         const int pageRows = pageOrder ? packing.itemHeightDots : rowsSent;
-        PackAligned(pixels, planeCount, pages, pageRows, test, out.data());
+        PackAligned(pixels, planeCount, pages, pageRows, test, out.data() + start);
     } else {
-        PackUnaligned(pixels, planeCount, pages, rowsSent, test, out.data());
+        PackUnaligned(pixels, planeCount, pages, rowsSent, test, out.data() + start);
     }
-    return int(out.size());
+    return int(bytes);
 }

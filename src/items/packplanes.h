@@ -46,3 +46,6 @@ struct PlanePacking
 // Refuses (returns 0 and leaves `out` empty) a null bitmap, and in page order a bitmap
 // shorter than one item height, where there is no page to send.
 int PackPlanes(const QImage &bitmap, std::vector<quint8> &out, bool colourPlanes, const PlanePacking &packing);
+// The same planes appended to `out` (nothing appended when PackPlanes refuses);
+// returns the bytes appended.
+int AppendPlanes(const QImage &bitmap, std::vector<quint8> &out, bool colourPlanes, const PlanePacking &packing);

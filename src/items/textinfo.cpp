@@ -92,7 +92,7 @@ bool CTextInfo::LoadDocument(QTextDocument &document) const
     return true;
 }
 
-void CTextInfo::Render()
+void CTextInfo::Draw()
 {
     QTextDocument document;
     m_fileMissing = !LoadDocument(document);

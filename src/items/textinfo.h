@@ -30,7 +30,7 @@ public:
     // Reads the RTF file and renders it (RenderDocument). When the file is missing
     // or cannot be read the item keeps its bitmaps and page count, and fileMissing()
     // tells so.
-    void Render() override;
+    void Draw() override;
     // EncodeBitmapItem: the packed pages, or the packed frames of a frame effect.
     int EncodeData(std::vector<quint8> &out) const override;
     // The 6 strings: file path, "M" or "S", vertical alignment ("0" top, "1" centre,

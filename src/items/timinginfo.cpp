@@ -104,7 +104,7 @@ CTimingInfo::Placement CTimingInfo::PlacementOf(const QString &timeText) const
     return placement;
 }
 
-void CTimingInfo::Render() { RenderAt(clock()); }
+void CTimingInfo::Draw() { RenderAt(clock()); }
 
 void CTimingInfo::RenderAt(const QDateTime &now)
 {

@@ -62,7 +62,7 @@ public:
     explicit CTimingInfo(ItemClock clock = SystemClock());
 
     // RenderAt the time of the item's clock.
-    void Render() override;
+    void Draw() override;
     // Builds the display text for `now` (moving a target 999 days or more away to
     // exactly 999 days after `now`, see targetMoved), lays caption and time out,
     // draws them in their colours, copies the content into the frame bitmap (both of

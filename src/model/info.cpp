@@ -32,6 +32,39 @@ void CInfo::PropertiesFromString(const QString &joined)
     ExchangeProperties(propertyStrings, false);
 }
 
+void CInfo::Render()
+{
+    m_bitmapsReleased = false;
+    m_releasedContentDots = QSize();
+    Draw();
+}
+
+void CInfo::ReleaseBitmaps()
+{
+    if (contentBitmap.isNull())
+        return;
+    m_releasedContentDots = contentBitmap.size();
+    m_bitmapsReleased = true;
+    contentBitmap = QImage();
+    frameBitmap = QImage();
+}
+
+void CInfo::EnsureRendered()
+{
+    if (m_bitmapsReleased)
+        Render();
+}
+
+void CInfo::ShareBitmapsOf(const CInfo &other)
+{
+    contentBitmap = other.contentBitmap;
+    frameBitmap = other.frameBitmap;
+    pageCount = other.pageCount;
+    currentPage = other.currentPage;
+    m_bitmapsReleased = other.m_bitmapsReleased;
+    m_releasedContentDots = other.m_releasedContentDots;
+}
+
 bool CInfo::ResetBitmaps(int contentWidthDots, int contentHeightDots)
 {
     contentBitmap = QImage(qMax(0, contentWidthDots), qMax(0, contentHeightDots), QImage::Format_RGB32);
@@ -78,9 +111,10 @@ void CInfo::ShowPage(int page)
 qint64 CInfo::DataSize(int frameCount) const
 {
     const int colourCount = renderContext.colourCount();
-    if (contentBitmap.isNull())
+    const QSize content = contentDots();
+    if (content.isEmpty())
         return -1;
     if (effect > 24)
         return qint64(heightDots()) * widthDots() / 8 * colourCount * frameCount;
-    return qint64(colourCount) * (qint64(contentBitmap.height()) * contentBitmap.width() / 8);
+    return qint64(colourCount) * (qint64(content.height()) * content.width() / 8);
 }

@@ -68,8 +68,8 @@ public:
 
     // Rebuilds contentBitmap and frameBitmap (item-sized, first page) from the item's
     // settings for the screen in renderContext, sets currentPage to 0 and pageCount
-    // to the number of pages, or to -1 when the item has nothing to draw.
-    virtual void Render() = 0;
+    // to the number of pages, or to -1 when the item has nothing to draw (Draw).
+    void Render();
     // Appends the item's data block of the screen data image to `out`, with the colour
     // planes of renderContext; returns the number of bytes appended, 0 on failure.
     virtual int EncodeData(std::vector<quint8> &out) const = 0;
@@ -122,6 +122,20 @@ public:
     // clamped to the pages there are. Does nothing without content or item size.
     // Animations draw frame n instead.
     virtual void ShowPage(int page);
+    // Drops both bitmaps of an item that no window shows, remembering the content's
+    // size and the page count, so that sizes and estimates stay known; the next
+    // Render (EnsureRendered) draws them again. Does nothing without content.
+    void ReleaseBitmaps();
+    // Renders an item whose bitmaps were released; does nothing otherwise.
+    void EnsureRendered();
+    bool bitmapsReleased() const { return m_bitmapsReleased; }
+    // The content bitmap's size in dots, also while the bitmaps are released; empty
+    // without content.
+    QSize contentDots() const { return m_bitmapsReleased ? m_releasedContentDots : contentBitmap.size(); }
+    // Takes over `other`'s bitmaps (the pictures are shared until one side draws),
+    // its page state and whether they are released.
+    void ShareBitmapsOf(const CInfo &other);
+
     // Number of item-sized pages the content bitmap holds (columns x rows, each
     // rounded up); 0 without content or item size.
     int PageSlots() const;
@@ -154,4 +168,12 @@ public:
     quint8 holdTimeSeconds = 3;  // 0-255
     int verticalStretchDots = 0; // added to the height of drawn text, both halves alike
     int verticalOffsetDots = 0;  // drawn content moves down by this (negative: up)
+
+protected:
+    // The kind's drawing behind Render.
+    virtual void Draw() = 0;
+
+private:
+    bool m_bitmapsReleased = false;
+    QSize m_releasedContentDots;
 };

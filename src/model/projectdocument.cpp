@@ -198,7 +198,12 @@ void ProjectDocument::SelectNode(NodeId id)
 {
     if (id != NoNode && !node(id))
         return;
+    const NodeId screenBefore = CurrentScreen();
     m_selected = id;
+    // Items that came to this screen released (pasted, moved, restored) are drawn
+    // as well as those of a screen selected anew.
+    if (m_host.keepBitmaps == ModelHost::KeepBitmaps::ScreenOnShow)
+        KeepBitmapsOfScreen(CurrentScreen(), CurrentScreen() != screenBefore);
     switch (kind(id)) {
     case KindScreen:
         SetCurrentProgram(ProgramOf(id));
@@ -237,6 +242,41 @@ void ProjectDocument::SelectNode(NodeId id)
     }
     }
     emit selectionChanged(id);
+}
+
+void ProjectDocument::KeepBitmapsOfScreen(NodeId screenNode, bool releaseOthers)
+{
+    if (!releaseOthers) {
+        for (NodeId programNode : childrenOf(screenNode))
+            for (NodeId areaNode : childrenOf(programNode))
+                if (CArea *a = AreaRecord(areaNode))
+                    for (auto &info : a->Infos)
+                        info->EnsureRendered();
+        return;
+    }
+    for (CItemArea &entry : m_areas) {
+        const bool shown = ScreenOf(entry.hItem) == screenNode;
+        for (auto &info : entry.pArea->Infos) {
+            if (shown)
+                info->EnsureRendered();
+            else
+                info->ReleaseBitmaps();
+        }
+    }
+}
+
+void ProjectDocument::WithBitmaps(const CInfo &item, const std::function<void(const CInfo &)> &use) const
+{
+    if (!item.bitmapsReleased()) {
+        use(item);
+        return;
+    }
+    // The bitmaps are drawn from the item's settings alone: drawing them changes
+    // nothing the document's readers see but the pictures themselves.
+    CInfo &drawn = const_cast<CInfo &>(item);
+    drawn.EnsureRendered();
+    use(drawn);
+    drawn.ReleaseBitmaps();
 }
 
 void ProjectDocument::SetCurrentProgram(NodeId programNode)
@@ -534,6 +574,10 @@ const CInfo *ProjectDocument::AppendInfo(const CArea *area, int type, QStringLis
     item->LoadMedia();
     CInfo *added = InsertItem(*target, std::move(item));
     added->Render();
+    const ModelHost::KeepBitmaps keep = m_host.keepBitmaps;
+    if (keep == ModelHost::KeepBitmaps::None
+        || (keep == ModelHost::KeepBitmaps::ScreenOnShow && ScreenOf(nodeOfArea(target)) != CurrentScreen()))
+        added->ReleaseBitmaps();
     emit itemAdded(target, added);
     return added;
 }
@@ -622,11 +666,7 @@ std::unique_ptr<CInfo> ProjectDocument::CopyItem(const CInfo &item) const
     copy->visibleRect = item.visibleRect;
     copy->renderContext = item.renderContext;
     copy->selected = item.selected;
-    // The pictures are shared until one side draws on its own.
-    copy->contentBitmap = item.contentBitmap;
-    copy->frameBitmap = item.frameBitmap;
-    copy->pageCount = item.pageCount;
-    copy->currentPage = item.currentPage;
+    copy->ShareBitmapsOf(item);
     return copy;
 }
 

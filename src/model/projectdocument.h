@@ -30,6 +30,13 @@ struct ModelHost
     // Deletes the media file copies an item owns (text, picture and table items);
     // false when a file stays.
     std::function<bool(const CInfo &item)> deleteMediaFiles;
+    // Which items keep their bitmaps between uses. All: every item, from loading
+    // on. ScreenOnShow (the editor): the items of the current screen; selecting
+    // another screen draws its items and releases the rest. None (no window): an
+    // item is drawn when it is built and released again. Loading draws every item
+    // once to learn its size, and the builder draws released items one at a time.
+    enum class KeepBitmaps { All, ScreenOnShow, None };
+    KeepBitmaps keepBitmaps = KeepBitmaps::All;
 };
 
 // The open project: a forest of screen, program and area nodes, the records that
@@ -152,6 +159,10 @@ public:
     // (what its kind keeps beyond those comes back with Render). Null when the type
     // has no class. The document keeps nothing of it.
     std::unique_ptr<CInfo> CopyItem(const CInfo &item) const;
+    // Hands `use` an item of this document with its bitmaps: one that holds them as
+    // it is, a released one drawn for the call and released again afterwards, so
+    // that a build holds the pictures of one item at a time.
+    void WithBitmaps(const CInfo &item, const std::function<void(const CInfo &)> &use) const;
 
     // --- Changes of records through the document, so the views hear of them ---
     // `edit` gets the record to change; nothing happens for a record not here. A
@@ -285,6 +296,9 @@ private:
     // After `removed` has gone: selects its next sibling, else the previous one,
     // else its parent (nothing for a removed screen without siblings).
     void SelectNeighbour(NodeId parent, size_t removedIndex);
+    // Draws the items of `screenNode` that were released and, with `releaseOthers`,
+    // releases every other item.
+    void KeepBitmapsOfScreen(NodeId screenNode, bool releaseOthers);
     void SetCurrentProgram(NodeId programNode);
     void DeselectAreas(NodeId programNode);
     Result<NodeId, ModelError> TargetProgramForArea();

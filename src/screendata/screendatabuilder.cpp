@@ -54,12 +54,12 @@ qint64 CountField(const CInfo &item)
         return item.pageCount;
     switch (EffectGroupOf(item.effect)) {
     case EffectGroup::Page:
-        return item.heightDots() > 0 ? item.contentBitmap.height() / item.heightDots() : 0;
+        return item.heightDots() > 0 ? item.contentDots().height() / item.heightDots() : 0;
     case EffectGroup::Move:
-        return item.contentBitmap.height();
+        return item.contentDots().height();
     case EffectGroup::Frame:
-        return EffectRange::Of(item.effect, item.widthDots(), item.heightDots(), item.contentBitmap.width(),
-                               item.contentBitmap.height())
+        return EffectRange::Of(item.effect, item.widthDots(), item.heightDots(), item.contentDots().width(),
+                               item.contentDots().height())
             .FrameCount();
     case EffectGroup::None:
         break;
@@ -189,8 +189,11 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
 
     // Every block's size follows from its item's geometry and effect: an image its
     // length field cannot hold is refused before a single frame is drawn.
-    if (EstimatedSize(m_document, m_screenNode) > qint64(MaxLengthField) + 3)
+    const qint64 estimate = EstimatedSize(m_document, m_screenNode);
+    if (estimate > qint64(MaxLengthField) + 3)
         return Fail(ScreenDataError::ImageTooLarge);
+    // Room for the whole image at once: growing by doubling would hold two copies.
+    m_image.reserve(size_t(qMax<qint64>(estimate, 0)));
     for (NodeId programNode : programs)
         for (NodeId areaNode : m_document.childrenOf(programNode))
             for (const auto &item : m_document.area(areaNode)->Infos)
@@ -207,8 +210,12 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
     PutU8(Terminator);
     if (!WriteTrailer())
         return Fail(ScreenDataError::ImageTooLarge);
-    out.insert(out.end(), m_image.begin(), m_image.end());
+    if (out.empty())
+        out.swap(m_image);
+    else
+        out.insert(out.end(), m_image.begin(), m_image.end());
     m_image.clear();
+    m_image.shrink_to_fit();
     return {};
 }
 
@@ -314,13 +321,14 @@ ScreenDataResult ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId a
     PutU8(item.holdTimeSeconds);
     PutU8(ItemMarker);
     PutU8(ItemMarker);
-    if (item.contentBitmap.isNull())
+    const QSize content = item.contentDots();
+    if (content.isEmpty())
         return Fail(ScreenDataError::NoContentBitmap);
 
     const QString program = m_document.label(programNode), areaName = m_document.label(areaNode);
-    const qint64 width = animation ? item.pageCount : item.contentBitmap.width();
+    const qint64 width = animation ? item.pageCount : content.width();
     const qint64 count = CountField(item);
-    if (item.contentBitmap.width() > MaxContentDots || item.contentBitmap.height() > MaxContentDots
+    if (content.width() > MaxContentDots || content.height() > MaxContentDots
         || width > MaxContentDots || count > MaxContentDots) {
         const QString text = position == 1
             ? QStringLiteral("\"%1\"下\"%2\"分区信息内容过长，请修改后重新发送").arg(program, areaName)
@@ -343,22 +351,22 @@ ScreenDataResult ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId a
 }
 
 // The item's own data block, its internal offsets (relative to the block) made
-// image indexes minus one.
+// image indexes minus one. An item whose bitmaps were released (its screen is not
+// the one on show) is drawn for its block alone.
 ScreenDataResult ScreenDataBuilder::WriteItemData(const CInfo &item)
 {
     Patch(m_itemDataOffsets);
-    std::vector<quint8> block;
-    // Items pack their planes for their screen: the document keeps each item's
-    // render context in step with its screen's colours.
-    const int length = item.EncodeData(block);
-    if (length <= 0 || block.empty())
-        return Fail(ScreenDataError::EmptyDataBlock);
+    // Items pack their planes for their screen (the document keeps each item's
+    // render context in step with its screen's colours), straight into the image.
     const size_t start = m_image.size();
-    m_image.insert(m_image.end(), block.begin(), block.end());
+    int length = 0;
+    m_document.WithBitmaps(item, [&](const CInfo &drawn) { length = drawn.EncodeData(m_image); });
+    if (length <= 0 || m_image.size() != start + size_t(length))
+        return Fail(ScreenDataError::EmptyDataBlock);
     for (size_t position : InternalOffsetPositions(item.type)) {
-        if (position + 4 > block.size())
+        if (position + 4 > size_t(length))
             return Fail(ScreenDataError::EmptyDataBlock);
-        PutU32At(start + position, ReadU32(block, position) + quint32(start) - 1);
+        PutU32At(start + position, ReadU32(m_image, start + position) + quint32(start) - 1);
     }
     return {};
 }

@@ -216,6 +216,7 @@ ModelHost MakeModelHost(Messenger *messenger)
     };
     host.createItem = [](int type) { return CreateItem(type); };
     host.deleteMediaFiles = DeleteMediaFile;
+    host.keepBitmaps = ModelHost::KeepBitmaps::ScreenOnShow;
     return host;
 }
 

@@ -78,6 +78,43 @@ TEST(PackPlanes, LitThresholdDependsOnItemTypeAndColourNegate)
     }
 }
 
+// Every value of every component, each beside other values in the other two
+// components, in aligned and unaligned widths: a component is lit from 2 on (from
+// 129 on for pictures, below that with colour negate) whatever its neighbours hold.
+TEST(PackPlanes, EachComponentIsTestedOnItsOwnAtEveryValue)
+{
+    for (const bool picture : {false, true})
+        for (const bool negate : {false, true})
+            for (const int width : {8, 13}) {
+                SCOPED_TRACE(testing::Message() << picture << " " << negate << " " << width);
+                const int dots = 3 * 256;
+                const int height = (dots + width - 1) / width;
+                QImage bitmap(width, height, QImage::Format_RGB32);
+                bitmap.fill(Qt::black);
+                std::vector<int> components;
+                for (int i = 0; i < dots; ++i) {
+                    const int value = i % 256, other = (value * 37 + 11) % 256, third = 255 - value;
+                    const QRgb pixel = i < 256 ? qRgb(value, other, third)
+                        : i < 512            ? qRgb(third, value, other)
+                                             : qRgb(other, third, value);
+                    bitmap.setPixel(i % width, i / width, pixel);
+                }
+                const PlanePacking packing = Packing(picture ? KindPicture : KindSubtitle, 13, height, 2, negate);
+                std::vector<quint8> out;
+                ASSERT_GT(PackPlanes(bitmap, out, true, packing), 0);
+                const size_t planeBytes = size_t(width * height / 8);
+                ASSERT_EQ(out.size(), 3 * planeBytes);
+                for (int plane = 0; plane < 3; ++plane)
+                    for (size_t bit = 0; bit < planeBytes * 8; ++bit) {
+                        const QRgb pixel = bitmap.pixel(int(bit % size_t(width)), int(bit / size_t(width)));
+                        const int component = plane == 0 ? qRed(pixel) : plane == 1 ? qGreen(pixel) : qBlue(pixel);
+                        const bool lit = picture ? (component >= 129) != negate : component >= 2;
+                        const bool packed = (out[size_t(plane) * planeBytes + bit / 8] >> (7 - bit % 8)) & 1;
+                        ASSERT_EQ(packed, lit) << "plane " << plane << " dot " << bit << " value " << component;
+                    }
+            }
+}
+
 TEST(PackPlanes, PageOrderInterleavesThePlanesPageByPage)
 {
     // Three 8 x 2 pages on a two-colour screen: page 1 red, page 2 green, page 3 yellow,
@@ -126,7 +163,7 @@ TEST(PackPlanes, PackingOfAnItemTakesItsTypeEffectNegateAndHeight)
     {
     public:
         Item() : CInfo(KindPicture) {}
-        void Render() override {}
+        void Draw() override {}
         int EncodeData(std::vector<quint8> &) const override { return 0; }
         void ExchangeProperties(QStringList &, bool) override {}
     } item;

@@ -27,7 +27,7 @@ Rows Offset(const Rows &content, int offsetDots, int bandHeightDots)
 class StubItem : public CInfo
 {
 public:
-    void Render() override {}
+    void Draw() override {}
     int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &, bool) override {}
 };

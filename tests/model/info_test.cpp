@@ -11,7 +11,7 @@ class TwoFieldItem : public CInfo
 {
 public:
     TwoFieldItem() : CInfo(KindSubtitle) {}
-    void Render() override {}
+    void Draw() override {}
     int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &strings, bool store) override
     {

@@ -13,7 +13,7 @@ class FakeInfo : public CInfo
 {
 public:
     explicit FakeInfo(int itemType) { type = quint8(itemType); }
-    void Render() override { ++renders; }
+    void Draw() override { ++renders; }
     int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &properties, bool store) override
     {

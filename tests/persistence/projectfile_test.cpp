@@ -23,7 +23,7 @@ class StringsInfo : public CInfo
 {
 public:
     explicit StringsInfo(int itemType) { type = quint8(itemType); }
-    void Render() override
+    void Draw() override
     {
         ++renders;
         renderedVisibleRect = visibleRect;

@@ -22,7 +22,7 @@ class FakeItem : public CInfo
 public:
     FakeItem(int itemType, int widthDots, int heightDots) : CInfo(itemType) { SetItemSize(widthDots, heightDots); }
 
-    void Render() override {}
+    void Draw() override {}
     int EncodeData(std::vector<quint8> &out) const override
     {
         ++encodings;

@@ -24,7 +24,7 @@ public:
         speed = quint8(speedValue);
         holdTimeSeconds = quint8(holdSeconds);
     }
-    void Render() override
+    void Draw() override
     {
         ++renders;
         const int w = widthDots(), h = heightDots();

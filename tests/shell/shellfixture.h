@@ -20,7 +20,7 @@ class PictureItem : public CInfo
 {
 public:
     explicit PictureItem(int itemType) : CInfo(itemType) {}
-    void Render() override { ++renders; }
+    void Draw() override { ++renders; }
     int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &, bool) override {}
     int renders = 0;

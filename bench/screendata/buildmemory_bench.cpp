@@ -1,0 +1,147 @@
+// Peak memory of loading and building a large one-colour screen as brivane-cli
+// image does, beside the image it makes: the peak resident size of this process
+// (reset through /proc/self/clear_refs) above its size before loading.
+#include "items/fontsubstitution.h"
+#include "items/itemfactory.h"
+#include "model/area.h"
+#include "model/programinfo.h"
+#include "model/projectdocument.h"
+#include "model/screeninfo.h"
+#include "persistence/projectfile.h"
+#include "screendata/screendatabuilder.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <malloc.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// A one-colour 512 x 128 screen of `programs` programs, each one subtitle area over
+// the whole screen holding one subtitle of 32 characters 64 dots high that moves
+// left (a content bitmap about 2048 x 128 dots, 32 KiB of image per program).
+bool WriteProject(const QString &path, int programs)
+{
+    InstallFontSubstitutions();
+    ModelHost host;
+    host.createItem = [](int type) { return CreateItem(type); };
+    ProjectDocument document(std::move(host));
+    auto screen = std::make_unique<CScreenInfo>();
+    screen->Name = QStringLiteral("Mono");
+    screen->Width = 512;
+    screen->Height = 128;
+    screen->Colors = 0;
+    const NodeId screenNode = document.AppendScreen(std::move(screen));
+    for (int p = 0; p < programs; ++p) {
+        auto program = std::make_unique<CProgramInfo>();
+        program->Name = QStringLiteral("Program%1").arg(p + 1);
+        const NodeId programNode = document.AppendProgram(screenNode, std::move(program));
+        auto area = std::make_unique<CArea>(KindSubtitle);
+        area->Name = QStringLiteral("Subtitle");
+        area->rect = {0, 0, 512, 128};
+        const CArea *added = area.get();
+        document.AppendArea(programNode, std::move(area));
+        const CInfo *item = document.AddInfo(added, KindSubtitle);
+        if (!item)
+            return false;
+        document.EditItem(item, [p](CInfo &caption) {
+            caption.text = QStringLiteral("第%1节目：欢迎光临，今日特价商品八折优惠，营业时间早八点至晚十点").arg(p + 1);
+            caption.font.height = 64;
+            caption.Render();
+        });
+    }
+    return ProjectFile::SaveProject(document, path, false) == ProjectFileError::None;
+}
+
+// Resident sizes of this process in MiB from /proc/self/status: VmRSS now and
+// VmHWM, the peak since the last ResetPeak.
+double StatusMegabytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// Sets the peak resident size back to the current one (Linux 4.0 on).
+bool ResetPeak()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1;
+}
+
+struct Peak
+{
+    double aboveStartMegabytes = -1;
+    qint64 imageBytes = 0;
+};
+
+// Loads `project` as brivane-cli does and builds its screen: the peak resident size
+// above the size before loading, and the image's size.
+Peak LoadAndBuild(const QString &project, ModelHost::KeepBitmaps keep)
+{
+    Peak peak;
+    std::vector<quint8> image;
+    // What earlier runs freed goes back to the system first, so that it does not
+    // hide this run's growth.
+    malloc_trim(0);
+    if (!ResetPeak())
+        return peak;
+    const double start = StatusMegabytes("VmRSS:");
+    {
+        ModelHost host;
+        host.createItem = [](int type) { return CreateItem(type); };
+        host.keepBitmaps = keep;
+        ProjectDocument document(std::move(host));
+        if (ProjectFile::LoadProject(document, project) != ProjectFileError::None)
+            return peak;
+        ScreenDataBuilder builder(document, [] { return QDateTime(QDate(2026, 1, 1), QTime(12, 0)); });
+        if (!builder.BuildScreenData(image, document.screenNodes().front()).ok())
+            return peak;
+    }
+    peak.aboveStartMegabytes = StatusMegabytes("VmHWM:") - start;
+    peak.imageBytes = qint64(image.size());
+    return peak;
+}
+
+// The command line's way (items drawn for the build one at a time) beside keeping
+// every item's bitmaps from loading on.
+void BM_BuildPeakMemory(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("large.qzled"));
+    const QString small = dir.filePath(QStringLiteral("small.qzled"));
+    if (!WriteProject(project, int(state.range(0))) || !WriteProject(small, 1)) {
+        state.SkipWithError("cannot write the project");
+        return;
+    }
+    // Fonts and the first drawing are loaded before the measure starts.
+    LoadAndBuild(small, ModelHost::KeepBitmaps::None);
+    Peak lean, all;
+    for (auto _ : state) {
+        lean = LoadAndBuild(project, ModelHost::KeepBitmaps::None);
+        all = LoadAndBuild(project, ModelHost::KeepBitmaps::All);
+        if (lean.aboveStartMegabytes < 0 || all.aboveStartMegabytes < 0) {
+            state.SkipWithError("the build failed or the peak resident size cannot be reset");
+            return;
+        }
+    }
+    const double imageMegabytes = double(lean.imageBytes) / 1024.0 / 1024.0;
+    state.counters["image_MB"] = imageMegabytes;
+    state.counters["peak_MB"] = lean.aboveStartMegabytes;
+    state.counters["peak_MB_keeping_all"] = all.aboveStartMegabytes;
+    // The goal: at most 4 times the image above the process baseline.
+    state.counters["x_image"] = imageMegabytes > 0 ? lean.aboveStartMegabytes / imageMegabytes : 0;
+}
+BENCHMARK(BM_BuildPeakMemory)->Arg(255)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+} // namespace
