@@ -617,12 +617,13 @@ TEST(PasswordDialog, GprsModes)
     const QString section = QStringLiteral("PasswordDlg");
     {
         CPasswordDlg secondary(CPasswordDlg::GprsSecondary, &f.messenger);
-        EXPECT_EQ(secondary.windowTitle(), QString::fromUtf8("密码对话框"));
+        EXPECT_EQ(secondary.windowTitle(), f.messenger.Text(section, QStringLiteral("SecondaryPasswordCap")));
         EXPECT_EQ(secondary.label()->text(), f.messenger.Text(section, QStringLiteral("SecondaryPassword")));
         EXPECT_EQ(secondary.edit()->echoMode(), QLineEdit::Password);
     }
     {
         CPasswordDlg advanced(CPasswordDlg::GprsAdvanced, &f.messenger);
+        EXPECT_EQ(advanced.windowTitle(), f.messenger.Text(section, QStringLiteral("AdvancedPasswordCap")));
         EXPECT_EQ(advanced.label()->text(), f.messenger.Text(section, QStringLiteral("GPRSSetAdvPwd")));
         EXPECT_EQ(advanced.edit()->echoMode(), QLineEdit::Password);
         advanced.show();
