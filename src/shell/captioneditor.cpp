@@ -10,6 +10,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -30,7 +31,7 @@ CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, co
 
     m_face = new QComboBox(this);
     m_face->addItems(FormatControls::FaceNames());
-    m_size = FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this);
+    m_size = FormatControls::MakeSizeBox(MinFontSize, MaxFontSize, this);
     m_colour = new QComboBox(this);
     FillColourList(m_colour, context.colors, 0);
     m_bold = FormatControls::MakeToggle(QStringLiteral("B"), this);
@@ -48,6 +49,8 @@ CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, co
         tools->addWidget(w);
     tools->addStretch();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // Return commits a typed size or spacing and leaves the editor open; Esc closes it.
+    buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(tools);
@@ -60,8 +63,8 @@ CaptionEditor::CaptionEditor(ProjectDocument *document, Messenger *messenger, co
     connect(m_face, &QComboBox::currentTextChanged, this, [this](const QString &face) {
         Change([face](CCaptionInfo &c) { c.font.faceName = face; });
     });
-    connect(m_size, &QComboBox::currentIndexChanged, this, [this](int index) {
-        Change([index](CCaptionInfo &c) { c.font.height = index + MinFontSize; });
+    connect(m_size, &QSpinBox::valueChanged, this, [this](int heightDots) {
+        Change([heightDots](CCaptionInfo &c) { c.font.height = heightDots; });
     });
     connect(m_colour, &QComboBox::currentIndexChanged, this, [this](int index) {
         Change([index](CCaptionInfo &c) { c.colorIndex = index; });
@@ -90,7 +93,7 @@ void CaptionEditor::ReadCaption()
     m_reading = true;
     const int face = m_face->findText(m_caption->font.faceName);
     m_face->setCurrentIndex(face >= 0 ? face : 0);
-    m_size->setCurrentIndex(qBound(MinFontSize, m_caption->font.height, MaxFontSize) - MinFontSize);
+    m_size->setValue(qBound(MinFontSize, m_caption->font.height, MaxFontSize));
     m_colour->setCurrentIndex(qBound(0, m_caption->colorIndex, m_colour->count() - 1));
     m_bold->setChecked(m_caption->font.bold());
     m_italic->setChecked(m_caption->font.italic != 0);

@@ -38,7 +38,7 @@ public:
 
     // The controls, for the panel's and the tests' use.
     QComboBox *faceList() const { return m_face; }
-    QComboBox *sizeList() const { return m_size; }
+    QSpinBox *sizeBox() const { return m_size; }
     QComboBox *colourList() const { return m_colour; }
     QToolButton *boldButton() const { return m_bold; }
     QToolButton *italicButton() const { return m_italic; }
@@ -60,7 +60,7 @@ private:
     bool m_reading = false;
 
     QComboBox *m_face = nullptr;
-    QComboBox *m_size = nullptr;
+    QSpinBox *m_size = nullptr;
     QComboBox *m_colour = nullptr;
     QToolButton *m_bold = nullptr;
     QToolButton *m_italic = nullptr;

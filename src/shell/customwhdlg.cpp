@@ -28,6 +28,7 @@ QSpinBox *DotsField(int valueDots, QWidget *parent)
 
 CCustomWHDlg::CCustomWHDlg(int scanMode, Messenger *messenger, QWidget *parent) : QDialog(parent), m_scanMode(scanMode)
 {
+    setWindowTitle(DialogText(messenger, "Title", "单元板尺寸"));
     const LedConfig config;
     m_width = DotsField(config.PerWidthDots(scanMode), this);
     m_height = DotsField(config.PerHeightDots(scanMode), this);

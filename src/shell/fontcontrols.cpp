@@ -5,12 +5,13 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QSpinBox>
 #include <QToolButton>
 
 FontControls::FontControls(QWidget *parent)
     : QWidget(parent)
     , m_face(new QComboBox(this))
-    , m_size(FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this))
+    , m_size(FormatControls::MakeSizeBox(MinFontSize, MaxFontSize, this))
     , m_bold(FormatControls::MakeToggle(QStringLiteral("B"), this))
     , m_italic(FormatControls::MakeToggle(QStringLiteral("I"), this))
     , m_underline(FormatControls::MakeToggle(QStringLiteral("U"), this))
@@ -24,10 +25,8 @@ FontControls::FontControls(QWidget *parent)
 
     connect(m_face, &QComboBox::currentTextChanged, this,
             [this](const QString &face) { Change([face](FontRecord &f) { f.faceName = face; }); });
-    connect(m_size, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0)
-            Change([index](FontRecord &f) { f.height = index + MinFontSize; });
-    });
+    connect(m_size, &QSpinBox::valueChanged, this,
+            [this](int heightDots) { Change([heightDots](FontRecord &f) { f.height = heightDots; }); });
     connect(m_bold, &QToolButton::toggled, this, [this](bool on) {
         Change([on](FontRecord &f) { f.weight = on ? FontRecord::WeightBold : FontRecord::WeightNormal; });
     });
@@ -53,7 +52,7 @@ void FontControls::ShowFont(const FontRecord &font)
     if (m_face->findText(font.faceName) < 0)
         m_face->insertItem(0, font.faceName);
     m_face->setCurrentIndex(m_face->findText(font.faceName));
-    m_size->setCurrentIndex(qBound(MinFontSize, font.height, MaxFontSize) - MinFontSize);
+    m_size->setValue(qBound(MinFontSize, font.height, MaxFontSize));
     m_bold->setChecked(font.bold());
     m_italic->setChecked(font.italic != 0);
     m_underline->setChecked(font.underline != 0);

@@ -6,10 +6,11 @@
 
 class Messenger;
 class QComboBox;
+class QSpinBox;
 class QToolButton;
 
 // The font row of the clock-like panels: the face list (installed faces), the size
-// list (5 to 300 dots, the height is the number chosen) and the bold, italic and
+// box (5 to 300 dots, the height is the number chosen) and the bold, italic and
 // underline buttons. Shows a font record and reports the operator's changes as the
 // whole changed record. Owned by its panel.
 class FontControls : public QWidget
@@ -29,7 +30,7 @@ public:
     void Retitle(const Messenger &messenger);
 
     QComboBox *faceList() const { return m_face; }
-    QComboBox *sizeList() const { return m_size; }
+    QSpinBox *sizeBox() const { return m_size; }
     QToolButton *boldButton() const { return m_bold; }
     QToolButton *italicButton() const { return m_italic; }
     QToolButton *underlineButton() const { return m_underline; }
@@ -45,7 +46,7 @@ private:
     FontRecord m_font;
     bool m_showing = false;
     QComboBox *m_face;
-    QComboBox *m_size;
+    QSpinBox *m_size;
     QToolButton *m_bold;
     QToolButton *m_italic;
     QToolButton *m_underline;

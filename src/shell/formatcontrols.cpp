@@ -4,6 +4,7 @@
 #include "items/rtf/richtextformat.h"
 
 #include <QComboBox>
+#include <QSpinBox>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QPixmap>
@@ -36,15 +37,13 @@ QToolButton *MakeToggle(const QString &text, QWidget *parent)
     return button;
 }
 
-QComboBox *MakeSizeList(int minSize, int maxSize, QWidget *parent)
+QSpinBox *MakeSizeBox(int minSize, int maxSize, QWidget *parent)
 {
-    auto *list = new QComboBox(parent);
-    for (int size = minSize; size <= maxSize; ++size)
-        list->addItem(QString::number(size));
-    // The list opens on a screenful of sizes around the current one; typing a size
-    // picks it.
-    list->setMaxVisibleItems(16);
-    return list;
+    auto *box = new QSpinBox(parent);
+    box->setRange(minSize, maxSize);
+    box->setKeyboardTracking(false);
+    box->setAccelerated(true);
+    return box;
 }
 
 } // namespace FormatControls

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QSpinBox;
 class QToolButton;
 class QWidget;
 
@@ -12,8 +13,9 @@ namespace FormatControls {
 
 // A checkable tool button showing `text` (bold, italic, alignment, ...).
 QToolButton *MakeToggle(const QString &text, QWidget *parent);
-// A list of the sizes `minSize` to `maxSize`; the list position is size - minSize.
-QComboBox *MakeSizeList(int minSize, int maxSize, QWidget *parent);
+// A box of the sizes `minSize` to `maxSize` in dots. A typed size counts when it is
+// complete (Return or leaving the box), so that typing 100 does not pass through 10.
+QSpinBox *MakeSizeBox(int minSize, int maxSize, QWidget *parent);
 // The faces a font list offers: the default face ("宋体", drawn with the installed
 // Chinese face) first, then the faces that have Chinese characters, then the rest,
 // each named once without its foundry.

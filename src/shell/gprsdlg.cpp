@@ -457,7 +457,11 @@ void CGPRSDlg::SetHeartbeat()
     dialog.setInputMode(QInputDialog::IntInput);
     dialog.setIntRange(HeartbeatMinimumSeconds, HeartbeatMaximumSeconds);
     dialog.setIntValue(LedConfig().WanHeartbeatSeconds());
-    dialog.setLabelText(QStringLiteral("心跳间隔（秒）"));
+    const QString section = QStringLiteral("NetworkSend");
+    dialog.setWindowTitle(Localized(m_messenger, section, QStringLiteral("SetHeartbeat"), QString::fromUtf8("设置心跳")));
+    dialog.setLabelText(QStringLiteral("%1 (%2)").arg(
+        Localized(m_messenger, section, QStringLiteral("HeartbeatInterval"), QString::fromUtf8("心跳间隔")),
+        Localized(m_messenger, section, QStringLiteral("Seconds"), QString::fromUtf8("秒"))));
     if (Run(dialog) != QDialog::Accepted)
         return;
     const int seconds = dialog.intValue();

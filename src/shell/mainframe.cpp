@@ -996,8 +996,9 @@ std::unique_ptr<QMessageBox> CMainFrame::AboutBox()
     QString text = m_messenger->Text(QStringLiteral("MainFrame"), QStringLiteral("About"));
     if (text.isEmpty())
         text = Utf8("Brivane，%1 版");
-    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, CaptionFor(*m_messenger), text.arg(ShortVersion()),
-                                             QMessageBox::Ok, this);
+    const QString title = LanguageTextOr(m_messenger, QStringLiteral("MainFrame"), "AboutTitle", "关于 %1");
+    auto box = std::make_unique<QMessageBox>(QMessageBox::NoIcon, title.arg(CaptionFor(*m_messenger)),
+                                             text.arg(ShortVersion()), QMessageBox::Ok, this);
     box->setObjectName(QStringLiteral("aboutBox"));
     box->setIconPixmap(ShellIcons::ApplicationIcon().pixmap(64, 64));
     return box;

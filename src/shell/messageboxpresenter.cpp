@@ -1,5 +1,6 @@
 #include "shell/messageboxpresenter.h"
 
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -47,7 +48,9 @@ MessagePresenter MessageBoxPresenter(QWidget *owner)
 {
     QPointer<QWidget> guardedOwner(owner);
     return [guardedOwner](const QString &text, const QString &caption, MessageStyle style) {
-        QMessageBox box(IconOf(style.icon), caption, text, ButtonsOf(style.buttons), guardedOwner.data());
+        // A box always has a title: without a caption of its own it goes by the program's name.
+        const QString title = caption.trimmed().isEmpty() ? QGuiApplication::applicationDisplayName() : caption;
+        QMessageBox box(IconOf(style.icon), title, text, ButtonsOf(style.buttons), guardedOwner.data());
         return AnswerOf(box.exec());
     };
 }

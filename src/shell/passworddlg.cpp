@@ -36,10 +36,11 @@ CPasswordDlg::CPasswordDlg(int mode, Messenger *messenger, QWidget *parent, CGPR
                            "请输入新名称（仅支持数字、英文，长度1-19）：");
         break;
     case GprsSecondary:
-        caption = QStringLiteral("密码对话框");
+        caption = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "SecondaryPasswordCap", "二级密码");
         label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "SecondaryPassword", "请输入二级密码：");
         break;
     case GprsAdvanced:
+        caption = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "AdvancedPasswordCap", "高级密码");
         label = LanguageTextOr(messenger, QStringLiteral("PasswordDlg"), "GPRSSetAdvPwd", "请输入高级密码：");
         break;
     case FreeText:

@@ -4,7 +4,6 @@
 #include "model/projectdocument.h"
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
-#include "shell/boardcountlist.h"
 #include "shell/commmodename.h"
 #include "shell/customwhdlg.h"
 #include "shell/modelerrorprompt.h"
@@ -12,6 +11,7 @@
 #include "shell/shellicons.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -100,6 +101,23 @@ bool IsSerial(int commMode)
     return commMode == CommSerial || commMode == CommSerialAlt;
 }
 
+// A board count box with no count to offer (the card's sizes are not known):
+// disabled and showing a dash.
+void ShowNoCount(QSpinBox *box)
+{
+    box->setSpecialValueText(QStringLiteral("–"));
+    box->setRange(0, 0);
+    box->setEnabled(false);
+}
+
+void ShowCounts(QSpinBox *box, int maxCount, int count)
+{
+    box->setSpecialValueText(QString());
+    box->setRange(1, maxCount);
+    box->setValue(count);
+    box->setEnabled(true);
+}
+
 QLabel *FieldLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -127,16 +145,6 @@ CSetScreenPDlg::CSetScreenPDlg(ProjectDocument *document, Messenger *messenger, 
 }
 
 CSetScreenPDlg::~CSetScreenPDlg() = default;
-
-QComboBox *CSetScreenPDlg::acrossList() const
-{
-    return m_acrossList;
-}
-
-QComboBox *CSetScreenPDlg::downList() const
-{
-    return m_downList;
-}
 
 int CSetScreenPDlg::zoom() const
 {
@@ -245,10 +253,18 @@ void CSetScreenPDlg::BuildControls()
     m_boardSizeButton->setText(QStringLiteral("…"));
     m_boardSizeButton->setFixedWidth(32);
     m_boardCountLabel = FieldLabel(m_screenGroup);
-    m_acrossList = new BoardCountList(this);
-    m_acrossList->setObjectName(QStringLiteral("acrossList"));
-    m_downList = new BoardCountList(this);
-    m_downList->setObjectName(QStringLiteral("downList"));
+    m_acrossBox = new QSpinBox(this);
+    m_acrossBox->setObjectName(QStringLiteral("acrossBox"));
+    m_downBox = new QSpinBox(this);
+    m_downBox->setObjectName(QStringLiteral("downBox"));
+    for (QSpinBox *box : {m_acrossBox, m_downBox}) {
+        box->setMinimumWidth(110);
+        box->setAccelerated(true);
+        ShowNoCount(box);   // until a screen is loaded
+        // The counts a card offers depend on the size the other count gives, so a
+        // box recomputes its range when the operator turns to it.
+        box->installEventFilter(this);
+    }
     m_widthLabel = FieldLabel(m_screenGroup);
     m_widthField = readOnlyField("widthField");
     m_heightLabel = FieldLabel(m_screenGroup);
@@ -257,8 +273,7 @@ void CSetScreenPDlg::BuildControls()
     m_dataPolarityList = combo("dataPolarityList");
     m_oeLabel = FieldLabel(m_screenGroup);
     m_oeList = combo("oeList");
-    for (QComboBox *list : {static_cast<QComboBox *>(m_acrossList), static_cast<QComboBox *>(m_downList),
-                            m_dataPolarityList, m_oeList})
+    for (QComboBox *list : {m_dataPolarityList, m_oeList})
         list->setMinimumWidth(110);
     for (QLineEdit *field : {m_widthField, m_heightField})
         field->setMaximumWidth(90);
@@ -268,9 +283,9 @@ void CSetScreenPDlg::BuildControls()
     boardSize->addStretch(1);
     auto *times = new QLabel(QStringLiteral("×"), m_screenGroup);
     auto *boardCounts = new QHBoxLayout;
-    boardCounts->addWidget(m_acrossList, 1);
+    boardCounts->addWidget(m_acrossBox, 1);
     boardCounts->addWidget(times);
-    boardCounts->addWidget(m_downList, 1);
+    boardCounts->addWidget(m_downBox, 1);
     auto *screen = new QGridLayout(m_screenGroup);
     screen->addWidget(m_scanModeLabel, 0, 0);
     screen->addWidget(m_scanModeList, 0, 1, 1, 3);
@@ -321,10 +336,8 @@ void CSetScreenPDlg::BuildControls()
     connect(m_controllerAddressButton, &QPushButton::clicked, this, &CSetScreenPDlg::controllerAddressRequested);
     connect(m_serverAddressButton, &QPushButton::clicked, this, &CSetScreenPDlg::serverAddressRequested);
     connect(m_scanModeList, &QComboBox::currentIndexChanged, this, &CSetScreenPDlg::OnScanModeChanged);
-    connect(m_acrossList, &QComboBox::currentIndexChanged, this, [this] { OnBoardCountChanged(Axis::Across); });
-    connect(m_downList, &QComboBox::currentIndexChanged, this, [this] { OnBoardCountChanged(Axis::Down); });
-    m_acrossList->SetRefill([this] { RefillBoardCount(Axis::Across, CurrentMaxSize()); });
-    m_downList->SetRefill([this] { RefillBoardCount(Axis::Down, CurrentMaxSize()); });
+    connect(m_acrossBox, &QSpinBox::valueChanged, this, [this] { OnBoardCountChanged(Axis::Across); });
+    connect(m_downBox, &QSpinBox::valueChanged, this, [this] { OnBoardCountChanged(Axis::Down); });
     connect(m_widthField, &QLineEdit::textChanged, this, [this] { OnFieldChanged(Axis::Across); });
     connect(m_heightField, &QLineEdit::textChanged, this, [this] { OnFieldChanged(Axis::Down); });
     connect(m_dataPolarityList, &QComboBox::currentIndexChanged, this, &CSetScreenPDlg::OnPolarityChanged);
@@ -616,35 +629,39 @@ void CSetScreenPDlg::RefillBoardCount(Axis axis, const MaxScreenSize &maxSize)
     if (!m_copy)
         return;
     const bool across = axis == Axis::Across;
-    QComboBox *list = across ? m_acrossList : m_downList;
+    QSpinBox *box = across ? m_acrossBox : m_downBox;
     const int boardDots = across ? m_boardWidthDots : m_boardHeightDots;
     const int screenDots = (across ? m_copy->Width : m_copy->Height) / zoom();
-    const int maxDots = across ? maxSize.widthDots : maxSize.heightDots;
+    const int maxCount = (across ? maxSize.widthDots : maxSize.heightDots) / boardDots;
     {
-        const QSignalBlocker blocker(list);
-        list->clear();
+        const QSignalBlocker blocker(box);
         // Without a known size (a card whose sizes are not configured) nothing is
         // offered and the screen keeps its size.
-        if (!maxSize.IsKnown())
+        if (!maxSize.IsKnown() || maxCount < 1) {
+            ShowNoCount(box);
             return;
-        const int maxCount = maxDots / boardDots;
-        for (int count = 1; count <= maxCount; ++count)
-            list->addItem(QString::number(count), count);
-        if (list->count() == 0)
-            return;
+        }
+        // A size the card cannot take starts again from one board.
         const int wanted = screenDots / boardDots;
-        list->setCurrentIndex(wanted >= 1 && wanted <= maxCount ? wanted - 1 : 0);
+        ShowCounts(box, maxCount, wanted >= 1 && wanted <= maxCount ? wanted : 1);
     }
-    SetField(across ? m_widthField : m_heightField, list->currentData().toInt() * boardDots);
+    SetField(across ? m_widthField : m_heightField, box->value() * boardDots);
 }
 
 void CSetScreenPDlg::OnBoardCountChanged(Axis axis)
 {
-    QComboBox *list = axis == Axis::Across ? m_acrossList : m_downList;
-    if (!m_copy || list->currentIndex() < 0)
+    const QSpinBox *box = axis == Axis::Across ? m_acrossBox : m_downBox;
+    if (!m_copy || !box->isEnabled() || box->value() < 1)
         return;
     const int boardDots = axis == Axis::Across ? m_boardWidthDots : m_boardHeightDots;
-    SetField(axis == Axis::Across ? m_widthField : m_heightField, list->currentData().toInt() * boardDots);
+    SetField(axis == Axis::Across ? m_widthField : m_heightField, box->value() * boardDots);
+}
+
+bool CSetScreenPDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn && (watched == m_acrossBox || watched == m_downBox))
+        RefillBoardCount(watched == m_acrossBox ? Axis::Across : Axis::Down, CurrentMaxSize());
+    return QDialog::eventFilter(watched, event);
 }
 
 void CSetScreenPDlg::SetField(QLineEdit *field, int valueDots)

@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 
-class BoardCountList;
 class Messenger;
 class ProjectDocument;
 class QComboBox;
@@ -18,6 +17,7 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSpinBox;
 class QToolButton;
 class SerialPortList;
 struct MaxScreenSize;
@@ -67,8 +67,8 @@ public:
     QComboBox *portList() const { return m_portList; }
     QComboBox *networkKindList() const { return m_networkKindList; }
     QComboBox *scanModeList() const { return m_scanModeList; }
-    QComboBox *acrossList() const;
-    QComboBox *downList() const;
+    QSpinBox *acrossBox() const { return m_acrossBox; }
+    QSpinBox *downBox() const { return m_downBox; }
     QComboBox *dataPolarityList() const { return m_dataPolarityList; }
     QComboBox *oeList() const { return m_oeList; }
     QLineEdit *widthField() const { return m_widthField; }
@@ -83,6 +83,9 @@ public:
     QPushButton *serverAddressButton() const { return m_serverAddressButton; }
     QPushButton *saveButton() const { return m_saveButton; }
     QPushButton *exitButton() const { return m_exitButton; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 signals:
     // "控制器IP配置" and "服务器IP配置" were pressed (WAN screens only).
@@ -141,8 +144,8 @@ private:
     QPushButton *m_controllerAddressButton = nullptr;
     QPushButton *m_serverAddressButton = nullptr;
     QComboBox *m_scanModeList = nullptr;
-    BoardCountList *m_acrossList = nullptr;
-    BoardCountList *m_downList = nullptr;
+    QSpinBox *m_acrossBox = nullptr;                      // unit boards across and down
+    QSpinBox *m_downBox = nullptr;
     QLineEdit *m_widthField = nullptr;
     QLineEdit *m_heightField = nullptr;
     QComboBox *m_dataPolarityList = nullptr;

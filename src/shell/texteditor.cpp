@@ -14,6 +14,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QSpinBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,9 +61,12 @@ TextEditor::TextEditor(ProjectDocument *document, Messenger *messenger, const CT
     m_new = new QPushButton(QStringLiteral("新建"), this);
     m_open = new QPushButton(QStringLiteral("打开"), this);
     m_save = new QPushButton(QStringLiteral("保存"), this);
+    // Return commits a typed size or line spacing, never New, Open or Save.
+    for (QPushButton *b : {m_new, m_open, m_save})
+        b->setAutoDefault(false);
     m_face = new QComboBox(this);
     m_face->addItems(FormatControls::FaceNames());
-    m_size = FormatControls::MakeSizeList(MinFontSize, MaxFontSize, this);
+    m_size = FormatControls::MakeSizeBox(MinFontSize, MaxFontSize, this);
     m_colour = new QComboBox(this);
     FillColourList(m_colour, context.colors, 0);
     m_bold = MakeToggle(QStringLiteral("B"), QStringLiteral("粗体"), this);
@@ -118,9 +122,9 @@ TextEditor::TextEditor(ProjectDocument *document, Messenger *messenger, const CT
         RichText::SetFace(format, face);
         MergeCharFormat(format);
     });
-    connect(m_size, &QComboBox::currentIndexChanged, this, [this](int index) {
+    connect(m_size, &QSpinBox::valueChanged, this, [this](int sizeDots) {
         QTextCharFormat format;
-        RichText::SetSizeDots(format, index + MinFontSize);
+        RichText::SetSizeDots(format, sizeDots);
         MergeCharFormat(format);
     });
     connect(m_colour, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -249,7 +253,7 @@ void TextEditor::ShowCharFormat(const QTextCharFormat &format)
         faceRow = 0;
     }
     m_face->setCurrentIndex(faceRow);
-    m_size->setCurrentIndex(qBound(MinFontSize, RichText::SizeDotsOf(format), MaxFontSize) - MinFontSize);
+    m_size->setValue(qBound(MinFontSize, RichText::SizeDotsOf(format), MaxFontSize));
     const QColor colour = RichText::ColourOf(format);
     const int index = colour.isValid() ? ColourIndexNearest(colour.rgb()) : 0;
     m_colour->setCurrentIndex(index >= 0 && index < m_colour->count() ? index : 0);

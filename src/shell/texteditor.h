@@ -15,6 +15,7 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTextBlockFormat;
 class QTextCharFormat;
 class QTextEdit;
@@ -59,7 +60,7 @@ public:
     // The controls, for the tests' use.
     QTextEdit *textField() const { return m_text; }
     QComboBox *faceList() const { return m_face; }
-    QComboBox *sizeList() const { return m_size; }
+    QSpinBox *sizeBox() const { return m_size; }
     QComboBox *colourList() const { return m_colour; }
     QToolButton *boldButton() const { return m_bold; }
     QToolButton *italicButton() const { return m_italic; }
@@ -99,7 +100,7 @@ private:
     QPushButton *m_open = nullptr;
     QPushButton *m_save = nullptr;
     QComboBox *m_face = nullptr;
-    QComboBox *m_size = nullptr;
+    QSpinBox *m_size = nullptr;
     QComboBox *m_colour = nullptr;
     QToolButton *m_bold = nullptr;
     QToolButton *m_italic = nullptr;

@@ -20,7 +20,7 @@ CUSBSetDlg::CUSBSetDlg(Messenger *messenger, ProjectDocument *document, NodeId s
     : QDialog(parent), m_messenger(messenger), m_document(document), m_screenNode(screenNode),
       m_conRomPath(std::move(conRomPath))
 {
-    setWindowTitle(SettingText(messenger, "Settings", "设置"));
+    setWindowTitle(SettingText(messenger, "Settings", "U盘设置"));
     const CScreenInfo *screen = document ? document->screen(screenNode) : nullptr;
     const ControllerSettings remembered = screen ? ControllerSettings::FromScreen(*screen) : ControllerSettings();
     m_rememberedScanFrequency = remembered.scanFrequency;

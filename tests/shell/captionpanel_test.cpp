@@ -21,6 +21,7 @@
 #include <QToolButton>
 
 #include "areapanelfixture.h"
+#include "spinboxinput.h"
 
 #include <gtest/gtest.h>
 
@@ -222,9 +223,9 @@ TEST(CaptionEditor, FontControlsChangeAndRenderTheSubtitle)
     f.Fill({Q("字")});
     const auto *caption = static_cast<const CCaptionInfo *>(f.area()->Infos[0].get());
     CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
-    EXPECT_EQ(editor.sizeList()->currentIndex(), 16 - 5);
+    EXPECT_EQ(editor.sizeBox()->value(), 16);
     EXPECT_EQ(editor.colourList()->count(), 1);
-    editor.sizeList()->setCurrentIndex(24 - 5);
+    TypeValue(editor.sizeBox(), 24);
     editor.boldButton()->setChecked(true);
     editor.spacingField()->setValue(3);
     EXPECT_EQ(caption->font.height, 24);
@@ -274,7 +275,7 @@ TEST(CaptionEditor, ATooLongTextIsKeptAndReported)
     const auto *caption = static_cast<const CCaptionInfo *>(f.area()->Infos[0].get());
     f.document->EditItem(caption, [](CInfo &item) { item.effect = 19; });
     CaptionEditor editor(f.document.get(), &f.messenger, caption, RenderContext{});
-    editor.sizeList()->setCurrentIndex(300 - 5);
+    TypeValue(editor.sizeBox(), 300);
     const QString longText = QString(300, QChar(0x5B57));   // 300 x "字" at 300 dots
     editor.textField()->setPlainText(longText);
     EXPECT_EQ(caption->text, longText);

@@ -17,6 +17,8 @@
 #include "shell/ledscreendlg.h"
 #include "shell/mytreeview.h"
 
+#include "spinboxinput.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -147,7 +149,7 @@ TEST(DatePanel, EveryChangeFitsTheAreaToTheText)
     EXPECT_EQ(f.item<CDateInfo>().layout, CDateInfo::LinePerPart);
     EXPECT_EQ(f.AreaDots().height(), 32);
 
-    panel.fontControls()->sizeList()->setCurrentText(QStringLiteral("24"));
+    TypeValue(panel.fontControls()->sizeBox(), 24);
     EXPECT_EQ(f.item<CDateInfo>().font.height, 24);
     EXPECT_EQ(f.AreaDots().height(), 48);
 }
@@ -240,7 +242,7 @@ TEST(LunarPanel, FontFitsTheAreaColourOnlyRenders)
 {
     ClockFixture f(KindLunar, {8, 0, 48, 16});
     LunarPanel panel(f.document.get(), &f.messenger);
-    panel.fontControls()->sizeList()->setCurrentText(QStringLiteral("24"));
+    TypeValue(panel.fontControls()->sizeBox(), 24);
     const CLunarInfo &lunar = f.item<CLunarInfo>();
     EXPECT_EQ(lunar.font.height, 24);
     EXPECT_EQ(lunar.contentSize.height(), 24);
@@ -279,11 +281,11 @@ TEST(DialPanel, PositionButtonsMoveTheChosenUnit)
     EXPECT_EQ(dial.textUnits[CDialInfo::DateUnit].y, 0);
 
     // The font and colour controls act on the chosen unit too.
-    panel.unitFontControls()->sizeList()->setCurrentText(QStringLiteral("12"));
+    TypeValue(panel.unitFontControls()->sizeBox(), 12);
     EXPECT_EQ(dial.textUnits[CDialInfo::WeekdayUnit].font.height, 12);
     EXPECT_EQ(dial.textUnits[CDialInfo::DateUnit].font.height, 16);
     panel.unitList()->setCurrentIndex(CDialInfo::DateUnit);
-    EXPECT_EQ(panel.unitFontControls()->sizeList()->currentText(), QStringLiteral("16"));
+    EXPECT_EQ(panel.unitFontControls()->sizeBox()->value(), 16);
 }
 
 TEST(DialPanel, ControlsStoreTheirSettingsAndKeepTheArea)

@@ -12,6 +12,7 @@ TEST(UnitBoardSizeDialog, ShowsAndWritesTheScanModeBoardSize)
     ShellDataDir data;
     const LedConfig config;
     CCustomWHDlg dialog(2, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QString::fromUtf8("单元板尺寸"));
     EXPECT_EQ(dialog.widthField()->value(), config.PerWidthDots(2));
     EXPECT_EQ(dialog.heightField()->value(), config.PerHeightDots(2));
     dialog.widthField()->setValue(64);

@@ -76,6 +76,32 @@ TEST_P(EveryWindow, ReadsOnlyTextsTheLanguageHasAndEveryTextFits)
         ADD_FAILURE() << "looked up but missing: " << key;
 }
 
+TEST_P(EveryWindow, EveryDialogHasATitleThatSaysWhatItIs)
+{
+    CMainFrame frame;
+    ASSERT_EQ(frame.messenger()->loadedLcid(), std::optional<int>(GetParam()));
+    frame.messenger()->SetPresenter([](const QString &, const QString &, MessageStyle) { return MessageAnswer::Ok; });
+    frame.resize(1080, 698);
+    frame.StartUpLoad();
+    frame.show();
+    const QString programName = CMainFrame::CaptionFor(*frame.messenger());
+    ASSERT_FALSE(programName.trimmed().isEmpty());
+    // The main window (and its panels) goes by the program's name; every other
+    // window names itself.
+    EXPECT_EQ(frame.windowTitle(), programName);
+    for (const QString &name : WindowCatalog::Names()) {
+        SCOPED_TRACE(name.toStdString());
+        WindowCatalog::Shown shown = WindowCatalog::Show(name, frame);
+        if (!shown.widget || shown.widget == &frame)
+            continue;
+        WindowCatalog::Prepare(shown.widget);
+        EXPECT_TRUE(shown.widget->isWindow());
+        const QString title = shown.widget->windowTitle().trimmed();
+        EXPECT_FALSE(title.isEmpty());
+        EXPECT_NE(title, programName);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, EveryWindow,
                          ::testing::Values(Lcid::SimplifiedChinese, Lcid::TraditionalChinese, Lcid::English,
                                            Lcid::French, Lcid::Russian, Lcid::Spanish, Lcid::Portuguese,

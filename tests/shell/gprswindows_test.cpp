@@ -13,9 +13,12 @@
 #include "shellfixture.h"
 #include "freeport.h"
 #include "simulatorprocess.h"
+#include "spinboxinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -512,6 +515,39 @@ TEST(GprsWindow, ModemCommandsNeedTheSecondaryPassword)
     EXPECT_EQ(log.filter(QStringLiteral("modem command for 7: *getv;")).size(), 2);
 }
 
+// The heartbeat interval is asked for in a box named after the command, in seconds
+// within the controller's range, and goes to the checked devices as a modem command.
+TEST(GprsWindow, HeartbeatIntervalGoesToTheCheckedDevices)
+{
+    GprsFixture f;
+    CGPRSDlg *gprs = f.OpenWindow();
+    ASSERT_NE(gprs, nullptr);
+    GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "7"));
+    f.typed = QStringLiteral("2nd");
+    const QString section = QStringLiteral("NetworkSend");
+    QString title;
+    QString label;
+    std::pair<int, int> range;
+    f.script = [&](QDialog &dialog) {
+        auto *input = qobject_cast<QInputDialog *>(&dialog);
+        ASSERT_NE(input, nullptr);
+        title = input->windowTitle();
+        label = input->labelText();
+        auto *seconds = input->findChild<QSpinBox *>();
+        ASSERT_NE(seconds, nullptr);
+        range = {seconds->minimum(), seconds->maximum()};
+        TypeValue(seconds, 30);
+        QTest::mouseClick(input->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+    };
+    gprs->SetHeartbeat();
+    EXPECT_EQ(title, f.messenger().Text(section, QStringLiteral("SetHeartbeat")));
+    EXPECT_FALSE(title.isEmpty());
+    EXPECT_EQ(label, QStringLiteral("%1 (%2)").arg(f.messenger().Text(section, QStringLiteral("HeartbeatInterval")),
+                                                   f.messenger().Text(section, QStringLiteral("Seconds"))));
+    EXPECT_EQ(range, std::pair(10, 254));
+    ASSERT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] modem command for 7: *heartbeat:030;")));
+}
+
 // Renaming goes through the add-device dialog, which waits for the relay's answer.
 TEST(GprsWindow, RenameThroughTheRelay)
 {
@@ -617,12 +653,13 @@ TEST(PasswordDialog, GprsModes)
     const QString section = QStringLiteral("PasswordDlg");
     {
         CPasswordDlg secondary(CPasswordDlg::GprsSecondary, &f.messenger);
-        EXPECT_EQ(secondary.windowTitle(), QString::fromUtf8("密码对话框"));
+        EXPECT_EQ(secondary.windowTitle(), f.messenger.Text(section, QStringLiteral("SecondaryPasswordCap")));
         EXPECT_EQ(secondary.label()->text(), f.messenger.Text(section, QStringLiteral("SecondaryPassword")));
         EXPECT_EQ(secondary.edit()->echoMode(), QLineEdit::Password);
     }
     {
         CPasswordDlg advanced(CPasswordDlg::GprsAdvanced, &f.messenger);
+        EXPECT_EQ(advanced.windowTitle(), f.messenger.Text(section, QStringLiteral("AdvancedPasswordCap")));
         EXPECT_EQ(advanced.label()->text(), f.messenger.Text(section, QStringLiteral("GPRSSetAdvPwd")));
         EXPECT_EQ(advanced.edit()->echoMode(), QLineEdit::Password);
         advanced.show();

@@ -11,6 +11,7 @@
 #include "shell/setscreenpdlg.h"
 
 #include "shellfixture.h"
+#include "spinboxinput.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -168,6 +170,12 @@ QList<int> Values(const QComboBox *list)
     return values;
 }
 
+// The counts a board count box offers: its minimum and maximum.
+std::pair<int, int> Range(const QSpinBox *box)
+{
+    return {box->minimum(), box->maximum()};
+}
+
 QString Utf8(const char *text)
 {
     return QString::fromUtf8(text);
@@ -300,37 +308,53 @@ TEST(ScreenParameterDialog, BoardCountsAreBoundedByTheCardsMaximum)
     f.doc().Rescale(2, 1);
     f.doc().SelectNode(f.AddScreen(QStringLiteral("A"), 128, 32, 1, 1));
     auto dialog = f.Open();
-    EXPECT_EQ(Values(dialog->acrossList()), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
-    EXPECT_EQ(Values(dialog->downList()), (QList<int>{1, 2, 3, 4}));
-    EXPECT_EQ(dialog->acrossList()->currentText(), QStringLiteral("4"));
-    EXPECT_EQ(dialog->downList()->currentText(), QStringLiteral("2"));
+    EXPECT_EQ(Range(dialog->acrossBox()), std::pair(1, 16));
+    EXPECT_EQ(Range(dialog->downBox()), std::pair(1, 4));
+    EXPECT_EQ(dialog->acrossBox()->text(), QStringLiteral("4"));
+    EXPECT_EQ(dialog->downBox()->text(), QStringLiteral("2"));
     EXPECT_EQ(dialog->widthField()->text(), QStringLiteral("128"));
     EXPECT_EQ(dialog->heightField()->text(), QStringLiteral("32"));
     EXPECT_TRUE(dialog->widthField()->isReadOnly());
 
     // A count sets the field in LED dots and the copy in display units (zoom 2).
-    dialog->acrossList()->setCurrentIndex(7);
-    dialog->downList()->setCurrentIndex(3);
+    TypeValue(dialog->acrossBox(), 8);
+    TypeValue(dialog->downBox(), 4);
     EXPECT_EQ(dialog->widthField()->text(), QStringLiteral("256"));
     EXPECT_EQ(dialog->heightField()->text(), QStringLiteral("64"));
     EXPECT_EQ(dialog->selectedCopy()->Width, 512);
     EXPECT_EQ(dialog->selectedCopy()->Height, 128);
+
+    // The arrow keys step one board and stop at the card's maximum.
+    QTest::keyClick(dialog->downBox(), Qt::Key_Up);
+    EXPECT_EQ(dialog->downBox()->value(), 4);
+    EXPECT_EQ(dialog->heightField()->text(), QStringLiteral("64"));
+    QTest::keyClick(dialog->downBox(), Qt::Key_Down);
+    EXPECT_EQ(dialog->downBox()->value(), 3);
+    EXPECT_EQ(dialog->heightField()->text(), QStringLiteral("48"));
+    EXPECT_EQ(dialog->selectedCopy()->Height, 96);
+    // A count the card cannot take is refused as it is typed: of "17" only the 1 stays.
+    TypeValue(dialog->acrossBox(), 17);
+    EXPECT_EQ(dialog->acrossBox()->value(), 1);
+    EXPECT_EQ(dialog->widthField()->text(), QStringLiteral("32"));
 }
 
-TEST(ScreenParameterDialog, OpeningABoardListRefillsItForTheCurrentSize)
+TEST(ScreenParameterDialog, TurningToABoardCountRefillsItForTheCurrentSize)
 {
     // Card D at 16 high takes 1024 wide (two sizes hold the screen); at 32 high only 512.
     DialogFixture f;
     f.doc().SelectNode(f.AddScreen(QStringLiteral("A"), 128, 16, 4, 1, CommGprs));
     auto dialog = f.Open();
-    EXPECT_EQ(dialog->acrossList()->count(), 1024 / 32);
-    dialog->downList()->setCurrentIndex(1);
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    EXPECT_EQ(Range(dialog->acrossBox()), std::pair(1, 1024 / 32));
+    QTest::mouseClick(dialog->downBox(), Qt::LeftButton);
+    TypeValue(dialog->downBox(), 2);
     EXPECT_EQ(dialog->selectedCopy()->Height, 32);
-    EXPECT_EQ(dialog->acrossList()->count(), 1024 / 32);   // not yet
-    dialog->acrossList()->showPopup();
-    dialog->acrossList()->hidePopup();
-    EXPECT_EQ(dialog->acrossList()->count(), 512 / 32);
-    EXPECT_EQ(dialog->acrossList()->currentText(), QStringLiteral("4"));
+    EXPECT_EQ(Range(dialog->acrossBox()), std::pair(1, 1024 / 32));   // not yet
+    QTest::mouseClick(dialog->acrossBox(), Qt::LeftButton);
+    EXPECT_TRUE(dialog->acrossBox()->hasFocus());
+    EXPECT_EQ(Range(dialog->acrossBox()), std::pair(1, 512 / 32));
+    EXPECT_EQ(dialog->acrossBox()->value(), 4);
 }
 
 TEST(ScreenParameterDialog, CardWithoutSizesOffersNoCountsAndKeepsTheSize)
@@ -338,8 +362,11 @@ TEST(ScreenParameterDialog, CardWithoutSizesOffersNoCountsAndKeepsTheSize)
     DialogFixture f;
     f.doc().SelectNode(f.AddScreen(QStringLiteral("A"), 100, 20, 3, 1));
     auto dialog = f.Open();
-    EXPECT_EQ(dialog->acrossList()->count(), 0);
-    EXPECT_EQ(dialog->downList()->count(), 0);
+    for (QSpinBox *box : {dialog->acrossBox(), dialog->downBox()}) {
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->text(), QStringLiteral("–"));
+    }
+    TypeValue(dialog->acrossBox(), 3);   // a disabled box takes no keys
     EXPECT_EQ(dialog->widthField()->text(), QStringLiteral("100"));
     EXPECT_EQ(dialog->selectedCopy()->Width, 100);
     EXPECT_EQ(dialog->selectedCopy()->Height, 20);
@@ -489,9 +516,9 @@ TEST(ScreenParameterDialog, BoardSizeButtonWritesTheBoardAndReappliesTheScanMode
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(LedConfig().PerWidthDots(1), 16);
     EXPECT_EQ(dialog->boardSizeLabel()->text(), QString::fromUtf8("16 × 8"));
-    EXPECT_EQ(dialog->acrossList()->count(), 512 / 16);
-    EXPECT_EQ(dialog->downList()->count(), 64 / 8);
-    EXPECT_EQ(dialog->acrossList()->currentText(), QStringLiteral("8"));   // 128 dots of 16
+    EXPECT_EQ(Range(dialog->acrossBox()), std::pair(1, 512 / 16));
+    EXPECT_EQ(Range(dialog->downBox()), std::pair(1, 64 / 8));
+    EXPECT_EQ(dialog->acrossBox()->value(), 8);   // 128 dots of 16
 }
 
 TEST(ScreenParameterDialog, AddingActsOnTheProjectAtOnceAndStaysAfterExit)
@@ -500,7 +527,7 @@ TEST(ScreenParameterDialog, AddingActsOnTheProjectAtOnceAndStaysAfterExit)
     f.AddScreen(QStringLiteral("Screen1"), 128, 32);
     f.doc().SelectNode(f.AddScreen(QStringLiteral("Screen3"), 128, 32));
     auto dialog = f.Open();
-    dialog->acrossList()->setCurrentIndex(5);   // 6 boards: 192 dots
+    TypeValue(dialog->acrossBox(), 6);   // 6 boards: 192 dots
     dialog->addButton()->click();
     ASSERT_EQ(f.doc().screenNodes().size(), 3u);
     const NodeId added = f.doc().screenNodes().back();
@@ -612,7 +639,7 @@ TEST(ScreenParameterDialog, SizeChangeClearsProgramsOnlyWhenConfirmed)
         f.AddProgram(node);
         f.doc().SelectNode(node);
         auto dialog = f.Open();
-        dialog->acrossList()->setCurrentIndex(7);   // 8 boards: 256 dots
+        TypeValue(dialog->acrossBox(), 8);   // 8 boards: 256 dots
         EXPECT_EQ(f.doc().ChildCount(node), 1);     // not before the save
         f.answer = c.answer;
         EXPECT_EQ(dialog->SaveSettings(), c.saved);
@@ -634,7 +661,7 @@ TEST(ScreenParameterDialog, TwoSizeChangesAskOnce)
         f.AddProgram(node);
     f.doc().SelectNode(first);
     auto dialog = f.Open();
-    dialog->downList()->setCurrentIndex(3);           // A: 64 high
+    TypeValue(dialog->downBox(), 4);                  // A: 64 high
     ASSERT_TRUE(dialog->SelectScreen(QStringLiteral("B")));
     dialog->scanModeList()->setCurrentIndex(dialog->scanModeList()->findData(2));   // B: two colours
     EXPECT_TRUE(dialog->SaveSettings());

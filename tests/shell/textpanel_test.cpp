@@ -18,6 +18,7 @@
 #include "areapanelfixture.h"
 #include "items/richtextdescription.h"
 #include "shellfixture.h"
+#include "spinboxinput.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -235,7 +236,7 @@ TEST(TextEditor, EveryChangeIsSavedAndRendered)
     // Bold, a size, centred, one and a half lines, on the whole text.
     editor->textField()->selectAll();
     editor->boldButton()->click();
-    editor->sizeList()->setCurrentIndex(20 - TextEditor::MinFontSize);
+    TypeValue(editor->sizeBox(), 20);
     editor->horizontalButton(1)->click();
     editor->lineSpacingField()->setValue(1.5);
     EXPECT_EQ(f.FileParagraphs(f.text(0)), (std::vector<std::string>{"center 150% | 欢迎:宋体/20/B/#ff0000"}));
@@ -310,7 +311,7 @@ TEST(TextEditor, TellsWhenTheTextGrowsBeyondWhatCanBeSent)
     f.panel->displayBox()->effectList()->setCurrentIndex(18);   // 19, one strip
     TextEditor *editor = f.panel->editor();
     ASSERT_NE(editor, nullptr);
-    editor->sizeList()->setCurrentIndex(TextEditor::MaxFontSize - TextEditor::MinFontSize);
+    TypeValue(editor->sizeBox(), TextEditor::MaxFontSize);
     f.Type(QString(240, QChar(0x5B57)));
     EXPECT_TRUE(f.text(0)->IsTooLong());
     EXPECT_TRUE(f.Shown("TheInfoIsTooLongPleaseLowerTheTypeSizeOrReduceTheNumberOfWords"));

@@ -84,7 +84,7 @@ TEST(UsbSettingsDialog, OpensOnTheGivenPageWithItsTexts)
             EXPECT_EQ(dialog->tabs()->widget(other)->isVisible(), other == page);
     }
     const auto dialog = f.Open();
-    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("设置"));
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("U盘设置"));
     const QStringList tabs = {dialog->tabs()->tabText(0), dialog->tabs()->tabText(1), dialog->tabs()->tabText(2),
                               dialog->tabs()->tabText(3)};
     EXPECT_EQ(tabs, QString::fromUtf8("校时设置,开关机设置,亮度调整,扫描点频").split(QLatin1Char(',')));

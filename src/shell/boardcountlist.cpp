@@ -1,8 +1,0 @@
-#include "shell/boardcountlist.h"
-
-void BoardCountList::showPopup()
-{
-    if (m_refill)
-        m_refill();
-    QComboBox::showPopup();
-}
