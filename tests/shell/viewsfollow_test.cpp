@@ -4,6 +4,8 @@
 #include "shell/mainframe.h"
 
 #include "model/area.h"
+#include "model/programinfo.h"
+#include "model/screeninfo.h"
 #include "model/layoutediting.h"
 #include "persistence/menulayout.h"
 #include "persistence/projectfile.h"
@@ -320,4 +322,56 @@ TEST(ViewsFollow, TheTitleMarksChangesUntilTheyAreSaved)
     EXPECT_EQ(t.f.window->windowTitle(), caption + QStringLiteral(" *"));
     t.Redo(hold);
     EXPECT_EQ(t.f.window->windowTitle(), caption);
+}
+
+// Only the screen on show keeps its items' pictures: a click on another screen's
+// area in the tree draws that screen's items into the LED window and lets the
+// first screen's pictures go; a click back draws them again, the same as before.
+TEST(ViewsFollow, OnlyTheScreenOnShowKeepsItsItemsPictures)
+{
+    TwoPrograms t;
+    ProjectDocument &doc = t.f.doc();
+    auto record = std::make_unique<CScreenInfo>();
+    record->Name = QStringLiteral("Second");
+    record->Width = 320;
+    record->Height = 64;
+    const NodeId secondScreen = doc.AppendScreen(std::move(record));
+    const NodeId program = doc.AppendProgram(secondScreen, std::make_unique<CProgramInfo>());
+    auto area = std::make_unique<CArea>(KindSubtitle);
+    area->Name = QStringLiteral("Far");
+    area->rect = {0, 0, 160, 64};
+    const CArea *farArea = area.get();
+    const NodeId farNode = doc.AppendArea(program, std::move(area));
+    doc.EditItem(doc.AddItem(farArea).value, [](CInfo &item) {
+        item.text = QStringLiteral("FAR");
+        item.Render();
+    });
+    const CInfo *left = doc.area(t.firstSubtitle)->Infos.front().get();
+    const CInfo *far = farArea->Infos.front().get();
+    // Lit (red) dots of the LED window within an area's rectangle.
+    const auto litDots = [&t](const Rect &r) {
+        const QImage shown = t.led()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int lit = 0;
+        for (int y = r.top; y < r.bottom && y < shown.height(); ++y)
+            for (int x = r.left; x < r.right && x < shown.width(); ++x)
+                lit += qRed(shown.pixel(x, y)) > 128 && qGreen(shown.pixel(x, y)) < 100 ? 1 : 0;
+        return lit;
+    };
+
+    const QImage leftContent = left->contentBitmap;
+    ASSERT_FALSE(leftContent.isNull());
+
+    t.ClickInTree(farNode);
+    EXPECT_TRUE(left->bitmapsReleased());
+    EXPECT_TRUE(left->contentBitmap.isNull());
+    EXPECT_FALSE(far->bitmapsReleased());
+    EXPECT_FALSE(far->frameBitmap.isNull());
+    EXPECT_GT(litDots(farArea->rect), 0);
+
+    t.ClickInTree(t.firstSubtitle);
+    EXPECT_FALSE(left->bitmapsReleased());
+    EXPECT_EQ(left->contentBitmap, leftContent);
+    EXPECT_TRUE(far->bitmapsReleased());
+    EXPECT_TRUE(far->contentBitmap.isNull());
+    EXPECT_GT(litDots(doc.area(t.firstSubtitle)->rect), 0);
 }
