@@ -46,9 +46,7 @@ qint64 WireTimeUs(qint64 bytes, qint32 baud)
 
 qint64 CSerialPort::WireTimeMs(qint64 bytes, qint32 baud)
 {
-    if (baud <= 0 || bytes <= 0)
-        return 0;
-    return (bytes * BitsPerByte * 1000 + baud - 1) / baud;
+    return (WireTimeUs(bytes, baud) + 999) / 1000;
 }
 
 CSerialPort::CSerialPort(SerialSettings settings)

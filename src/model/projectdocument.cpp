@@ -246,23 +246,16 @@ void ProjectDocument::SelectNode(NodeId id)
 
 void ProjectDocument::KeepBitmapsOfScreen(NodeId screenNode, bool releaseOthers)
 {
-    if (!releaseOthers) {
-        for (NodeId programNode : childrenOf(screenNode))
-            for (NodeId areaNode : childrenOf(programNode))
-                if (CArea *a = AreaRecord(areaNode))
-                    for (auto &info : a->Infos)
-                        info->EnsureRendered();
-        return;
-    }
-    for (CItemArea &entry : m_areas) {
-        const bool shown = ScreenOf(entry.hItem) == screenNode;
-        for (auto &info : entry.pArea->Infos) {
-            if (shown)
-                info->EnsureRendered();
-            else
-                info->ReleaseBitmaps();
-        }
-    }
+    if (releaseOthers)
+        for (CItemArea &entry : m_areas)
+            if (ScreenOf(entry.hItem) != screenNode)
+                for (auto &info : entry.pArea->Infos)
+                    info->ReleaseBitmaps();
+    for (NodeId programNode : childrenOf(screenNode))
+        for (NodeId areaNode : childrenOf(programNode))
+            if (CArea *a = AreaRecord(areaNode))
+                for (auto &info : a->Infos)
+                    info->EnsureRendered();
 }
 
 void ProjectDocument::WithBitmaps(const CInfo &item, const std::function<void(const CInfo &)> &use) const

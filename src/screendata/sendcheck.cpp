@@ -43,10 +43,11 @@ qint64 DefaultItemSize(const CInfo &item, int)
     // (subtitle, text, picture, table) with a frame effect stores every frame of
     // the effect's sequence, as its encoder draws them.
     const bool bitmapKind = item.type >= KindSubtitle && item.type <= KindTable;
-    if (!bitmapKind || item.effect < StretchEffect || item.contentDots().isEmpty())
+    const QSize content = item.contentDots();
+    if (!bitmapKind || item.effect < StretchEffect || content.isEmpty())
         return item.DataSize(1);
     const std::vector<int> frames = EffectEngine::FrameSequenceOf(item.effect, item.widthDots(), item.heightDots(),
-                                                                  item.contentDots().width(), item.contentDots().height());
+                                                                  content.width(), content.height());
     return item.DataSize(int(frames.size()));
 }
 
