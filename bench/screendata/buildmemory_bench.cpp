@@ -3,6 +3,7 @@
 // (reset through /proc/self/clear_refs) above its size before loading.
 #include "items/fontsubstitution.h"
 #include "items/itemfactory.h"
+#include "items/textrasteriser.h"
 #include "model/area.h"
 #include "model/programinfo.h"
 #include "model/projectdocument.h"
@@ -18,15 +19,16 @@
 #include <malloc.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-// A one-colour 512 x 128 screen of `programs` programs, each one subtitle area over
-// the whole screen holding one subtitle of 32 characters 64 dots high that moves
-// left (a content bitmap about 2048 x 128 dots, 32 KiB of image per program).
-bool WriteProject(const QString &path, int programs)
+// A one-colour screen of `programs` programs, each one subtitle area over the whole
+// screen holding one subtitle that moves left: `textOf(p)` in `fontHeight` dots.
+bool WriteProject(const QString &path, QSize screenDots, int programs, int fontHeight,
+                  const std::function<QString(int)> &textOf)
 {
     InstallFontSubstitutions();
     ModelHost host;
@@ -34,8 +36,8 @@ bool WriteProject(const QString &path, int programs)
     ProjectDocument document(std::move(host));
     auto screen = std::make_unique<CScreenInfo>();
     screen->Name = QStringLiteral("Mono");
-    screen->Width = 512;
-    screen->Height = 128;
+    screen->Width = screenDots.width();
+    screen->Height = screenDots.height();
     screen->Colors = 0;
     const NodeId screenNode = document.AppendScreen(std::move(screen));
     for (int p = 0; p < programs; ++p) {
@@ -44,19 +46,42 @@ bool WriteProject(const QString &path, int programs)
         const NodeId programNode = document.AppendProgram(screenNode, std::move(program));
         auto area = std::make_unique<CArea>(KindSubtitle);
         area->Name = QStringLiteral("Subtitle");
-        area->rect = {0, 0, 512, 128};
+        area->rect = {0, 0, screenDots.width(), screenDots.height()};
         const CArea *added = area.get();
         document.AppendArea(programNode, std::move(area));
         const CInfo *item = document.AddInfo(added, KindSubtitle);
         if (!item)
             return false;
-        document.EditItem(item, [p](CInfo &caption) {
-            caption.text = QStringLiteral("第%1节目：欢迎光临，今日特价商品八折优惠，营业时间早八点至晚十点").arg(p + 1);
-            caption.font.height = 64;
-            caption.Render();
+        document.EditItem(item, [&](CInfo &caption) {
+            caption.text = textOf(p);
+            caption.font.height = fontHeight;
         });
     }
     return ProjectFile::SaveProject(document, path, false) == ProjectFileError::None;
+}
+
+// 512 x 128 dots, each subtitle 32 characters 64 dots high (a content bitmap about
+// 2048 x 128 dots, 32 KiB of image per program).
+bool WriteManyProgramsProject(const QString &path, int programs)
+{
+    return WriteProject(path, QSize(512, 128), programs, 64, [](int p) {
+        return QStringLiteral("第%1节目：欢迎光临，今日特价商品八折优惠，营业时间早八点至晚十点").arg(p + 1);
+    });
+}
+
+// One subtitle 300 dots high on a 512 x 2048 screen, as many characters as keep
+// its strip within 65528 dots: a content of about 65528 x 2048 dots, a 16 MiB image.
+bool WriteHugeItemProject(const QString &path)
+{
+    InstallFontSubstitutions();
+    FontRecord font;
+    font.height = 300;
+    const TextRasteriser rasteriser(font);
+    const QString words = QStringLiteral("欢迎光临今日特价商品八折优惠营业时间早八点至晚十点");
+    QString text;
+    for (int i = 0; rasteriser.Extent(text + words[i % words.size()]).width() <= 65528; ++i)
+        text += words[i % words.size()];
+    return WriteProject(path, QSize(512, 2048), 1, font.height, [&](int) { return text; });
 }
 
 // Resident sizes of this process in MiB from /proc/self/status: VmRSS now and
@@ -84,6 +109,16 @@ struct Peak
     double aboveStartMegabytes = -1;
     qint64 imageBytes = 0;
 };
+
+void ReportPeaks(benchmark::State &state, const Peak &lean, const Peak &all)
+{
+    const double imageMegabytes = double(lean.imageBytes) / 1024.0 / 1024.0;
+    state.counters["image_MB"] = imageMegabytes;
+    state.counters["peak_MB"] = lean.aboveStartMegabytes;
+    state.counters["peak_MB_keeping_all"] = all.aboveStartMegabytes;
+    // The goal: at most 4 times the image above the process baseline.
+    state.counters["x_image"] = imageMegabytes > 0 ? lean.aboveStartMegabytes / imageMegabytes : 0;
+}
 
 // Loads `project` as brivane-cli does and builds its screen: the peak resident size
 // above the size before loading, and the image's size.
@@ -120,7 +155,7 @@ void BM_BuildPeakMemory(benchmark::State &state)
     QTemporaryDir dir;
     const QString project = dir.filePath(QStringLiteral("large.qzled"));
     const QString small = dir.filePath(QStringLiteral("small.qzled"));
-    if (!WriteProject(project, int(state.range(0))) || !WriteProject(small, 1)) {
+    if (!WriteManyProgramsProject(project, int(state.range(0))) || !WriteManyProgramsProject(small, 1)) {
         state.SkipWithError("cannot write the project");
         return;
     }
@@ -135,13 +170,34 @@ void BM_BuildPeakMemory(benchmark::State &state)
             return;
         }
     }
-    const double imageMegabytes = double(lean.imageBytes) / 1024.0 / 1024.0;
-    state.counters["image_MB"] = imageMegabytes;
-    state.counters["peak_MB"] = lean.aboveStartMegabytes;
-    state.counters["peak_MB_keeping_all"] = all.aboveStartMegabytes;
-    // The goal: at most 4 times the image above the process baseline.
-    state.counters["x_image"] = imageMegabytes > 0 ? lean.aboveStartMegabytes / imageMegabytes : 0;
+    ReportPeaks(state, lean, all);
 }
 BENCHMARK(BM_BuildPeakMemory)->Arg(255)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One item whose content is as wide as an item can be, 2048 dots high: the command
+// line packs it band by band, beside drawing it whole as the editor does for the
+// screen on show.
+void BM_BuildPeakMemoryOfOneHugeItem(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("huge.qzled"));
+    const QString small = dir.filePath(QStringLiteral("small.qzled"));
+    if (!WriteHugeItemProject(project) || !WriteManyProgramsProject(small, 1)) {
+        state.SkipWithError("cannot write the project");
+        return;
+    }
+    LoadAndBuild(small, ModelHost::KeepBitmaps::None);
+    Peak lean, all;
+    for (auto _ : state) {
+        lean = LoadAndBuild(project, ModelHost::KeepBitmaps::None);
+        all = LoadAndBuild(project, ModelHost::KeepBitmaps::All);
+        if (lean.aboveStartMegabytes < 0 || all.aboveStartMegabytes < 0) {
+            state.SkipWithError("the build failed or the peak resident size cannot be reset");
+            return;
+        }
+    }
+    ReportPeaks(state, lean, all);
+}
+BENCHMARK(BM_BuildPeakMemoryOfOneHugeItem)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

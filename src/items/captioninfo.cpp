@@ -9,6 +9,9 @@
 
 #include <QImage>
 
+#include <climits>
+#include <cstring>
+
 namespace {
 
 constexpr int ListEntryCharacters = 30;
@@ -153,62 +156,138 @@ bool CCaptionInfo::IsTooLong() const
 
 QString CCaptionInfo::ListEntry() const { return text.left(ListEntryCharacters); }
 
+bool CCaptionInfo::FitsContent(QSize size) const
+{
+    return widthDots() > 0 && heightDots() > 0 && !size.isEmpty() && size.width() <= MaxContentDots
+           && size.height() <= MaxContentDots;
+}
+
+int CCaptionInfo::AdjustBandHeight(const std::vector<CaptionPage> &pages, QSize size) const
+{
+    // Pages stacked one above the other are stretched and offset each on its own;
+    // every other layout as one band.
+    if (IsPausedSideways(effect) || IsContinuousUpDown(effect) || IsContinuousSideways(effect))
+        return size.height();
+    return size.height() / int(pages.size());
+}
+
+void CCaptionInfo::DrawLines(QImage &target, int top, const std::vector<CaptionPage> &pages) const
+{
+    const int iw = widthDots(), ih = heightDots();
+    const TextRasteriser rasteriser(font, characterSpacingDots);
+    const QRgb colour = ColourOf(colorIndex, renderContext.pixels);
+    const int fontHeight = font.height;
+    const int left = visibleRect.left;
+    const int cellHeight = rasteriser.cellHeightDots();
+    // Lines whose cells lie outside the target are not even measured.
+    const auto draw = [&](int x, int y, const QString &line) {
+        if (y - top < target.height() && y - top + cellHeight > 0)
+            rasteriser.Draw(target, QPoint(x, y - top), line, colour);
+    };
+
+    if (IsPausedSideways(effect)) {
+        for (size_t m = 0; m < pages.size(); ++m)
+            draw(int(m) * iw + left, (ih - fontHeight) / 2, pages[m].lines.value(0));
+    } else if (IsContinuousUpDown(effect)) {
+        const QStringList &lines = pages.front().lines;
+        for (int j = 0; j < lines.size(); ++j)
+            draw(left, j * fontHeight, lines[j]);
+    } else if (IsContinuousSideways(effect)) {
+        draw(left, (ih - fontHeight) / 2, pages.front().lines.value(0));
+    } else {
+        for (size_t i = 0; i < pages.size(); ++i) {
+            QStringList lines = pages[i].lines;
+            lines.removeAll(QString());
+            const int pageTop = int(i) * ih + (ih - fontHeight * int(lines.size())) / 2;
+            for (int j = 0; j < lines.size(); ++j)
+                draw(left, pageTop + j * fontHeight, lines[j]);
+        }
+    }
+}
+
+void CCaptionInfo::DrawRows(QImage &band, int top, const std::vector<CaptionPage> &pages, QSize size) const
+{
+    if (verticalStretchDots == 0 && verticalOffsetDots == 0) {
+        DrawLines(band, top, pages);
+        return;
+    }
+    // The rows stretching and offsetting bring into the band, drawn unadjusted and
+    // copied row by row to where they show.
+    const std::vector<int> sources = AdjustedRowSources(size.height(), AdjustBandHeight(pages, size),
+                                                        verticalStretchDots, verticalOffsetDots, top, band.height());
+    int firstRow = INT_MAX, lastRow = -1;
+    for (int source : sources)
+        if (source >= 0) {
+            firstRow = qMin(firstRow, source);
+            lastRow = qMax(lastRow, source);
+        }
+    if (lastRow < 0)
+        return;
+    QImage unadjusted(band.width(), lastRow - firstRow + 1, QImage::Format_RGB32);
+    if (unadjusted.isNull())
+        return;
+    unadjusted.fill(Qt::black);
+    DrawLines(unadjusted, firstRow, pages);
+    const size_t rowBytes = size_t(band.width()) * sizeof(QRgb);
+    for (int y = 0; y < band.height(); ++y)
+        if (const int source = sources[size_t(y)]; source >= 0)
+            std::memcpy(band.scanLine(y), unadjusted.constScanLine(source - firstRow), rowBytes);
+}
+
+int CCaptionInfo::PageCountFor(QSize size) const
+{
+    const qint64 contentDots = qint64(size.width()) * size.height();
+    const qint64 pageDots = qint64(widthDots()) * heightDots();
+    return int((contentDots + pageDots - 1) / pageDots);
+}
+
 void CCaptionInfo::Draw()
 {
-    const RenderContext &context = renderContext;
-    const int iw = widthDots(), ih = heightDots();
     const std::vector<CaptionPage> pages = LayOutPages();
     contentSize = ContentSizeFor(pages);
     currentPage = 0;
     pageCount = 0;
-    if (iw <= 0 || ih <= 0 || contentSize.isEmpty() || IsTooLong()
-        || !ResetBitmaps(contentSize.width(), contentSize.height())) {
+    if (!FitsContent(contentSize) || !ResetBitmaps(contentSize.width(), contentSize.height())) {
         contentBitmap = QImage();
         frameBitmap = QImage();
         pageCount = -1;
         return;
     }
-
-    const TextRasteriser rasteriser(font, characterSpacingDots);
-    const QRgb colour = ColourOf(colorIndex, context.pixels);
-    const int fontHeight = font.height;
-    const int left = visibleRect.left;
-    // Height of one page band: the content height of one page (see ContentSizeFor).
-    int bandHeight = contentSize.height();
-
-    if (IsPausedSideways(effect)) {
-        for (size_t m = 0; m < pages.size(); ++m) {
-            const QString line = pages[m].lines.value(0);
-            rasteriser.Draw(contentBitmap, QPoint(int(m) * iw + left, (ih - fontHeight) / 2), line, colour);
-        }
-    } else if (IsContinuousUpDown(effect)) {
-        const QStringList &lines = pages.front().lines;
-        for (int j = 0; j < lines.size(); ++j)
-            rasteriser.Draw(contentBitmap, QPoint(left, j * fontHeight), lines[j], colour);
-    } else if (IsContinuousSideways(effect)) {
-        rasteriser.Draw(contentBitmap, QPoint(left, (ih - fontHeight) / 2), pages.front().lines.value(0), colour);
-    } else {
-        bandHeight = contentSize.height() / int(pages.size());
-        for (size_t i = 0; i < pages.size(); ++i) {
-            QStringList lines = pages[i].lines;
-            lines.removeAll(QString());
-            const int top = int(i) * ih + (ih - fontHeight * int(lines.size())) / 2;
-            for (int j = 0; j < lines.size(); ++j)
-                rasteriser.Draw(contentBitmap, QPoint(left, top + j * fontHeight), lines[j], colour);
-        }
-    }
-    ApplyVerticalStretchAndOffset(*this, bandHeight);
+    DrawLines(contentBitmap, 0, pages);
+    ApplyVerticalStretchAndOffset(*this, AdjustBandHeight(pages, contentSize));
     ShowPage(0);
-
-    const qint64 contentDots = qint64(contentSize.width()) * contentSize.height();
-    const qint64 pageDots = qint64(iw) * ih;
-    pageCount = int((contentDots + pageDots - 1) / pageDots);
+    pageCount = PageCountFor(contentSize);
     currentPage = 0;
+}
+
+bool CCaptionInfo::ReleaseUndrawn()
+{
+    const std::vector<CaptionPage> pages = LayOutPages();
+    const QSize size = ContentSizeFor(pages);
+    if (!FitsContent(size))
+        return false;
+    contentSize = size;
+    pageCount = PageCountFor(size);
+    currentPage = 0;
+    MarkReleased(size);
+    return true;
 }
 
 int CCaptionInfo::EncodeData(std::vector<quint8> &out) const
 {
     return EncodeBitmapItem(*this, out);
+}
+
+int CCaptionInfo::EncodeReleasedData(std::vector<quint8> &out) const
+{
+    if (effect >= StretchEffect)
+        return -1;
+    const std::vector<CaptionPage> pages = LayOutPages();
+    const QSize size = ContentSizeFor(pages);
+    if (!FitsContent(size))
+        return 0;
+    return EncodeBitmapItemInBands(
+        *this, size, [&](QImage &band, int top) { DrawRows(band, top, pages, size); }, out);
 }
 
 void CCaptionInfo::ExchangeProperties(QStringList &properties, bool store)

@@ -48,6 +48,12 @@ public:
     // one after another. Colour planes by renderContext. Returns the bytes appended;
     // 0 without a rendered content.
     int EncodeData(std::vector<quint8> &out) const override;
+    // Lays the text out and sets contentSize and the page count as Draw does, without
+    // drawing; false when Draw would have nothing to draw.
+    bool ReleaseUndrawn() override;
+    // EncodeData drawn band by band: the lines crossing each band, shifted to it (with
+    // vertical stretch and offset, the unadjusted rows the band shows).
+    int EncodeReleasedData(std::vector<quint8> &out) const override;
     // The 13 strings: face, height, bold, italic, underline, colour index, character
     // spacing, text, effect, speed, hold time, vertical stretch, vertical offset.
     void ExchangeProperties(QStringList &properties, bool store) override;
@@ -65,4 +71,15 @@ public:
     // Size of the content bitmap after the last layout, in dots.
     QSize contentSize{0, 0};
     int characterSpacingDots = 0;   // extra dots after every character, 0-19
+
+private:
+    // Whether a content of `size` can be drawn: item size, and no side over MaxContentDots.
+    bool FitsContent(QSize size) const;
+    // Rows of the bands vertical stretch and offset treat alike.
+    int AdjustBandHeight(const std::vector<CaptionPage> &pages, QSize size) const;
+    // Draws the lines of `pages` where Draw places them, `top` rows higher.
+    void DrawLines(QImage &target, int top, const std::vector<CaptionPage> &pages) const;
+    // Rows [top, top + band height) of the content of `size`, as Draw leaves them.
+    void DrawRows(QImage &band, int top, const std::vector<CaptionPage> &pages, QSize size) const;
+    int PageCountFor(QSize size) const;
 };

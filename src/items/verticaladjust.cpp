@@ -62,6 +62,51 @@ void ApplyVerticalOffset(QImage &content, int offsetDots, int bandHeightDots)
     }
 }
 
+std::vector<int> AdjustedRowSources(int contentHeightDots, int bandHeightDots, int stretchDots, int offsetDots,
+                                    int firstRow, int rowCount)
+{
+    std::vector<int> sources(size_t(qMax(0, rowCount)), -1);
+    if (bandHeightDots <= 0)
+        return sources;
+    // The stretched rows of a band of each height, as ApplyVerticalStretch scales them:
+    // a one dot wide column that holds its row numbers, scaled the same way.
+    std::vector<int> stretchedFrom;
+    int mappedHeight = -1;
+    for (int i = 0; i < rowCount; ++i) {
+        const int row = firstRow + i;
+        if (row < 0 || row >= contentHeightDots)
+            continue;
+        const int bandTop = row / bandHeightDots * bandHeightDots;
+        const int height = qMin(bandHeightDots, contentHeightDots - bandTop);
+        // Offset last: the row shows what stretching put `offset` rows above it.
+        const int offsetRow = row - bandTop - qBound(-height, offsetDots, height);
+        if (offsetRow < 0 || offsetRow >= height)
+            continue;
+        if (stretchDots == 0) {
+            sources[size_t(i)] = bandTop + offsetRow;
+            continue;
+        }
+        const int stretch = qBound(-height, stretchDots, MaxStretchBands * height);
+        const int stretchedHeight = height + stretch;
+        if (stretchedHeight <= 0)
+            continue;
+        if (mappedHeight != height) {
+            QImage column(1, height, QImage::Format_RGB32);
+            for (int y = 0; y < height; ++y)
+                column.setPixel(0, y, 0xFF000000u | quint32(y));
+            const QImage scaled = column.scaled(1, stretchedHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            stretchedFrom.assign(size_t(stretchedHeight), -1);
+            for (int y = 0; y < scaled.height() && y < stretchedHeight; ++y)
+                stretchedFrom[size_t(y)] = int(scaled.pixel(0, y) & 0x00FFFFFFu);
+            mappedHeight = height;
+        }
+        const int stretchedRow = offsetRow + stretch / 2;
+        if (stretchedRow >= 0 && stretchedRow < stretchedHeight && stretchedFrom[size_t(stretchedRow)] >= 0)
+            sources[size_t(i)] = bandTop + stretchedFrom[size_t(stretchedRow)];
+    }
+    return sources;
+}
+
 void ApplyVerticalStretchAndOffset(CInfo &item, int bandHeightDots)
 {
     ApplyVerticalStretch(item.contentBitmap, item.verticalStretchDots, bandHeightDots);

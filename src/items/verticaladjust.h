@@ -2,6 +2,8 @@
 
 #include <QImage>
 
+#include <vector>
+
 class CInfo;
 
 // The vertical stretch and offset that text items apply at the end of Render. The
@@ -19,3 +21,9 @@ void ApplyVerticalStretch(QImage &content, int stretchDots, int bandHeightDots);
 void ApplyVerticalOffset(QImage &content, int offsetDots, int bandHeightDots);
 // Stretch, then offset, of the item's content bitmap with the item's own values.
 void ApplyVerticalStretchAndOffset(CInfo &item, int bandHeightDots);
+// Which row of the unadjusted content each of the rows [firstRow, firstRow + rowCount)
+// shows after ApplyVerticalStretch and then ApplyVerticalOffset with these values on
+// a content `contentHeightDots` high: the row's index, or -1 where it is black. Lets
+// a band of the adjusted content be made from a band of the unadjusted one.
+std::vector<int> AdjustedRowSources(int contentHeightDots, int bandHeightDots, int stretchDots, int offsetDots,
+                                    int firstRow, int rowCount);

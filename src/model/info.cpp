@@ -43,10 +43,15 @@ void CInfo::ReleaseBitmaps()
 {
     if (contentBitmap.isNull())
         return;
-    m_releasedContentDots = contentBitmap.size();
-    m_bitmapsReleased = true;
+    MarkReleased(contentBitmap.size());
+}
+
+void CInfo::MarkReleased(QSize contentDots)
+{
     contentBitmap = QImage();
     frameBitmap = QImage();
+    m_releasedContentDots = contentDots;
+    m_bitmapsReleased = true;
 }
 
 void CInfo::EnsureRendered()

@@ -128,6 +128,19 @@ public:
     void ReleaseBitmaps();
     // Renders an item whose bitmaps were released; does nothing otherwise.
     void EnsureRendered();
+    // For an item no window shows: works out the content size and page count Render
+    // would give without drawing anything, and leaves the bitmaps released
+    // (EnsureRendered draws them). False, with the item unchanged, from kinds that
+    // must draw to know, and when there is nothing to draw.
+    virtual bool ReleaseUndrawn() { return false; }
+    // EncodeData for an item whose bitmaps are released, drawing no more than a band
+    // of the content's rows at a time; -1, with `out` unchanged, from kinds that
+    // cannot: their bitmaps are drawn for EncodeData instead.
+    virtual int EncodeReleasedData(std::vector<quint8> &out) const
+    {
+        (void)out;
+        return -1;
+    }
     bool bitmapsReleased() const { return m_bitmapsReleased; }
     // The content bitmap's size in dots, also while the bitmaps are released; empty
     // without content.
@@ -172,6 +185,9 @@ public:
 protected:
     // The kind's drawing behind Render.
     virtual void Draw() = 0;
+    // Drops both bitmaps and marks them released with the given content size, for
+    // ReleaseUndrawn: the kind has set pageCount and currentPage.
+    void MarkReleased(QSize contentDots);
 
 private:
     bool m_bitmapsReleased = false;

@@ -566,11 +566,17 @@ const CInfo *ProjectDocument::AppendInfo(const CArea *area, int type, QStringLis
     item->ExchangeProperties(properties, false);
     item->LoadMedia();
     CInfo *added = InsertItem(*target, std::move(item));
-    added->Render();
     const ModelHost::KeepBitmaps keep = m_host.keepBitmaps;
-    if (keep == ModelHost::KeepBitmaps::None
-        || (keep == ModelHost::KeepBitmaps::ScreenOnShow && ScreenOf(nodeOfArea(target)) != CurrentScreen()))
-        added->ReleaseBitmaps();
+    const bool release = keep == ModelHost::KeepBitmaps::None
+                         || (keep == ModelHost::KeepBitmaps::ScreenOnShow
+                             && ScreenOf(nodeOfArea(target)) != CurrentScreen());
+    // An item nobody shows is only measured where its kind can do that without
+    // drawing; otherwise it is drawn once and let go.
+    if (!release || !added->ReleaseUndrawn()) {
+        added->Render();
+        if (release)
+            added->ReleaseBitmaps();
+    }
     emit itemAdded(target, added);
     return added;
 }

@@ -359,8 +359,11 @@ ScreenDataResult ScreenDataBuilder::WriteItemData(const CInfo &item)
     // Items pack their planes for their screen (the document keeps each item's
     // render context in step with its screen's colours), straight into the image.
     const size_t start = m_image.size();
-    int length = 0;
-    m_document.WithBitmaps(item, [&](const CInfo &drawn) { length = drawn.EncodeData(m_image); });
+    // A released item packs band by band where its kind can, so that not even one
+    // item's whole content needs drawing at once.
+    int length = item.bitmapsReleased() ? item.EncodeReleasedData(m_image) : -1;
+    if (length < 0)
+        m_document.WithBitmaps(item, [&](const CInfo &drawn) { length = drawn.EncodeData(m_image); });
     if (length <= 0 || m_image.size() != start + size_t(length))
         return Fail(ScreenDataError::EmptyDataBlock);
     for (size_t position : InternalOffsetPositions(item.type)) {

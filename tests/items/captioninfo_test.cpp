@@ -366,3 +366,75 @@ TEST_F(CaptionInfoTest, ListEntryShowsTheFirstThirtyCharacters)
     caption.text = QString(30, QLatin1Char('a')) + Q("字");
     EXPECT_EQ(caption.ListEntry(), QString(30, QLatin1Char('a')));
 }
+
+// A subtitle nobody shows is measured without drawing, and packs band by band to the
+// bytes the drawn subtitle packs to: pages, paused and continuous moves, several
+// bands, vertical stretch and offset, colours.
+TEST_F(CaptionInfoTest, AReleasedSubtitlePacksBandByBandAsTheDrawnOnePacks)
+{
+    struct Case
+    {
+        int effect, width, height, fontHeight, characters, stretch, offset, colors;
+        bool severalBands;
+    };
+    const Case cases[] = {
+        {MoveLeftEffect, 64, 64, 48, 1400, 0, 0, 0, true},   // a strip of about 46000 dots
+        {MoveLeftEffect, 64, 64, 48, 1400, 9, -3, 2, true},
+        {MoveRightEffect, 64, 64, 48, 1400, -20, 5, 1, true},
+        {MoveUpEffect, 256, 64, 16, 12000, 0, 0, 0, true},   // some 600 lines in one strip
+        {MoveUpEffect, 256, 64, 16, 12000, 3, 2, 2, true},
+        {StaticEffect, 256, 64, 16, 12000, 0, 0, 2, true},   // pages of four lines
+        {StaticEffect, 256, 64, 16, 12000, -7, -30, 0, true},
+        {MoveLeftPausedEffect, 256, 64, 16, 3000, 4, 1, 1, true},
+        {MoveDownPausedEffect, 100, 30, 12, 400, 0, 0, 0, false},
+    };
+    const QString words = Q("欢迎光临 Welcome 今日特价商品八折优惠 gjpqy 0123456789 ");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " stretch " << c.stretch << " offset "
+                                        << c.offset << " colours " << c.colors);
+        QString text;
+        while (text.size() < c.characters)
+            text += words;
+        text.truncate(c.characters);
+        CCaptionInfo drawn = MakeCaption(c.width, c.height, c.fontHeight, c.effect, text);
+        drawn.verticalStretchDots = c.stretch;
+        drawn.verticalOffsetDots = c.offset;
+        drawn.colorIndex = 3;
+        drawn.renderContext.colors = c.colors;
+        CCaptionInfo released = drawn;
+        drawn.Render();
+        ASSERT_GT(drawn.pageCount, 0);
+        const QSize content = drawn.contentBitmap.size();
+        EXPECT_EQ(qint64(content.width()) * content.height() > ContentBandDots, c.severalBands) << content.width() << "x" << content.height();
+
+        ASSERT_TRUE(released.ReleaseUndrawn());
+        EXPECT_TRUE(released.bitmapsReleased());
+        EXPECT_TRUE(released.contentBitmap.isNull());
+        EXPECT_EQ(released.contentDots(), drawn.contentBitmap.size());
+        EXPECT_EQ(released.pageCount, drawn.pageCount);
+        EXPECT_EQ(released.contentSize, drawn.contentSize);
+
+        std::vector<quint8> expected, banded;
+        ASSERT_GT(drawn.EncodeData(expected), 0);
+        EXPECT_EQ(released.EncodeReleasedData(banded), int(expected.size()));
+        EXPECT_TRUE(banded == expected);
+        EXPECT_TRUE(released.contentBitmap.isNull());
+    }
+}
+
+TEST_F(CaptionInfoTest, WhatCannotBeDrawnIsNotReleasedUndrawnAndFrameEffectsPackDrawn)
+{
+    CCaptionInfo caption = MakeCaption(64, 16, 8, MoveLeftEffect, QString());
+    const int blockWidth = TextRasteriser(caption.font).Extent(Block).width();
+    caption.text = QString(65536 / blockWidth + 1, Block[0]);
+    EXPECT_FALSE(caption.ReleaseUndrawn());
+    EXPECT_FALSE(caption.bitmapsReleased());
+    std::vector<quint8> out;
+    EXPECT_EQ(caption.EncodeReleasedData(out), 0);
+
+    caption.text = Q("欢迎");
+    caption.effect = 35;
+    ASSERT_TRUE(caption.ReleaseUndrawn());
+    EXPECT_EQ(caption.EncodeReleasedData(out), -1);
+    EXPECT_TRUE(out.empty());
+}

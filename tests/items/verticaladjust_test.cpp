@@ -141,3 +141,43 @@ TEST(VerticalAdjust, ExtremeValuesAreBounded)
     EXPECT_EQ(Offset(content, 2147483647, 4), black);
     EXPECT_EQ(Offset(content, -2147483647 - 1, 4), black);
 }
+
+// A content whose every row has its own colour, adjusted the way items are, against
+// the row numbers AdjustedRowSources gives: the rows it shows from the unadjusted
+// content, and black where it names none. Bands of several pages, a short last page,
+// shrinking, stretching past the band and offsets both ways.
+TEST(VerticalAdjust, RowSourcesTellWhichUnadjustedRowEachAdjustedRowShows)
+{
+    struct Case
+    {
+        int height, band, stretch, offset;
+    };
+    const Case cases[] = {{16, 16, 0, 3},  {16, 16, 5, 0},  {16, 16, -5, 0}, {16, 16, 7, -2}, {30, 8, 3, 1},
+                          {30, 8, -3, -1}, {30, 8, 20, 2},  {30, 8, -8, 0},  {40, 40, 79, 5}, {7, 7, -6, 0},
+                          {64, 16, 11, 16}, {64, 16, 1, -1}, {33, 10, 4, 4}};
+    const auto rowColour = [](int row) { return qRgb(row + 1, 255 - row, 3 * row % 256); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "height " << c.height << " band " << c.band << " stretch " << c.stretch
+                                        << " offset " << c.offset);
+        QImage content(5, c.height, QImage::Format_RGB32);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < content.width(); ++x)
+                content.setPixel(x, y, rowColour(y));
+        ApplyVerticalStretch(content, c.stretch, c.band);
+        ApplyVerticalOffset(content, c.offset, c.band);
+        // Asked for the whole content, and for a window of rows inside and around it.
+        for (const auto &[first, count] : {std::pair{0, c.height}, std::pair{3, 5}, std::pair{-2, c.height + 4}}) {
+            const std::vector<int> sources = AdjustedRowSources(c.height, c.band, c.stretch, c.offset, first, count);
+            ASSERT_EQ(sources.size(), size_t(count));
+            for (int i = 0; i < count; ++i) {
+                const int row = first + i;
+                if (row < 0 || row >= c.height) {
+                    EXPECT_EQ(sources[size_t(i)], -1);
+                    continue;
+                }
+                const QRgb expected = sources[size_t(i)] < 0 ? qRgb(0, 0, 0) : rowColour(sources[size_t(i)]);
+                EXPECT_EQ(content.pixel(2, row), expected) << "row " << row;
+            }
+        }
+    }
+}
