@@ -110,16 +110,6 @@ struct Peak
     qint64 imageBytes = 0;
 };
 
-void ReportPeaks(benchmark::State &state, const Peak &lean, const Peak &all)
-{
-    const double imageMegabytes = double(lean.imageBytes) / 1024.0 / 1024.0;
-    state.counters["image_MB"] = imageMegabytes;
-    state.counters["peak_MB"] = lean.aboveStartMegabytes;
-    state.counters["peak_MB_keeping_all"] = all.aboveStartMegabytes;
-    // The goal: at most 4 times the image above the process baseline.
-    state.counters["x_image"] = imageMegabytes > 0 ? lean.aboveStartMegabytes / imageMegabytes : 0;
-}
-
 // Loads `project` as brivane-cli does and builds its screen: the peak resident size
 // above the size before loading, and the image's size.
 Peak LoadAndBuild(const QString &project, ModelHost::KeepBitmaps keep)
@@ -148,8 +138,30 @@ Peak LoadAndBuild(const QString &project, ModelHost::KeepBitmaps keep)
     return peak;
 }
 
-// The command line's way (items drawn for the build one at a time) beside keeping
-// every item's bitmaps from loading on.
+// Loads and builds `project` the command line's way (items drawn for the build one
+// at a time, or band by band) beside keeping every item's bitmaps from loading on,
+// after a first build of `small` has loaded the fonts.
+void MeasurePeaks(benchmark::State &state, const QString &project, const QString &small)
+{
+    LoadAndBuild(small, ModelHost::KeepBitmaps::None);
+    Peak lean, all;
+    for (auto _ : state) {
+        lean = LoadAndBuild(project, ModelHost::KeepBitmaps::None);
+        all = LoadAndBuild(project, ModelHost::KeepBitmaps::All);
+        if (lean.aboveStartMegabytes < 0 || all.aboveStartMegabytes < 0) {
+            state.SkipWithError("the build failed or the peak resident size cannot be reset");
+            return;
+        }
+    }
+    const double imageMegabytes = double(lean.imageBytes) / 1024.0 / 1024.0;
+    state.counters["image_MB"] = imageMegabytes;
+    state.counters["peak_MB"] = lean.aboveStartMegabytes;
+    state.counters["peak_MB_keeping_all"] = all.aboveStartMegabytes;
+    // The goal: at most 4 times the image above the process baseline.
+    state.counters["x_image"] = imageMegabytes > 0 ? lean.aboveStartMegabytes / imageMegabytes : 0;
+}
+
+// 255 programs of a one-colour 512 x 128 screen.
 void BM_BuildPeakMemory(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -159,24 +171,13 @@ void BM_BuildPeakMemory(benchmark::State &state)
         state.SkipWithError("cannot write the project");
         return;
     }
-    // Fonts and the first drawing are loaded before the measure starts.
-    LoadAndBuild(small, ModelHost::KeepBitmaps::None);
-    Peak lean, all;
-    for (auto _ : state) {
-        lean = LoadAndBuild(project, ModelHost::KeepBitmaps::None);
-        all = LoadAndBuild(project, ModelHost::KeepBitmaps::All);
-        if (lean.aboveStartMegabytes < 0 || all.aboveStartMegabytes < 0) {
-            state.SkipWithError("the build failed or the peak resident size cannot be reset");
-            return;
-        }
-    }
-    ReportPeaks(state, lean, all);
+    MeasurePeaks(state, project, small);
 }
 BENCHMARK(BM_BuildPeakMemory)->Arg(255)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One item whose content is as wide as an item can be, 2048 dots high: the command
-// line packs it band by band, beside drawing it whole as the editor does for the
-// screen on show.
+// line packs it band by band; keeping every item's bitmaps draws it whole, as the
+// editor does for the screen on show.
 void BM_BuildPeakMemoryOfOneHugeItem(benchmark::State &state)
 {
     QTemporaryDir dir;
@@ -186,17 +187,7 @@ void BM_BuildPeakMemoryOfOneHugeItem(benchmark::State &state)
         state.SkipWithError("cannot write the project");
         return;
     }
-    LoadAndBuild(small, ModelHost::KeepBitmaps::None);
-    Peak lean, all;
-    for (auto _ : state) {
-        lean = LoadAndBuild(project, ModelHost::KeepBitmaps::None);
-        all = LoadAndBuild(project, ModelHost::KeepBitmaps::All);
-        if (lean.aboveStartMegabytes < 0 || all.aboveStartMegabytes < 0) {
-            state.SkipWithError("the build failed or the peak resident size cannot be reset");
-            return;
-        }
-    }
-    ReportPeaks(state, lean, all);
+    MeasurePeaks(state, project, small);
 }
 BENCHMARK(BM_BuildPeakMemoryOfOneHugeItem)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -50,7 +50,8 @@ int EncodeBitmapItemInBands(const CInfo &item, QSize contentDots, const ContentR
     const int rowsSent = pageOrder ? height / unit * unit : height;
     if (rowsSent <= 0)
         return 0;
-    const int bandRows = int(qBound(qint64(1), ContentBandDots / width / unit, qint64(rowsSent + unit - 1) / unit)) * unit;
+    const qint64 units = qBound(qint64(1), ContentBandDots / width / unit, qint64(rowsSent + unit - 1) / unit);
+    const int bandRows = int(units) * unit;
 
     const int planeCount = packing.PlaneCount(true);
     const size_t planeBytes = size_t(qint64(width) * rowsSent / 8);

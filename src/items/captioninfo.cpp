@@ -9,9 +9,6 @@
 
 #include <QImage>
 
-#include <climits>
-#include <cstring>
-
 namespace {
 
 constexpr int ListEntryCharacters = 30;
@@ -205,35 +202,6 @@ void CCaptionInfo::DrawLines(QImage &target, int top, const std::vector<CaptionP
     }
 }
 
-void CCaptionInfo::DrawRows(QImage &band, int top, const std::vector<CaptionPage> &pages, QSize size) const
-{
-    if (verticalStretchDots == 0 && verticalOffsetDots == 0) {
-        DrawLines(band, top, pages);
-        return;
-    }
-    // The rows stretching and offsetting bring into the band, drawn unadjusted and
-    // copied row by row to where they show.
-    const std::vector<int> sources = AdjustedRowSources(size.height(), AdjustBandHeight(pages, size),
-                                                        verticalStretchDots, verticalOffsetDots, top, band.height());
-    int firstRow = INT_MAX, lastRow = -1;
-    for (int source : sources)
-        if (source >= 0) {
-            firstRow = qMin(firstRow, source);
-            lastRow = qMax(lastRow, source);
-        }
-    if (lastRow < 0)
-        return;
-    QImage unadjusted(band.width(), lastRow - firstRow + 1, QImage::Format_RGB32);
-    if (unadjusted.isNull())
-        return;
-    unadjusted.fill(Qt::black);
-    DrawLines(unadjusted, firstRow, pages);
-    const size_t rowBytes = size_t(band.width()) * sizeof(QRgb);
-    for (int y = 0; y < band.height(); ++y)
-        if (const int source = sources[size_t(y)]; source >= 0)
-            std::memcpy(band.scanLine(y), unadjusted.constScanLine(source - firstRow), rowBytes);
-}
-
 int CCaptionInfo::PageCountFor(QSize size) const
 {
     const qint64 contentDots = qint64(size.width()) * size.height();
@@ -286,8 +254,14 @@ int CCaptionInfo::EncodeReleasedData(std::vector<quint8> &out) const
     const QSize size = ContentSizeFor(pages);
     if (!FitsContent(size))
         return 0;
+    const int adjustBand = AdjustBandHeight(pages, size);
     return EncodeBitmapItemInBands(
-        *this, size, [&](QImage &band, int top) { DrawRows(band, top, pages, size); }, out);
+        *this, size,
+        [&](QImage &band, int top) {
+            DrawAdjustedRows(band, top, size.height(), adjustBand, verticalStretchDots, verticalOffsetDots,
+                             [&](QImage &rows, int firstRow) { DrawLines(rows, firstRow, pages); });
+        },
+        out);
 }
 
 void CCaptionInfo::ExchangeProperties(QStringList &properties, bool store)

@@ -79,7 +79,5 @@ private:
     int AdjustBandHeight(const std::vector<CaptionPage> &pages, QSize size) const;
     // Draws the lines of `pages` where Draw places them, `top` rows higher.
     void DrawLines(QImage &target, int top, const std::vector<CaptionPage> &pages) const;
-    // Rows [top, top + band height) of the content of `size`, as Draw leaves them.
-    void DrawRows(QImage &band, int top, const std::vector<CaptionPage> &pages, QSize size) const;
     int PageCountFor(QSize size) const;
 };

@@ -75,11 +75,6 @@ CTextInfo::CTextInfo(Kind textKind)
 {
 }
 
-bool CTextInfo::IsTooLong() const
-{
-    return contentSize.width() > MaxBitmapContentDots || contentSize.height() > MaxBitmapContentDots;
-}
-
 bool CTextInfo::LoadDocument(QTextDocument &document) const
 {
     if (text.isEmpty())
@@ -101,26 +96,20 @@ void CTextInfo::Draw()
     RenderDocument(document);
 }
 
-void CTextInfo::RenderDocument(const QTextDocument &document)
-{
-    const int iw = widthDots(), ih = heightDots();
-    currentPage = 0;
-    pageCount = -1;
-    contentSize = QSize(0, 0);
-    if (iw <= 0 || ih <= 0) {
-        contentBitmap = QImage();
-        frameBitmap = QImage();
-        return;
-    }
-    const int visibleLeft = qBound(0, visibleRect.left, iw - 1);
-    const int visibleWidth = qBound(1, visibleRect.width(), iw - visibleLeft);
+namespace {
 
-    RichTextLayout layout(document, singleLine(), renderContext.pixels);
+// Lays `layout` out for `item`'s size, kind and effect, and says where its pages go.
+TextPlan PlanText(const CTextInfo &item, RichTextLayout &layout)
+{
+    const int iw = item.widthDots(), ih = item.heightDots();
+    const int visibleLeft = qBound(0, item.visibleRect.left, iw - 1);
+    const int visibleWidth = qBound(1, item.visibleRect.width(), iw - visibleLeft);
+    const bool singleLine = item.singleLine();
     TextPlan plan;
     plan.layoutWidthDots = visibleWidth;
     plan.textLeftDots = visibleLeft;
     plan.pageWidthDots = iw;
-    if (singleLine() && IsContinuousSideways(effect)) {
+    if (singleLine && IsContinuousSideways(item.effect)) {
         // Widened by whole item widths until the line holds every character; the
         // search starts at the widest width that cannot be too wide.
         qint64 width = qMax<qint64>(iw, qint64(layout.NaturalWidth()) / iw * iw);
@@ -139,59 +128,148 @@ void CTextInfo::RenderDocument(const QTextDocument &document)
         plan.pages = {layout.Fit(0, SingleLineRectDots)};
     } else {
         layout.LayOut(visibleWidth);
-        if (!singleLine() && IsContinuousUpDown(effect)) {
+        if (!singleLine && IsContinuousUpDown(item.effect)) {
             plan.placement = Placement::Whole;
             plan.widthDots = iw;
             plan.heightDots = qMax(MeasuredHeight(layout, ih), ih);
             plan.pages = {layout.Fit(0, int(qMin<qint64>(plan.heightDots, qint64(1) << 30)))};
         } else {
-            plan.pages = layout.Paginate(singleLine() ? SingleLineRectDots : ih);
+            plan.pages = layout.Paginate(singleLine ? SingleLineRectDots : ih);
             const qint64 n = qint64(plan.pages.size());
-            const bool sideBySide = IsPausedSideways(effect) || (!singleLine() && IsContinuousSideways(effect));
+            const bool sideBySide = IsPausedSideways(item.effect) || (!singleLine && IsContinuousSideways(item.effect));
             plan.placement = sideBySide ? Placement::SideBySide : Placement::Stacked;
             plan.widthDots = sideBySide ? n * iw : iw;
             plan.heightDots = sideBySide ? ih : n * ih;
         }
     }
+    return plan;
+}
 
+QSize ContentSizeOf(const TextPlan &plan)
+{
     const auto clampToInt = [](qint64 v) { return int(qMin<qint64>(v, qint64(MaxBitmapContentDots) + 1)); };
-    contentSize = QSize(clampToInt(plan.widthDots), clampToInt(plan.heightDots));
+    return QSize(clampToInt(plan.widthDots), clampToInt(plan.heightDots));
+}
+
+bool Fits(QSize contentSize)
+{
+    return contentSize.width() <= MaxBitmapContentDots && contentSize.height() <= MaxBitmapContentDots;
+}
+
+// The pages of `plan` drawn into `target`, `top` rows higher than in the content.
+void DrawPages(const CTextInfo &item, const RichTextLayout &layout, const TextPlan &plan, QImage &target, int top)
+{
+    const int iw = item.widthDots(), ih = item.heightDots();
+    const QPoint shift(0, -top);
+    if (plan.placement == Placement::Whole) {
+        layout.Draw(target, QPoint(plan.textLeftDots, 0) + shift, plan.pages.front(),
+                    QRect(shift, QSize(int(plan.widthDots), int(plan.heightDots))));
+        return;
+    }
+    // Each page is one item-sized part of the content (for the widened single line,
+    // the whole strip), the text placed in it by the vertical alignment.
+    for (size_t i = 0; i < plan.pages.size(); ++i) {
+        const RichTextLayout::Range &page = plan.pages[i];
+        const QPoint pageOrigin =
+            (plan.placement == Placement::SideBySide ? QPoint(int(i) * iw, 0) : QPoint(0, int(i) * ih)) + shift;
+        const int unused = ih - page.heightDots;
+        const int alignedTop = item.verticalAlignment == CTextInfo::AlignBottom ? unused
+                               : item.verticalAlignment == CTextInfo::AlignCentre ? unused / 2
+                                                                                  : 0;
+        layout.Draw(target, pageOrigin + QPoint(plan.textLeftDots, alignedTop), page,
+                    QRect(pageOrigin, QSize(plan.pageWidthDots, ih)));
+    }
+}
+
+// The content's extent in the paging direction over the item's, rounded up; at least 1.
+int PageCountOf(const CTextInfo &item, const TextPlan &plan, QSize contentSize)
+{
+    const bool sideways = plan.placement == Placement::SideBySide;
+    const qint64 extent = sideways ? contentSize.width() : contentSize.height();
+    const qint64 itemExtent = sideways ? item.widthDots() : item.heightDots();
+    return int(qMax<qint64>(1, (extent + itemExtent - 1) / itemExtent));
+}
+
+// Stretch and offset take the pages one by one, the whole text of effects 17 and 18
+// as one.
+int AdjustBandHeight(const CTextInfo &item, const TextPlan &plan, QSize contentSize)
+{
+    return plan.placement == Placement::Whole ? contentSize.height() : item.heightDots();
+}
+
+} // namespace
+
+bool CTextInfo::IsTooLong() const
+{
+    return !Fits(contentSize);
+}
+
+void CTextInfo::RenderDocument(const QTextDocument &document)
+{
+    currentPage = 0;
+    pageCount = -1;
+    contentSize = QSize(0, 0);
+    if (widthDots() <= 0 || heightDots() <= 0) {
+        contentBitmap = QImage();
+        frameBitmap = QImage();
+        return;
+    }
+    RichTextLayout layout(document, singleLine(), renderContext.pixels);
+    const TextPlan plan = PlanText(*this, layout);
+    contentSize = ContentSizeOf(plan);
     if (IsTooLong() || !ResetBitmaps(contentSize.width(), contentSize.height())) {
         contentBitmap = QImage();
         frameBitmap = QImage();
         return;
     }
-
-    if (plan.placement == Placement::Whole) {
-        layout.Draw(contentBitmap, QPoint(plan.textLeftDots, 0), plan.pages.front(), contentBitmap.rect());
-    } else {
-        // Each page is one item-sized part of the content (for the widened single
-        // line, the whole strip), the text placed in it by the vertical alignment.
-        for (size_t i = 0; i < plan.pages.size(); ++i) {
-            const RichTextLayout::Range &page = plan.pages[i];
-            const QPoint pageOrigin = plan.placement == Placement::SideBySide ? QPoint(int(i) * iw, 0)
-                                                                                : QPoint(0, int(i) * ih);
-            const int unused = ih - page.heightDots;
-            const int top = verticalAlignment == AlignBottom ? unused
-                            : verticalAlignment == AlignCentre ? unused / 2
-                                                               : 0;
-            layout.Draw(contentBitmap, pageOrigin + QPoint(plan.textLeftDots, top), page,
-                        QRect(pageOrigin, QSize(plan.pageWidthDots, ih)));
-        }
-    }
-
-    const bool sideways = plan.placement == Placement::SideBySide;
-    ApplyVerticalStretchAndOffset(*this, plan.placement == Placement::Whole ? contentSize.height() : ih);
+    DrawPages(*this, layout, plan, contentBitmap, 0);
+    ApplyVerticalStretchAndOffset(*this, AdjustBandHeight(*this, plan, contentSize));
     ShowPage(0);
-    const qint64 extent = sideways ? contentSize.width() : contentSize.height();
-    const qint64 itemExtent = sideways ? iw : ih;
-    pageCount = int(qMax<qint64>(1, (extent + itemExtent - 1) / itemExtent));
+    pageCount = PageCountOf(*this, plan, contentSize);
     currentPage = 0;
+}
+
+bool CTextInfo::ReleaseUndrawn()
+{
+    QTextDocument document;
+    if (widthDots() <= 0 || heightDots() <= 0 || !LoadDocument(document))
+        return false;
+    RichTextLayout layout(document, singleLine(), renderContext.pixels);
+    const TextPlan plan = PlanText(*this, layout);
+    const QSize size = ContentSizeOf(plan);
+    if (!Fits(size))
+        return false;
+    m_fileMissing = false;
+    contentSize = size;
+    pageCount = PageCountOf(*this, plan, size);
+    currentPage = 0;
+    MarkReleased(size);
+    return true;
 }
 
 int CTextInfo::EncodeData(std::vector<quint8> &out) const
 {
     return EncodeBitmapItem(*this, out);
+}
+
+int CTextInfo::EncodeReleasedData(std::vector<quint8> &out) const
+{
+    QTextDocument document;
+    if (effect >= StretchEffect || widthDots() <= 0 || heightDots() <= 0 || !LoadDocument(document))
+        return -1;
+    RichTextLayout layout(document, singleLine(), renderContext.pixels);
+    const TextPlan plan = PlanText(*this, layout);
+    const QSize size = ContentSizeOf(plan);
+    if (!Fits(size))
+        return 0;
+    const int adjustBand = AdjustBandHeight(*this, plan, size);
+    return EncodeBitmapItemInBands(
+        *this, size,
+        [&](QImage &band, int top) {
+            DrawAdjustedRows(band, top, size.height(), adjustBand, verticalStretchDots, verticalOffsetDots,
+                             [&](QImage &rows, int firstRow) { DrawPages(*this, layout, plan, rows, firstRow); });
+        },
+        out);
 }
 
 void CTextInfo::ExchangeProperties(QStringList &properties, bool store)

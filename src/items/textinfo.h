@@ -33,6 +33,12 @@ public:
     void Draw() override;
     // EncodeBitmapItem: the packed pages, or the packed frames of a frame effect.
     int EncodeData(std::vector<quint8> &out) const override;
+    // Reads the file and lays it out as RenderDocument does, without drawing; false
+    // when the file cannot be read or the content would be too large.
+    bool ReleaseUndrawn() override;
+    // EncodeData drawn band by band: the pages crossing each band, shifted to it.
+    // -1 when the file cannot be read, as then Render keeps what the item had.
+    int EncodeReleasedData(std::vector<quint8> &out) const override;
     // The 6 strings: file path, "M" or "S", vertical alignment ("0" top, "1" centre,
     // "2" bottom), effect, speed, hold time.
     void ExchangeProperties(QStringList &properties, bool store) override;

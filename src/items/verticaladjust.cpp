@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <climits>
+#include <cstring>
+
 namespace {
 
 // The largest stretch, in band heights, that still changes what a band shows.
@@ -105,6 +108,34 @@ std::vector<int> AdjustedRowSources(int contentHeightDots, int bandHeightDots, i
             sources[size_t(i)] = bandTop + stretchedFrom[size_t(stretchedRow)];
     }
     return sources;
+}
+
+void DrawAdjustedRows(QImage &band, int top, int contentHeightDots, int bandHeightDots, int stretchDots,
+                      int offsetDots, const std::function<void(QImage &, int)> &drawUnadjusted)
+{
+    if (stretchDots == 0 && offsetDots == 0) {
+        drawUnadjusted(band, top);
+        return;
+    }
+    const std::vector<int> sources =
+        AdjustedRowSources(contentHeightDots, bandHeightDots, stretchDots, offsetDots, top, band.height());
+    int firstRow = INT_MAX, lastRow = -1;
+    for (int source : sources)
+        if (source >= 0) {
+            firstRow = qMin(firstRow, source);
+            lastRow = qMax(lastRow, source);
+        }
+    if (lastRow < 0)
+        return;
+    QImage unadjusted(band.width(), lastRow - firstRow + 1, band.format());
+    if (unadjusted.isNull())
+        return;
+    unadjusted.fill(Qt::black);
+    drawUnadjusted(unadjusted, firstRow);
+    const size_t rowBytes = size_t(band.bytesPerLine());
+    for (int y = 0; y < band.height(); ++y)
+        if (const int source = sources[size_t(y)]; source >= 0)
+            std::memcpy(band.scanLine(y), unadjusted.constScanLine(source - firstRow), rowBytes);
 }
 
 void ApplyVerticalStretchAndOffset(CInfo &item, int bandHeightDots)

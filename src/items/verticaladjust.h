@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <functional>
 #include <vector>
 
 class CInfo;
@@ -27,3 +28,9 @@ void ApplyVerticalStretchAndOffset(CInfo &item, int bandHeightDots);
 // a band of the adjusted content be made from a band of the unadjusted one.
 std::vector<int> AdjustedRowSources(int contentHeightDots, int bandHeightDots, int stretchDots, int offsetDots,
                                     int firstRow, int rowCount);
+// Rows [top, top + band.height()) of a content `contentHeightDots` high as stretching
+// and then offsetting it leaves them, into `band` (black, as wide as the content):
+// `drawUnadjusted(image, firstRow)` draws the unadjusted content's rows from firstRow
+// on into `image` (black, as wide), once, for the rows the band shows.
+void DrawAdjustedRows(QImage &band, int top, int contentHeightDots, int bandHeightDots, int stretchDots,
+                      int offsetDots, const std::function<void(QImage &, int)> &drawUnadjusted);

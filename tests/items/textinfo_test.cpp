@@ -1,5 +1,6 @@
 #include "items/textinfo.h"
 
+#include "items/bitmapitemdata.h"
 #include "items/colourtable.h"
 #include "items/fontsubstitution.h"
 #include "items/itemfactory.h"
@@ -463,4 +464,75 @@ TEST_F(TextInfoTest, FrameEffectsSendEveryFrame)
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(text.EncodeData(block), int(frames.size()) * 128);
     EXPECT_EQ(block.size(), frames.size() * 128);
+}
+
+// A text nobody shows is laid out without drawing, and packs band by band to the
+// bytes the drawn text packs to: pages stacked and side by side, the whole text of
+// the up move, the widened single line, several bands, stretch and offset, colours.
+TEST_F(TextInfoTest, AReleasedTextPacksBandByBandAsTheDrawnOnePacks)
+{
+    struct Case
+    {
+        CTextInfo::Kind kind;
+        int effect, width, height, paragraphs, stretch, offset, colors, alignment;
+        bool severalBands;
+    };
+    using K = CTextInfo::Kind;
+    const Case cases[] = {
+        {K::MultiLine, StaticEffect, 256, 64, 700, 0, 0, 2, CTextInfo::AlignTop, true},
+        {K::MultiLine, StaticEffect, 256, 64, 700, -5, 7, 0, CTextInfo::AlignBottom, true},
+        {K::MultiLine, MoveUpEffect, 256, 64, 700, 3, -2, 1, CTextInfo::AlignTop, true},
+        {K::MultiLine, MoveLeftPausedEffect, 256, 64, 700, 0, 0, 0, CTextInfo::AlignCentre, true},
+        {K::SingleLine, MoveLeftEffect, 128, 96, 300, 0, 0, 2, CTextInfo::AlignCentre, true},
+        {K::SingleLine, MoveRightEffect, 128, 96, 300, 6, 3, 0, CTextInfo::AlignCentre, true},
+        {K::SingleLine, StaticEffect, 100, 20, 10, 0, 0, 1, CTextInfo::AlignCentre, false},
+    };
+    TempDataDir dir;
+    SetDataDirectory(dir.path());
+    const QColor colours[] = {Qt::red, Qt::green, Qt::yellow, Qt::white};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "effect " << c.effect << " paragraphs " << c.paragraphs << " stretch "
+                                        << c.stretch << " offset " << c.offset);
+        QTextDocument document;
+        QTextCursor cursor(&document);
+        for (int i = 0; i < c.paragraphs; ++i) {
+            const QTextCharFormat format = Format(12 + 4 * (i % 3), colours[i % 4]);
+            if (i > 0)
+                cursor.insertBlock(QTextBlockFormat(), format);
+            cursor.insertText(Q("第%1行 gjpq 欢迎").arg(i + 1), format);
+        }
+        dir.WriteFile(Q("Project/band.rtf"), WriteRtf(document));
+        CTextInfo drawn = MakeText(c.width, c.height, c.effect, c.kind);
+        drawn.text = Q("Project/band.rtf");
+        drawn.verticalAlignment = c.alignment;
+        drawn.verticalStretchDots = c.stretch;
+        drawn.verticalOffsetDots = c.offset;
+        drawn.renderContext.colors = c.colors;
+        CTextInfo released = drawn;
+        drawn.Render();
+        ASSERT_GT(drawn.pageCount, 0);
+        const QSize content = drawn.contentBitmap.size();
+        EXPECT_EQ(qint64(content.width()) * content.height() > ContentBandDots, c.severalBands)
+            << content.width() << "x" << content.height();
+
+        ASSERT_TRUE(released.ReleaseUndrawn());
+        EXPECT_TRUE(released.bitmapsReleased());
+        EXPECT_EQ(released.contentDots(), content);
+        EXPECT_EQ(released.pageCount, drawn.pageCount);
+
+        std::vector<quint8> expected, banded;
+        ASSERT_GT(drawn.EncodeData(expected), 0);
+        EXPECT_EQ(released.EncodeReleasedData(banded), int(expected.size()));
+        EXPECT_TRUE(banded == expected);
+    }
+
+    // Without its file a text is neither measured nor packed on its own: drawing it
+    // keeps what it had.
+    CTextInfo missing = MakeText(64, 16, StaticEffect);
+    missing.text = Q("Project/gone.rtf");
+    EXPECT_FALSE(missing.ReleaseUndrawn());
+    std::vector<quint8> out;
+    EXPECT_EQ(missing.EncodeReleasedData(out), -1);
+    EXPECT_TRUE(out.empty());
+    SetDataDirectory(QDir::currentPath());
 }
