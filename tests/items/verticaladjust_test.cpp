@@ -154,7 +154,7 @@ TEST(VerticalAdjust, RowSourcesTellWhichUnadjustedRowEachAdjustedRowShows)
     };
     const Case cases[] = {{16, 16, 0, 3},  {16, 16, 5, 0},  {16, 16, -5, 0}, {16, 16, 7, -2}, {30, 8, 3, 1},
                           {30, 8, -3, -1}, {30, 8, 20, 2},  {30, 8, -8, 0},  {40, 40, 79, 5}, {7, 7, -6, 0},
-                          {64, 16, 11, 16}, {64, 16, 1, -1}, {33, 10, 4, 4}};
+                          {64, 16, 11, 16}, {64, 16, 1, -1}, {33, 10, 4, 4}, {16, 4, 40, 1}};
     const auto rowColour = [](int row) { return qRgb(row + 1, 255 - row, 3 * row % 256); };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "height " << c.height << " band " << c.band << " stretch " << c.stretch
