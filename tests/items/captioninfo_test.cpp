@@ -405,7 +405,8 @@ TEST_F(CaptionInfoTest, AReleasedSubtitlePacksBandByBandAsTheDrawnOnePacks)
         drawn.Render();
         ASSERT_GT(drawn.pageCount, 0);
         const QSize content = drawn.contentBitmap.size();
-        EXPECT_EQ(qint64(content.width()) * content.height() > ContentBandDots, c.severalBands) << content.width() << "x" << content.height();
+        EXPECT_EQ(qint64(content.width()) * content.height() > ContentBandDots, c.severalBands)
+            << content.width() << "x" << content.height();
 
         ASSERT_TRUE(released.ReleaseUndrawn());
         EXPECT_TRUE(released.bitmapsReleased());
