@@ -13,6 +13,18 @@ class QImage;
 // whose content is wider or taller than this cannot be sent (and is not made).
 constexpr int MaxBitmapContentDots = 65535;
 
+// Whether a content of `size` fits those fields.
+inline bool FitsContentLimit(QSize size)
+{
+    return size.width() <= MaxBitmapContentDots && size.height() <= MaxBitmapContentDots;
+}
+// A laid-out extent as a content side: beyond what fits it counts as just over the
+// limit, so that it is refused without overflowing an int.
+inline int ClampedContentDots(qint64 dots)
+{
+    return int(qMin<qint64>(dots, qint64(MaxBitmapContentDots) + 1));
+}
+
 // The data block of a bitmap item (subtitle, text, picture, table), appended to
 // `out`: for effects below 25 the packed content bitmap (PackPlanes, colour planes,
 // page order); for the frame effects every frame of the effect's frame sequence,

@@ -141,22 +141,19 @@ QSize CCaptionInfo::ContentSizeFor(const std::vector<CaptionPage> &pages) const
         contentWidth = w * pageCount;
     else if (!IsContinuousUpDown(effect) && !IsContinuousSideways(effect))
         contentHeight = h * pageCount;
-    // Beyond what a QSize holds the size is reported as just over the limit.
-    const auto clampToInt = [](qint64 v) { return int(qMin<qint64>(v, qint64(MaxContentDots) + 1)); };
-    return QSize(clampToInt(contentWidth), clampToInt(contentHeight));
+    return QSize(ClampedContentDots(contentWidth), ClampedContentDots(contentHeight));
 }
 
 bool CCaptionInfo::IsTooLong() const
 {
-    return contentSize.width() > MaxContentDots || contentSize.height() > MaxContentDots;
+    return !FitsContentLimit(contentSize);
 }
 
 QString CCaptionInfo::ListEntry() const { return text.left(ListEntryCharacters); }
 
 bool CCaptionInfo::FitsContent(QSize size) const
 {
-    return widthDots() > 0 && heightDots() > 0 && !size.isEmpty() && size.width() <= MaxContentDots
-           && size.height() <= MaxContentDots;
+    return widthDots() > 0 && heightDots() > 0 && !size.isEmpty() && FitsContentLimit(size);
 }
 
 int CCaptionInfo::AdjustBandHeight(const std::vector<CaptionPage> &pages, QSize size) const

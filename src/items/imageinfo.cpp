@@ -69,8 +69,7 @@ QSize CImageInfo::PictureContentSize() const
         w = iw;
         h = rows * vh * columns;
     }
-    const auto clamp = [](qint64 v) { return int(qMin<qint64>(v, qint64(MaxContentDots) + 1)); };
-    return QSize(clamp(w), clamp(h));
+    return QSize(ClampedContentDots(w), ClampedContentDots(h));
 }
 
 void CImageInfo::Draw()
@@ -79,7 +78,7 @@ void CImageInfo::Draw()
     pageCount = -1;
     m_tooLong = false;
     const QSize content = PictureContentSize();
-    m_tooLong = content.width() > MaxContentDots || content.height() > MaxContentDots;
+    m_tooLong = !FitsContentLimit(content);
     if (content.isEmpty() || m_tooLong || !ResetBitmaps(content.width(), content.height())) {
         contentBitmap = QImage();
         frameBitmap = QImage();

@@ -147,13 +147,7 @@ TextPlan PlanText(const CTextInfo &item, RichTextLayout &layout)
 
 QSize ContentSizeOf(const TextPlan &plan)
 {
-    const auto clampToInt = [](qint64 v) { return int(qMin<qint64>(v, qint64(MaxBitmapContentDots) + 1)); };
-    return QSize(clampToInt(plan.widthDots), clampToInt(plan.heightDots));
-}
-
-bool Fits(QSize contentSize)
-{
-    return contentSize.width() <= MaxBitmapContentDots && contentSize.height() <= MaxBitmapContentDots;
+    return QSize(ClampedContentDots(plan.widthDots), ClampedContentDots(plan.heightDots));
 }
 
 // The pages of `plan` drawn into `target`, `top` rows higher than in the content.
@@ -201,7 +195,7 @@ int AdjustBandHeight(const CTextInfo &item, const TextPlan &plan, QSize contentS
 
 bool CTextInfo::IsTooLong() const
 {
-    return !Fits(contentSize);
+    return !FitsContentLimit(contentSize);
 }
 
 void CTextInfo::RenderDocument(const QTextDocument &document)
@@ -237,7 +231,7 @@ bool CTextInfo::ReleaseUndrawn()
     RichTextLayout layout(document, singleLine(), renderContext.pixels);
     const TextPlan plan = PlanText(*this, layout);
     const QSize size = ContentSizeOf(plan);
-    if (!Fits(size))
+    if (!FitsContentLimit(size))
         return false;
     m_fileMissing = false;
     contentSize = size;
@@ -260,7 +254,7 @@ int CTextInfo::EncodeReleasedData(std::vector<quint8> &out) const
     RichTextLayout layout(document, singleLine(), renderContext.pixels);
     const TextPlan plan = PlanText(*this, layout);
     const QSize size = ContentSizeOf(plan);
-    if (!Fits(size))
+    if (!FitsContentLimit(size))
         return 0;
     const int adjustBand = AdjustBandHeight(*this, plan, size);
     return EncodeBitmapItemInBands(
