@@ -10,6 +10,7 @@
 
 #include "asciiimage.h"
 #include "hex.h"
+#include "releaseditemcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -402,24 +403,8 @@ TEST_F(CaptionInfoTest, AReleasedSubtitlePacksBandByBandAsTheDrawnOnePacks)
         drawn.colorIndex = 3;
         drawn.renderContext.colors = c.colors;
         CCaptionInfo released = drawn;
-        drawn.Render();
-        ASSERT_GT(drawn.pageCount, 0);
-        const QSize content = drawn.contentBitmap.size();
-        EXPECT_EQ(qint64(content.width()) * content.height() > ContentBandDots, c.severalBands)
-            << content.width() << "x" << content.height();
-
-        ASSERT_TRUE(released.ReleaseUndrawn());
-        EXPECT_TRUE(released.bitmapsReleased());
-        EXPECT_TRUE(released.contentBitmap.isNull());
-        EXPECT_EQ(released.contentDots(), drawn.contentBitmap.size());
-        EXPECT_EQ(released.pageCount, drawn.pageCount);
+        ExpectReleasedPacksAsDrawn(drawn, released, c.severalBands);
         EXPECT_EQ(released.contentSize, drawn.contentSize);
-
-        std::vector<quint8> expected, banded;
-        ASSERT_GT(drawn.EncodeData(expected), 0);
-        EXPECT_EQ(released.EncodeReleasedData(banded), int(expected.size()));
-        EXPECT_TRUE(banded == expected);
-        EXPECT_TRUE(released.contentBitmap.isNull());
     }
 }
 

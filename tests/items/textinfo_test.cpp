@@ -1,6 +1,5 @@
 #include "items/textinfo.h"
 
-#include "items/bitmapitemdata.h"
 #include "items/colourtable.h"
 #include "items/fontsubstitution.h"
 #include "items/itemfactory.h"
@@ -13,6 +12,7 @@
 #include "effects/effectengine.h"
 
 #include "asciiimage.h"
+#include "releaseditemcheck.h"
 #include "tempdatadir.h"
 
 #include <QDir>
@@ -509,21 +509,7 @@ TEST_F(TextInfoTest, AReleasedTextPacksBandByBandAsTheDrawnOnePacks)
         drawn.verticalOffsetDots = c.offset;
         drawn.renderContext.colors = c.colors;
         CTextInfo released = drawn;
-        drawn.Render();
-        ASSERT_GT(drawn.pageCount, 0);
-        const QSize content = drawn.contentBitmap.size();
-        EXPECT_EQ(qint64(content.width()) * content.height() > ContentBandDots, c.severalBands)
-            << content.width() << "x" << content.height();
-
-        ASSERT_TRUE(released.ReleaseUndrawn());
-        EXPECT_TRUE(released.bitmapsReleased());
-        EXPECT_EQ(released.contentDots(), content);
-        EXPECT_EQ(released.pageCount, drawn.pageCount);
-
-        std::vector<quint8> expected, banded;
-        ASSERT_GT(drawn.EncodeData(expected), 0);
-        EXPECT_EQ(released.EncodeReleasedData(banded), int(expected.size()));
-        EXPECT_TRUE(banded == expected);
+        ExpectReleasedPacksAsDrawn(drawn, released, c.severalBands);
     }
 
     // Without its file a text is neither measured nor packed on its own: drawing it
