@@ -1,7 +1,7 @@
 // Parses the input as a device list payload and checks that the records together
 // fit within it, that no length reads past the signed byte's range, and that every
 // record can be written again.
-#include "comm/frames/relaymessages.h"
+#include "frames/relaymessages.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 // Feeds the stream splitter with the input cut into blocks whose sizes come from the
 // input itself, and checks that every packet it gives passes the packet checks and
 // that it never holds more than its limit.
-#include "comm/frames/remotepacket.h"
-#include "comm/frames/remotestreamsplitter.h"
+#include "frames/remotepacket.h"
+#include "frames/remotestreamsplitter.h"
 
 #include <QByteArray>
 

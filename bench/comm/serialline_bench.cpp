@@ -15,7 +15,7 @@
 //   wire_s        the image's wire time at that baud rate
 
 #include "comm/commerror.h"
-#include "comm/serialport.h"
+#include "comm/serialchannel.h"
 #include "sim/virtualcontroller.h"
 
 #include "screendataimage.h"
@@ -219,7 +219,7 @@ void SerialOverRateLimitedLine(benchmark::State &state)
             return;
         }
         settings.device = line.slavePath();
-        CSerialPort port(settings);
+        SerialChannel port(settings);
         if (const CommError error = port.SendImage(image); error != CommError::None || line.images() != 1) {
             const std::string reason = "the transfer failed over the rate-limited line: "
                 + std::string(CommErrorName(error)) + ", images received " + std::to_string(line.images());

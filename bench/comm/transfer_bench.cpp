@@ -15,7 +15,7 @@
 // the 9600 baud case sends 64 KB, which already shows the ratio.
 
 #include "comm/lanchannel.h"
-#include "comm/serialport.h"
+#include "comm/serialchannel.h"
 #include "comm/wifichannel.h"
 #include "sim/virtualcontroller.h"
 
@@ -189,7 +189,7 @@ void LanTransfer(benchmark::State &state)
     double measuredSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        CLanChannel channel(settings);
+        LanChannel channel(settings);
         if (channel.SendImage(image) != CommError::None) {
             state.SkipWithError("LAN transfer failed");
             return;
@@ -251,7 +251,7 @@ void SerialTransfer(benchmark::State &state)
     double measuredSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
-        CSerialPort port(settings);
+        SerialChannel port(settings);
         if (port.SendImage(image) != CommError::None) {
             state.SkipWithError("serial transfer failed");
             return;

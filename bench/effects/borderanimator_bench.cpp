@@ -1,5 +1,5 @@
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "effects/areaframedrawer.h"
 #include "effects/borderanimator.h"
 
@@ -9,9 +9,9 @@
 
 namespace {
 
-CProgramInfo Bordered(int pattern)
+Program Bordered(int pattern)
 {
-    CProgramInfo program(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    Program program(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     program.Show = 1;
     program.SetBorder(pattern);
     program.Steps = 8;
@@ -22,7 +22,7 @@ CProgramInfo Bordered(int pattern)
 // border settings or the window size change. Argument: pattern index.
 void BM_BorderPrepare(benchmark::State &state)
 {
-    const CProgramInfo program = Bordered(int(state.range(0)));
+    const Program program = Bordered(int(state.range(0)));
     BorderAnimator animator;
     for (auto _ : state)
         benchmark::DoNotOptimize(animator.Prepare(&program, QSize(1920, 768), 3));
@@ -33,7 +33,7 @@ BENCHMARK(BM_BorderPrepare)->Arg(0)->Arg(19)->Arg(47);
 // zoom 3 and move.
 void BM_BorderTick(benchmark::State &state)
 {
-    const CProgramInfo program = Bordered(19);
+    const Program program = Bordered(19);
     BorderAnimator animator;
     animator.Prepare(&program, QSize(1920, 768), 3);
     QImage target(1920, 768, QImage::Format_RGB32);
@@ -45,7 +45,7 @@ BENCHMARK(BM_BorderTick);
 // One frame tick of an area: paint its strips at zoom 3 and move.
 void BM_AreaFrameTick(benchmark::State &state)
 {
-    CArea area(2);
+    Area area(2);
     area.rect = {0, 0, 1920, 768};
     area.Border = 1;
     AreaFrameDrawer drawer;

@@ -1,8 +1,8 @@
 // Pictures and animations: scaling and tiling a 4000 x 3000 JPEG into a 256 x 64
 // item, and encoding a 200-frame GIF, each beside decoding the same file alone, so
 // the cost of the item's own work reads off as the difference.
-#include "items/animationinfo.h"
-#include "items/imageinfo.h"
+#include "items/animationitem.h"
+#include "items/pictureitem.h"
 #include "items/picturefile.h"
 #include "model/effectcode.h"
 
@@ -84,7 +84,7 @@ void BM_DecodeScaleAndTileJpeg(benchmark::State &state)
     const QString &path = JpegPath();
     const int zoom = int(state.range(0));
     for (auto _ : state) {
-        CImageInfo item(KindPicture);
+        PictureItem item(KindPicture);
         item.SetItemSize(256, 64);
         item.effect = StaticEffect;
         item.zoomMode = zoom;
@@ -99,7 +99,7 @@ void BM_DecodeGifAlone(benchmark::State &state)
 {
     const QString &path = GifPath();
     for (auto _ : state) {
-        CAnimationInfo item;
+        AnimationItem item;
         benchmark::DoNotOptimize(item.Load(path));
     }
 }
@@ -110,7 +110,7 @@ void BM_DecodeAndEncodeGif(benchmark::State &state)
 {
     const QString &path = GifPath();
     for (auto _ : state) {
-        CAnimationInfo item;
+        AnimationItem item;
         item.SetItemSize(256, 64);
         item.renderContext.colors = 1;
         item.Load(path);

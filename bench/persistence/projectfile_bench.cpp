@@ -12,10 +12,10 @@
 
 namespace {
 
-class BenchInfo : public CInfo
+class BenchInfo : public Item
 {
 public:
-    explicit BenchInfo(int itemType) : CInfo(itemType) {}
+    explicit BenchInfo(int itemType) : Item(itemType) {}
     void Draw() override {}
     int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &properties, bool store) override
@@ -44,21 +44,21 @@ std::unique_ptr<ProjectDocument> MakeLargeProject()
                                  QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                  QStringLiteral("0"), QStringLiteral("0")};
     for (int s = 0; s < 100; ++s) {
-        auto screen = std::make_unique<CScreenInfo>();
+        auto screen = std::make_unique<Screen>();
         screen->Name = QStringLiteral("Screen%1").arg(s + 1);
         const NodeId screenNode = document->AppendScreen(std::move(screen));
         for (int p = 0; p < 20; ++p) {
-            auto program = std::make_unique<CProgramInfo>();
+            auto program = std::make_unique<Program>();
             program->Name = QStringLiteral("Program%1").arg(p + 1);
             const NodeId programNode = document->AppendProgram(screenNode, std::move(program));
             for (int a = 0; a < 8; ++a) {
-                auto area = std::make_unique<CArea>(KindSubtitle);
+                auto area = std::make_unique<Area>(KindSubtitle);
                 area->Name = QStringLiteral("Subtitle%1").arg(a + 1);
                 area->rect = {a * 40, 0, a * 40 + 40, 64};
-                const CArea *added = area.get();
+                const Area *added = area.get();
                 document->AppendArea(programNode, std::move(area));
                 document->EditItem(document->AddInfo(added, KindSubtitle),
-                                   [&strings](CInfo &item) { static_cast<BenchInfo &>(item).strings = strings; });
+                                   [&strings](Item &item) { static_cast<BenchInfo &>(item).strings = strings; });
             }
         }
     }

@@ -5,9 +5,9 @@
 #include "items/itemfactory.h"
 #include "items/textrasteriser.h"
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
 
@@ -34,25 +34,25 @@ bool WriteProject(const QString &path, QSize screenDots, int programs, int fontH
     ModelHost host;
     host.createItem = [](int type) { return CreateItem(type); };
     ProjectDocument document(std::move(host));
-    auto screen = std::make_unique<CScreenInfo>();
+    auto screen = std::make_unique<Screen>();
     screen->Name = QStringLiteral("Mono");
     screen->Width = screenDots.width();
     screen->Height = screenDots.height();
     screen->Colors = 0;
     const NodeId screenNode = document.AppendScreen(std::move(screen));
     for (int p = 0; p < programs; ++p) {
-        auto program = std::make_unique<CProgramInfo>();
+        auto program = std::make_unique<Program>();
         program->Name = QStringLiteral("Program%1").arg(p + 1);
         const NodeId programNode = document.AppendProgram(screenNode, std::move(program));
-        auto area = std::make_unique<CArea>(KindSubtitle);
+        auto area = std::make_unique<Area>(KindSubtitle);
         area->Name = QStringLiteral("Subtitle");
         area->rect = {0, 0, screenDots.width(), screenDots.height()};
-        const CArea *added = area.get();
+        const Area *added = area.get();
         document.AppendArea(programNode, std::move(area));
-        const CInfo *item = document.AddInfo(added, KindSubtitle);
+        const Item *item = document.AddInfo(added, KindSubtitle);
         if (!item)
             return false;
-        document.EditItem(item, [&](CInfo &caption) {
+        document.EditItem(item, [&](Item &caption) {
             caption.text = textOf(p);
             caption.font.height = fontHeight;
         });

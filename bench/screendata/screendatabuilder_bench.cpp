@@ -1,9 +1,9 @@
 #include "items/bitmapitemdata.h"
 #include "items/packplanes.h"
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "screendata/screendatabuilder.h"
 #include "screendata/sendcheck.h"
 
@@ -19,10 +19,10 @@ namespace {
 
 // A bitmap item as the bitmap kinds encode: the packed content for page and move
 // effects, every frame of the effect's sequence for the frame effects.
-class BenchItem : public CInfo
+class BenchItem : public Item
 {
 public:
-    BenchItem(int widthDots, int heightDots, int effectCode, int pages) : CInfo(KindText)
+    BenchItem(int widthDots, int heightDots, int effectCode, int pages) : Item(KindText)
     {
         SetItemSize(widthDots, heightDots);
         effect = quint8(effectCode);
@@ -46,19 +46,19 @@ struct LargeScreen
 
     LargeScreen()
     {
-        auto record = std::make_unique<CScreenInfo>();
+        auto record = std::make_unique<Screen>();
         record->Width = 1024;
         record->Height = 256;
         record->Colors = 2;
         screen = document->AppendScreen(std::move(record));
         for (int p = 0; p < 8; ++p) {
-            auto program = std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+            auto program = std::make_unique<Program>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
             program->Name = QStringLiteral("P%1").arg(p);
             program->Show = p % 2;
             program->SetBorder(42);
             const NodeId programNode = document->AppendProgram(screen, std::move(program));
             for (int a = 0; a < 8; ++a) {
-                auto area = std::make_unique<CArea>(KindText);
+                auto area = std::make_unique<Area>(KindText);
                 area->rect = {a * 128, 0, a * 128 + 128, 256};
                 area->Infos.push_back(std::make_unique<BenchItem>(128, 256, 1, 2));
                 area->Infos.push_back(std::make_unique<BenchItem>(128, 256, 19, 2));
@@ -75,7 +75,7 @@ struct LargeScreen
 quint64 ReadSourceBitmaps(const ProjectDocument &document)
 {
     quint64 sum = 0;
-    for (const CItemArea &entry : document.areaList())
+    for (const AreaEntry &entry : document.areaList())
         for (const auto &item : entry.pArea->Infos) {
             const QImage &bitmap = item->contentBitmap;
             for (int y = 0; y < bitmap.height(); ++y) {
@@ -122,13 +122,13 @@ BENCHMARK(BM_BuildLargeScreen)->Unit(benchmark::kMillisecond);
 void BM_RefuseOversizedFrameEffect(benchmark::State &state)
 {
     auto document = std::make_unique<ProjectDocument>();
-    auto record = std::make_unique<CScreenInfo>();
+    auto record = std::make_unique<Screen>();
     record->Width = 4096;
     record->Height = 512;
     const NodeId screen = document->AppendScreen(std::move(record));
     const NodeId program =
-        document->AppendProgram(screen, std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0))));
-    auto area = std::make_unique<CArea>(KindText);
+        document->AppendProgram(screen, std::make_unique<Program>(QDateTime(QDate(2026, 1, 1), QTime(0, 0))));
+    auto area = std::make_unique<Area>(KindText);
     area->rect = {0, 0, 4096, 512};
     area->Infos.push_back(std::make_unique<BenchItem>(4096, 512, 25, 1));
     document->AppendArea(program, std::move(area));

@@ -1,13 +1,13 @@
 // Loading a large project into the editor beside loading the same file without a
 // window: screens of 20 programs with 8 subtitle areas each.
-#include "items/captioninfo.h"
+#include "items/subtitleitem.h"
 #include "items/fontsubstitution.h"
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
 #include "persistence/messenger.h"
 #include "persistence/projectfile.h"
-#include "shell/mainframe.h"
+#include "shell/mainwindow.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,20 +39,20 @@ std::unique_ptr<QTemporaryDir> MakeDataDirectory(int screens)
     SetDataDirectory(dir->path());
     ProjectDocument document(ItemHost());
     for (int s = 0; s < screens; ++s) {
-        auto screen = std::make_unique<CScreenInfo>();
+        auto screen = std::make_unique<Screen>();
         screen->Name = QStringLiteral("Screen%1").arg(s + 1);
         screen->Width = 320;
         screen->Height = 64;
         const NodeId screenNode = document.AppendScreen(std::move(screen));
         for (int p = 0; p < 20; ++p) {
-            auto program = std::make_unique<CProgramInfo>();
+            auto program = std::make_unique<Program>();
             program->Name = QStringLiteral("Program%1").arg(p + 1);
             const NodeId programNode = document.AppendProgram(screenNode, std::move(program));
             for (int a = 0; a < 8; ++a) {
-                auto area = std::make_unique<CArea>(KindSubtitle);
+                auto area = std::make_unique<Area>(KindSubtitle);
                 area->Name = QStringLiteral("Subtitle%1").arg(a + 1);
                 area->rect = {a * 40, 0, a * 40 + 40, 64};
-                const CArea *added = area.get();
+                const Area *added = area.get();
                 document.AppendArea(programNode, std::move(area));
                 document.AddInfo(added, KindSubtitle);
             }
@@ -87,7 +87,7 @@ void BM_EditorStartUp(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        CMainFrame window;
+        MainWindow window;
         window.messenger()->SetPresenter([](const QString &, const QString &, MessageStyle) { return MessageAnswer::Ok; });
         window.StartUpLoad();
         if (window.document()->screenNodes().size() != size_t(state.range(0)))

@@ -1,6 +1,6 @@
 #include "shell/previewplayer.h"
 
-#include "items/captioninfo.h"
+#include "items/subtitleitem.h"
 #include "model/area.h"
 
 #include <QPainter>
@@ -19,14 +19,14 @@ void BM_PreviewTickFullProgramZoom6(benchmark::State &state)
 {
     constexpr int Zoom = 6;
     constexpr int AreaDots = 128;
-    std::vector<std::unique_ptr<CArea>> areas;
-    std::vector<const CArea *> pointers;
+    std::vector<std::unique_ptr<Area>> areas;
+    std::vector<const Area *> pointers;
     const int effects[] = {1, 3, 19, 17, 5, 25, 30, 9};
     for (int i = 0; i < 8; ++i) {
-        auto area = std::make_unique<CArea>(KindSubtitle);
+        auto area = std::make_unique<Area>(KindSubtitle);
         const int x = (i % 4) * AreaDots, y = (i / 4) * AreaDots;
         area->rect = {x * Zoom, y * Zoom, (x + AreaDots) * Zoom, (y + AreaDots) * Zoom};
-        auto item = std::make_unique<CCaptionInfo>(QStringLiteral("预览速度 Preview speed 0123456789"));
+        auto item = std::make_unique<SubtitleItem>(QStringLiteral("预览速度 Preview speed 0123456789"));
         item->font.height = 32;
         item->effect = quint8(effects[i]);
         item->holdTimeSeconds = 0;
@@ -36,8 +36,8 @@ void BM_PreviewTickFullProgramZoom6(benchmark::State &state)
         areas.push_back(std::move(area));
     }
     PreviewPlayer player;
-    player.Start(pointers, [](const CInfo &item) {
-        return std::make_unique<CCaptionInfo>(static_cast<const CCaptionInfo &>(item));
+    player.Start(pointers, [](const Item &item) {
+        return std::make_unique<SubtitleItem>(static_cast<const SubtitleItem &>(item));
     });
     QImage window(512 * Zoom, 256 * Zoom, QImage::Format_RGB32);
     window.fill(Qt::black);

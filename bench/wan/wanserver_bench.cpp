@@ -13,7 +13,7 @@
 // The delivery case assigns one image to 100 online devices at once and measures
 // until every one of them acknowledged it.
 
-#include "comm/wan/wanserver.h"
+#include "wan/wanserver.h"
 
 #include "screendataimage.h"
 

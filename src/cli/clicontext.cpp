@@ -4,7 +4,7 @@
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
 #include "model/projectvalidation.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/languagefile.h"
 #include "persistence/projectfile.h"
 
@@ -53,7 +53,7 @@ CliContext::CliContext(const char *commandName)
 
 CliContext::~CliContext() = default;
 
-const CScreenInfo &CliContext::screen() const
+const Screen &CliContext::screen() const
 {
     return *m_document->screen(m_screenNode);
 }

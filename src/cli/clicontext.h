@@ -10,7 +10,7 @@
 #include <memory>
 
 class ProjectDocument;
-struct CScreenInfo;
+struct Screen;
 
 // What `send` and `command` share: the project loaded from a file, the screen
 // chosen by name, and the system's own texts (the language file of the data
@@ -25,7 +25,7 @@ public:
     Messenger &messenger() { return m_messenger; }
     ProjectDocument &document() { return *m_document; }
     NodeId screenNode() const { return m_screenNode; }
-    const CScreenInfo &screen() const;
+    const Screen &screen() const;
 
     // Loads the project file and picks the screen named `screenName` (the first
     // screen when empty). Prints why and returns false when either fails.

@@ -2,9 +2,9 @@
 
 #include "cli/clicontext.h"
 #include "cli/commandline.h"
-#include "comm/frames/commandframes.h"
+#include "frames/commandframes.h"
 #include "comm/sendcontroller.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <QRegularExpression>
 #include <QTime>

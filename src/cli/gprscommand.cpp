@@ -4,13 +4,13 @@
 #include "cli/commandline.h"
 #include "cli/sendcommand.h"
 #include "cli/controllercommand.h"
-#include "comm/frames/ansitext.h"
-#include "comm/frames/relaymessages.h"
+#include "frames/ansitext.h"
+#include "frames/relaymessages.h"
 #include "comm/gprsarchive.h"
 #include "comm/gprsdevicesettings.h"
 #include "comm/gprssession.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/ledconfig.h"
 #include "comm/sendcontroller.h"
 
@@ -91,7 +91,7 @@ QString ReadOptions(const CommandLine &line, GprsOptions &options)
 class RelayConversation : public GprsTarget
 {
 public:
-    RelayConversation(CGPRSSession &session, int timeoutSeconds)
+    RelayConversation(GprsSession &session, int timeoutSeconds)
         : m_session(session), m_deadline(qint64(timeoutSeconds) * 1000)
     {
         m_session.SetTarget(this);
@@ -141,13 +141,13 @@ public:
     bool lost = false;
 
 private:
-    CGPRSSession &m_session;
+    GprsSession &m_session;
     QDeadlineTimer m_deadline;
     QEventLoop m_loop;
 };
 
 // Connects and logs in; prints why and returns false when that fails.
-bool LogIn(CliContext &context, CGPRSSession &session, RelayConversation &relay, const GprsOptions &options)
+bool LogIn(CliContext &context, GprsSession &session, RelayConversation &relay, const GprsOptions &options)
 {
     switch (session.Connect()) {
     case GprsConnectError::None:
@@ -185,7 +185,7 @@ bool LogIn(CliContext &context, CGPRSSession &session, RelayConversation &relay,
     return true;
 }
 
-bool FetchDevices(CliContext &context, CGPRSSession &session, RelayConversation &relay)
+bool FetchDevices(CliContext &context, GprsSession &session, RelayConversation &relay)
 {
     relay.devices.reset();
     if (!session.RequestDeviceList() || !relay.WaitFor([&] { return relay.devices.has_value(); })) {
@@ -241,7 +241,7 @@ bool AwaitExecuted(CliContext &context, RelayConversation &relay, const QStringL
     return all;
 }
 
-int RunList(CliContext &context, CGPRSSession &session, RelayConversation &relay)
+int RunList(CliContext &context, GprsSession &session, RelayConversation &relay)
 {
     if (!FetchDevices(context, session, relay))
         return 1;
@@ -255,11 +255,11 @@ int RunList(CliContext &context, CGPRSSession &session, RelayConversation &relay
     return 0;
 }
 
-int RunSend(CliContext &context, CGPRSSession &session, RelayConversation &relay, const GprsOptions &options)
+int RunSend(CliContext &context, GprsSession &session, RelayConversation &relay, const GprsOptions &options)
 {
     const ProjectDocument &document = context.document();
     const NodeId screenNode = context.screenNode();
-    const CScreenInfo &screen = context.screen();
+    const Screen &screen = context.screen();
     if (screen.CommMode != CommGprs && screen.CommMode != CommGprsAlt) {
         context.Remark(QStringLiteral("screen \"%1\" does not use GPRS").arg(screen.Name));
         return 2;
@@ -287,7 +287,7 @@ int RunSend(CliContext &context, CGPRSSession &session, RelayConversation &relay
     return AwaitExecuted(context, relay, options.devices) ? 0 : 1;
 }
 
-int RunCommand(CliContext &context, CGPRSSession &session, RelayConversation &relay, const GprsOptions &options,
+int RunCommand(CliContext &context, GprsSession &session, RelayConversation &relay, const GprsOptions &options,
                const ControllerCommandFrame &command)
 {
     if (!FetchDevices(context, session, relay) || !DevicesOnline(context, relay, options.devices))
@@ -346,7 +346,7 @@ int RunGprsCommand(const QStringList &args)
     }
     if (verb == QLatin1String("send") && !context.LoadScreen(action.first(), options.screenName))
         return 1;
-    CGPRSSession session;
+    GprsSession session;
     RelayConversation relay(session, options.timeoutSeconds);
     int result = 1;
     if (verb == QLatin1String("send"))

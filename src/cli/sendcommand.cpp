@@ -6,7 +6,7 @@
 #include "comm/failuretext.h"
 #include "comm/sendcontroller.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <QDateTime>
 #include <QFile>

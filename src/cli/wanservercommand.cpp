@@ -1,8 +1,8 @@
 #include "cli/wanservercommand.h"
 
 #include "cli/commandline.h"
-#include "comm/wan/wandeviceregister.h"
-#include "comm/wan/wanserver.h"
+#include "wan/wandeviceregister.h"
+#include "wan/wanserver.h"
 #include "persistence/ledconfig.h"
 #include "persistence/safefile.h"
 

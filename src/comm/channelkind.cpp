@@ -1,8 +1,8 @@
 #include "comm/channelkind.h"
 
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
-ChannelKind ChannelOf(const CScreenInfo &screen)
+ChannelKind ChannelOf(const Screen &screen)
 {
     switch (screen.CommMode) {
     case CommSerial:

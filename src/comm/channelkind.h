@@ -1,6 +1,6 @@
 #pragma once
 
-struct CScreenInfo;
+struct Screen;
 
 // The way a screen's commands and screen data travel, from its CommMode and
 // NetworkKind: 0 and 1 serial, 2 LAN (kind 0) or WAN server (kind 1), 3 and 6
@@ -8,4 +8,4 @@ struct CScreenInfo;
 // give None.
 enum class ChannelKind { None, Serial, Lan, Wan, Gprs, UsbDisk, WiFi };
 
-ChannelKind ChannelOf(const CScreenInfo &screen);
+ChannelKind ChannelOf(const Screen &screen);

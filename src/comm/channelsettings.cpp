@@ -1,8 +1,8 @@
 #include "comm/channelsettings.h"
 
 #include "comm/addresssetting.h"
-#include "comm/frames/commandframes.h"
-#include "model/screeninfo.h"
+#include "frames/commandframes.h"
+#include "model/screen.h"
 #include "persistence/ledconfig.h"
 
 SerialDeviceMap::ConfiguredDevice ConfiguredSerialDevices(const LedConfig &config)
@@ -10,7 +10,7 @@ SerialDeviceMap::ConfiguredDevice ConfiguredSerialDevices(const LedConfig &confi
     return [config](int portNumber) { return config.SerialPortDevice(portNumber); };
 }
 
-ChannelSettings ChannelSettingsFor(const CScreenInfo &screen, const LedConfig &config,
+ChannelSettings ChannelSettingsFor(const Screen &screen, const LedConfig &config,
                                    const SerialDeviceMap::DeviceExists &exists)
 {
     ChannelSettings settings;
@@ -39,8 +39,8 @@ ChannelSettings ChannelSettingsFor(const CScreenInfo &screen, const LedConfig &c
 std::unique_ptr<ControllerChannel> MakeChannel(const ChannelSettings &settings)
 {
     switch (settings.kind) {
-    case ChannelKind::Serial: return std::make_unique<CSerialPort>(settings.serial);
-    case ChannelKind::Lan: return std::make_unique<CLanChannel>(settings.lan);
+    case ChannelKind::Serial: return std::make_unique<SerialChannel>(settings.serial);
+    case ChannelKind::Lan: return std::make_unique<LanChannel>(settings.lan);
     case ChannelKind::WiFi: return std::make_unique<WiFiChannel>(settings.wifi);
     default: return nullptr;
     }

@@ -3,14 +3,14 @@
 #include "comm/channelkind.h"
 #include "comm/lanchannel.h"
 #include "comm/serialdevicemap.h"
-#include "comm/serialport.h"
+#include "comm/serialchannel.h"
 #include "comm/wifichannel.h"
 
 #include <memory>
 
 class ControllerChannel;
 class LedConfig;
-struct CScreenInfo;
+struct Screen;
 
 // Everything the channel of one screen needs: which channel its communication mode
 // chooses and the settings of each channel kind.
@@ -29,7 +29,7 @@ struct ChannelSettings
 // /dev/ttyS<n-1>) and ComBuffer; the LAN's Broadcast, Port, LocalPort and the
 // PacketSize of section Wan; the WiFiLink Address and Port and TcpBuffer of
 // section WiFi. An address that is not one keeps its default.
-ChannelSettings ChannelSettingsFor(const CScreenInfo &screen, const LedConfig &config,
+ChannelSettings ChannelSettingsFor(const Screen &screen, const LedConfig &config,
                                    const SerialDeviceMap::DeviceExists &exists = SerialDeviceMap::FileSystem());
 
 // The serial devices the configuration names, for SerialDeviceMap.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "comm/commerror.h"
-#include "comm/frames/controllersearchpackets.h"
+#include "frames/controllersearchpackets.h"
 
 #include <QHostAddress>
 #include <QMetaType>

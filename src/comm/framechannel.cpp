@@ -1,6 +1,6 @@
 #include "comm/framechannel.h"
 
-#include "comm/frames/commandframes.h"
+#include "frames/commandframes.h"
 
 CommError FrameChannel::PrepareExchange(const TransferControl &, TransferProgress *)
 {

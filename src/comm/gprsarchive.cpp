@@ -1,6 +1,6 @@
 #include "comm/gprsarchive.h"
 
-#include "model/info.h"
+#include "model/item.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
 #include "persistence/inifile.h"
@@ -51,7 +51,7 @@ QStringList GprsArchive::ScreenFiles(const ProjectDocument &document, NodeId scr
 {
     QStringList files{ProjectFilePath()};
     for (const NodeId programNode : document.childrenOf(screenNode)) {
-        for (const CArea *area : document.AreasOf(programNode)) {
+        for (const Area *area : document.AreasOf(programNode)) {
             for (const auto &item : area->Infos) {
                 const bool hasSourceFile = item->type == KindText || item->type == KindPicture || item->type == KindTable;
                 if (hasSourceFile && !item->text.isEmpty())

@@ -1,10 +1,10 @@
 #include "comm/gprsdevicesettings.h"
 
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <QStringList>
 
-GprsDeviceSettings GprsDeviceSettings::OfScreen(const CScreenInfo &screen, int zoom)
+GprsDeviceSettings GprsDeviceSettings::OfScreen(const Screen &screen, int zoom)
 {
     const int scale = zoom > 0 ? zoom : 1;
     return {screen.Controller, screen.Width / scale, screen.Height / scale, screen.ScanMode, screen.RowOrder};

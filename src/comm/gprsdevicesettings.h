@@ -4,7 +4,7 @@
 
 #include <optional>
 
-struct CScreenInfo;
+struct Screen;
 
 // A device's screen settings as the relay server keeps them: five decimal numbers
 // joined by "|": card type number, width and height in LED dots, scan mode number
@@ -18,7 +18,7 @@ struct GprsDeviceSettings
     int rowOrder = 0;
 
     // The settings of `screen`, whose sizes are in display units at `zoom`.
-    static GprsDeviceSettings OfScreen(const CScreenInfo &screen, int zoom);
+    static GprsDeviceSettings OfScreen(const Screen &screen, int zoom);
     // Nothing unless the text has at least five "|"-separated parts; parts that are
     // no number read as 0.
     static std::optional<GprsDeviceSettings> Parse(const QString &text);

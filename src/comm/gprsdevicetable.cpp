@@ -1,6 +1,6 @@
 #include "comm/gprsdevicetable.h"
 
-#include "comm/frames/ansitext.h"
+#include "frames/ansitext.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ void GprsDeviceTable::ApplyDeviceList(const std::vector<RelayDeviceRecord> &reco
 {
     m_rows.clear();
     for (const RelayDeviceRecord &record : records) {
-        CGPRSDevice &device = Record(FromAnsiText(record.number));
+        GprsDevice &device = Record(FromAnsiText(record.number));
         GprsDeviceRow row;
         row.device = &device;
         row.name = FromAnsiText(record.name);
@@ -39,7 +39,7 @@ int GprsDeviceTable::RowOf(const QString &number) const
     return -1;
 }
 
-CGPRSDevice *GprsDeviceTable::Device(const QString &number) const
+GprsDevice *GprsDeviceTable::Device(const QString &number) const
 {
     for (const auto &device : m_devices)
         if (device->Id == number)
@@ -57,7 +57,7 @@ int GprsDeviceTable::SetState(const QString &number, RelayDeviceState state)
 
 int GprsDeviceTable::SetSignal(const QString &number, const QString &signalText)
 {
-    if (CGPRSDevice *device = Device(number))
+    if (GprsDevice *device = Device(number))
         device->Signal = signalText;
     return RowOf(number);
 }
@@ -127,11 +127,11 @@ int GprsDeviceTable::onlineCount() const
                              [](const GprsDeviceRow &row) { return row.state == RelayDeviceState::Online; }));
 }
 
-CGPRSDevice &GprsDeviceTable::Record(const QString &number)
+GprsDevice &GprsDeviceTable::Record(const QString &number)
 {
-    if (CGPRSDevice *device = Device(number))
+    if (GprsDevice *device = Device(number))
         return *device;
-    m_devices.push_back(std::make_unique<CGPRSDevice>());
+    m_devices.push_back(std::make_unique<GprsDevice>());
     m_devices.back()->Id = number;
     return *m_devices.back();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/frames/relaymessages.h"
+#include "frames/relaymessages.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,7 +11,8 @@
 
 // One device the relay server has listed during the life of a GPRS window; found
 // by its number. Records are kept until the window goes.
-struct CGPRSDevice
+// Formerly CGPRSDevice.
+struct GprsDevice
 {
     QString Id;          // the device number
     QString Signal;      // last signal strength text
@@ -24,7 +25,7 @@ struct CGPRSDevice
 // One row of the device list.
 struct GprsDeviceRow
 {
-    CGPRSDevice *device = nullptr;
+    GprsDevice *device = nullptr;
     QString name;
     RelayDeviceState state = RelayDeviceState::Offline;
     bool checked = false;
@@ -46,7 +47,7 @@ public:
 
     // The row of a device number, or -1.
     int RowOf(const QString &number) const;
-    CGPRSDevice *Device(const QString &number) const;
+    GprsDevice *Device(const QString &number) const;
     const std::vector<GprsDeviceRow> &rows() const { return m_rows; }
     GprsDeviceRow &row(int index) { return m_rows[size_t(index)]; }
 
@@ -72,8 +73,8 @@ public:
     int onlineCount() const;
 
 private:
-    CGPRSDevice &Record(const QString &number);
+    GprsDevice &Record(const QString &number);
 
-    std::vector<std::unique_ptr<CGPRSDevice>> m_devices;
+    std::vector<std::unique_ptr<GprsDevice>> m_devices;
     std::vector<GprsDeviceRow> m_rows;
 };

@@ -1,8 +1,8 @@
 #include "comm/gprssession.h"
 
-#include "comm/frames/ansitext.h"
-#include "comm/frames/remotepacket.h"
-#include "comm/frames/remotestreamsplitter.h"
+#include "frames/ansitext.h"
+#include "frames/remotepacket.h"
+#include "frames/remotestreamsplitter.h"
 #include "persistence/ledconfig.h"
 
 #include <QFile>
@@ -71,7 +71,7 @@ QByteArray JoinNumbers(const QStringList &numbers)
 
 } // namespace
 
-struct CGPRSSession::Connection
+struct GprsSession::Connection
 {
     int fd = -1;
     std::atomic<bool> stopped{false};
@@ -84,16 +84,16 @@ GprsServer GprsServer::FromConfig()
     return GprsServer{config.GprsAddress(), config.GprsPort()};
 }
 
-CGPRSSession::CGPRSSession(GprsServer server, QObject *parent) : QObject(parent), m_server(std::move(server))
+GprsSession::GprsSession(GprsServer server, QObject *parent) : QObject(parent), m_server(std::move(server))
 {
 }
 
-CGPRSSession::~CGPRSSession()
+GprsSession::~GprsSession()
 {
     Close();
 }
 
-GprsConnectError CGPRSSession::Connect()
+GprsConnectError GprsSession::Connect()
 {
     Close();
     const QHostAddress host(m_server.address);
@@ -126,7 +126,7 @@ GprsConnectError CGPRSSession::Connect()
     return GprsConnectError::None;
 }
 
-void CGPRSSession::Close()
+void GprsSession::Close()
 {
     if (!m_connection)
         return;
@@ -140,54 +140,54 @@ void CGPRSSession::Close()
     ++m_generation;   // whatever the loop posted is stale now
 }
 
-bool CGPRSSession::isConnected() const
+bool GprsSession::isConnected() const
 {
     return m_connection && !m_connection->stopped && m_connection->reading;
 }
 
-void CGPRSSession::SetAccount(const QString &account, const QString &password)
+void GprsSession::SetAccount(const QString &account, const QString &password)
 {
     m_account = ToAnsiText(account);
     m_password = ToAnsiText(password);
 }
 
-void CGPRSSession::ReleaseTarget(GprsTarget *target)
+void GprsSession::ReleaseTarget(GprsTarget *target)
 {
     if (m_target == target)
         m_target = nullptr;
 }
 
-bool CGPRSSession::Login()
+bool GprsSession::Login()
 {
     return Write(MakeLoginRequest(m_account, m_password));
 }
 
-bool CGPRSSession::RequestDeviceList()
+bool GprsSession::RequestDeviceList()
 {
     return Write(MakeDeviceListRequest(m_account));
 }
 
-bool CGPRSSession::ChangePassword(const QString &oldPassword, const QString &newPassword)
+bool GprsSession::ChangePassword(const QString &oldPassword, const QString &newPassword)
 {
     return Write(MakeChangePasswordRequest(m_account, ToAnsiText(oldPassword), ToAnsiText(newPassword)));
 }
 
-bool CGPRSSession::VerifyPassword(const QString &password)
+bool GprsSession::VerifyPassword(const QString &password)
 {
     return Write(MakeVerifyPasswordRequest(m_account, ToAnsiText(password)));
 }
 
-bool CGPRSSession::AddDevice(const QString &number, const QString &name)
+bool GprsSession::AddDevice(const QString &number, const QString &name)
 {
     return Write(MakeAddDeviceRequest(m_account, ToAnsiText(number), ToAnsiText(name)));
 }
 
-bool CGPRSSession::SetDeviceAttribute(RelayDeviceAttribute attribute, const QString &number, const QString &value)
+bool GprsSession::SetDeviceAttribute(RelayDeviceAttribute attribute, const QString &number, const QString &value)
 {
     return Write(MakeDeviceAttributeRequest(m_account, attribute, ToAnsiText(number), ToAnsiText(value)));
 }
 
-bool CGPRSSession::SendToDevices(const QStringList &numbers, const QByteArray &frame)
+bool GprsSession::SendToDevices(const QStringList &numbers, const QByteArray &frame)
 {
     QByteArray packets;
     for (const QString &number : numbers) {
@@ -199,7 +199,7 @@ bool CGPRSSession::SendToDevices(const QStringList &numbers, const QByteArray &f
     return !numbers.isEmpty() && Write(packets);
 }
 
-bool CGPRSSession::SendText(const QStringList &numbers, const QByteArray &text)
+bool GprsSession::SendText(const QStringList &numbers, const QByteArray &text)
 {
     QByteArray packets;
     for (const QString &number : numbers) {
@@ -211,12 +211,12 @@ bool CGPRSSession::SendText(const QStringList &numbers, const QByteArray &text)
     return !numbers.isEmpty() && Write(packets);
 }
 
-bool CGPRSSession::RequestProgram(const QString &number)
+bool GprsSession::RequestProgram(const QString &number)
 {
     return Write(MakeStoredProgramRequest(m_account, ToAnsiText(number)));
 }
 
-bool CGPRSSession::Upload(RelayUploadKind kind, const QByteArray &data, const QString &screenName,
+bool GprsSession::Upload(RelayUploadKind kind, const QByteArray &data, const QString &screenName,
                           const QString &archivePath, const QStringList &numbers)
 {
     RelayUpload upload;
@@ -234,12 +234,12 @@ bool CGPRSSession::Upload(RelayUploadKind kind, const QByteArray &data, const QS
     return Write(MakeUploadRequest(m_account, upload));
 }
 
-bool CGPRSSession::Write(const std::optional<QByteArray> &packet)
+bool GprsSession::Write(const std::optional<QByteArray> &packet)
 {
     return packet && WriteAll(*packet);
 }
 
-bool CGPRSSession::WriteAll(const QByteArray &bytes)
+bool GprsSession::WriteAll(const QByteArray &bytes)
 {
     if (!isConnected())
         return false;
@@ -256,7 +256,7 @@ bool CGPRSSession::WriteAll(const QByteArray &bytes)
     return true;
 }
 
-void CGPRSSession::ReceiveLoop(std::shared_ptr<Connection> connection, quint64 generation)
+void GprsSession::ReceiveLoop(std::shared_ptr<Connection> connection, quint64 generation)
 {
     RemoteStreamSplitter splitter;
     char block[ReadBlockBytes];
@@ -282,7 +282,7 @@ void CGPRSSession::ReceiveLoop(std::shared_ptr<Connection> connection, quint64 g
     }
 }
 
-void CGPRSSession::Deliver(quint64 generation, const QByteArray &packet)
+void GprsSession::Deliver(quint64 generation, const QByteArray &packet)
 {
     if (generation != m_generation || !m_connection || m_target == nullptr)
         return;
@@ -294,7 +294,7 @@ void CGPRSSession::Deliver(quint64 generation, const QByteArray &packet)
         m_target->RelayMessageReceived(message);
 }
 
-void CGPRSSession::DeliverLoss(quint64 generation)
+void GprsSession::DeliverLoss(quint64 generation)
 {
     if (generation != m_generation || !m_connection)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/frames/relaymessages.h"
+#include "frames/relaymessages.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -56,7 +56,8 @@ struct GprsServer
 // the session's thread with blocking writes; a request fails (false) when the
 // session is not connected, the packet cannot be built, or not all of it was written.
 // Account and password are held as 8-bit text and never written anywhere else.
-class CGPRSSession : public QObject
+// Formerly CGPRSSession.
+class GprsSession : public QObject
 {
 public:
     static constexpr int ConnectTimeoutMs = 10000;
@@ -64,8 +65,8 @@ public:
     static constexpr int ReadBlockBytes = 4096;
     static constexpr int ReceivePollMs = 100;
 
-    explicit CGPRSSession(GprsServer server = GprsServer::FromConfig(), QObject *parent = nullptr);
-    ~CGPRSSession() override;
+    explicit GprsSession(GprsServer server = GprsServer::FromConfig(), QObject *parent = nullptr);
+    ~GprsSession() override;
 
     const GprsServer &server() const { return m_server; }
 

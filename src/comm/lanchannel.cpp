@@ -1,26 +1,26 @@
 #include "comm/lanchannel.h"
 
-#include "comm/frames/commandframes.h"
+#include "frames/commandframes.h"
 
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
-CLanChannel::CLanChannel(const LanSettings &settings)
+LanChannel::LanChannel(const LanSettings &settings)
     : m_settings(settings)
 {
 }
 
-CLanChannel::~CLanChannel()
+LanChannel::~LanChannel()
 {
     Close();
 }
 
-QString CLanChannel::target() const
+QString LanChannel::target() const
 {
     return QStringLiteral("UDP %1:%2").arg(m_settings.broadcast.toString()).arg(m_settings.port);
 }
 
-CommError CLanChannel::Open(const TransferControl &control)
+CommError LanChannel::Open(const TransferControl &control)
 {
     Close();
     ReportStage(control, TransferStep::Stage::Connecting);
@@ -39,7 +39,7 @@ CommError CLanChannel::Open(const TransferControl &control)
     return CommError::Bind;
 }
 
-void CLanChannel::Close()
+void LanChannel::Close()
 {
     if (m_socket) {
         m_socket->close();
@@ -47,31 +47,31 @@ void CLanChannel::Close()
     }
 }
 
-bool CLanChannel::isOpen() const
+bool LanChannel::isOpen() const
 {
     return m_socket != nullptr;
 }
 
-bool CLanChannel::WriteFrame(const QByteArray &frame, int, const TransferControl &)
+bool LanChannel::WriteFrame(const QByteArray &frame, int, const TransferControl &)
 {
     return m_socket->writeDatagram(frame, m_settings.broadcast, m_settings.port) == frame.size();
 }
 
-void CLanChannel::DiscardInput()
+void LanChannel::DiscardInput()
 {
     m_socket->waitForReadyRead(0);
     while (m_socket->hasPendingDatagrams())
         m_socket->receiveDatagram();
 }
 
-bool CLanChannel::WaitReadable(int timeoutMs, const TransferControl &control)
+bool LanChannel::WaitReadable(int timeoutMs, const TransferControl &control)
 {
     return WaitInSlices(timeoutMs, control, [this](int sliceMs) {
         return m_socket->hasPendingDatagrams() || m_socket->waitForReadyRead(sliceMs);
     });
 }
 
-CommandAnswer CLanChannel::AwaitAnswer(char expected, int waitMs, const TransferControl &control)
+CommandAnswer LanChannel::AwaitAnswer(char expected, int waitMs, const TransferControl &control)
 {
     if (!WaitReadable(waitMs, control) || !m_socket->hasPendingDatagrams())
         return {CommError::Timeout, {}};
@@ -81,12 +81,12 @@ CommandAnswer CLanChannel::AwaitAnswer(char expected, int waitMs, const Transfer
     return {CommError::None, answer};
 }
 
-FrameChannel::CommandWaits CLanChannel::WaitsOf(CommandKind kind) const
+FrameChannel::CommandWaits LanChannel::WaitsOf(CommandKind kind) const
 {
     return {0, kind == CommandKind::Brightness ? 0 : AnswerWaitMs};
 }
 
-FrameChannel::TransferRules CLanChannel::transferRules() const
+FrameChannel::TransferRules LanChannel::transferRules() const
 {
     TransferRules rules;
     rules.startByte = LanElectricalByte;
@@ -97,7 +97,7 @@ FrameChannel::TransferRules CLanChannel::transferRules() const
     return rules;
 }
 
-CommError CLanChannel::SendPacket(const QByteArray &packet, bool last, const TransferControl &control)
+CommError LanChannel::SendPacket(const QByteArray &packet, bool last, const TransferControl &control)
 {
     if (!WriteFrame(packet, 0, control))
         return CommError::ShortWrite;

@@ -30,7 +30,8 @@ struct LanSettings
 //   data start      0x03            60 s  (electrical byte 0x04)
 //   each packet     0x80            8 s   (the last packet: nothing, still 8 s)
 //   after the last  0x88            42 s
-class CLanChannel : public FrameChannel
+// Formerly CLanChannel.
+class LanChannel : public FrameChannel
 {
 public:
     static constexpr int AnswerWaitMs = 3000;
@@ -38,10 +39,10 @@ public:
     static constexpr int PacketAnswerWaitMs = 8000;
     static constexpr int FinalAnswerWaitMs = 42000;
 
-    explicit CLanChannel(const LanSettings &settings);
-    ~CLanChannel() override;
-    CLanChannel(const CLanChannel &) = delete;
-    CLanChannel &operator=(const CLanChannel &) = delete;
+    explicit LanChannel(const LanSettings &settings);
+    ~LanChannel() override;
+    LanChannel(const LanChannel &) = delete;
+    LanChannel &operator=(const LanChannel &) = delete;
 
     const LanSettings &settings() const { return m_settings; }
 

@@ -13,7 +13,7 @@ SendController::SendController(const ProjectDocument &document, QObject *parent)
     : QObject(parent), m_document(document)
 {
     qRegisterMetaType<TransferStep>();
-    m_settingsSource = [](const CScreenInfo &screen) { return ChannelSettingsFor(screen, LedConfig()); };
+    m_settingsSource = [](const Screen &screen) { return ChannelSettingsFor(screen, LedConfig()); };
     m_checkOptions.romSizeMegabytes = [](quint8 controller) { return LedConfig().RomSizeMegabytes(controller); };
 }
 
@@ -42,7 +42,7 @@ QByteArray SendController::BuildImage(NodeId screenNode, ScreenDataResult *resul
     return QByteArray(reinterpret_cast<const char *>(image.data()), qsizetype(image.size()));
 }
 
-ChannelSettings SendController::SettingsOf(const CScreenInfo &screen) const
+ChannelSettings SendController::SettingsOf(const Screen &screen) const
 {
     return m_settingsSource(screen);
 }
@@ -66,7 +66,7 @@ CommError SendController::Start(NodeId screenNode, bool transfer,
 {
     if (m_job)
         return CommError::Busy;
-    const CScreenInfo *screen = m_document.screen(screenNode);
+    const Screen *screen = m_document.screen(screenNode);
     if (!screen)
         return CommError::NoChannel;
     const ChannelSettings settings = SettingsOf(*screen);

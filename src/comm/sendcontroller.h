@@ -15,7 +15,7 @@
 
 class ProjectDocument;
 class SendJob;
-struct CScreenInfo;
+struct Screen;
 
 // The road from a screen to its controller card, without a window: the pre-send
 // check with the card's storage, the screen data image, the channel the screen's
@@ -30,7 +30,7 @@ class SendController : public QObject
 public:
     // The settings of the channel of a screen; by default ChannelSettingsFor with the
     // data directory's configuration.
-    using SettingsSource = std::function<ChannelSettings(const CScreenInfo &screen)>;
+    using SettingsSource = std::function<ChannelSettings(const Screen &screen)>;
 
     // Does not take ownership of `document`, which must outlive the controller.
     explicit SendController(const ProjectDocument &document, QObject *parent = nullptr);
@@ -49,7 +49,7 @@ public:
     // time alone; empty when it cannot be built, and `result` says why.
     QByteArray BuildImage(NodeId screenNode, ScreenDataResult *result = nullptr) const;
     // The settings of the screen's channel.
-    ChannelSettings SettingsOf(const CScreenInfo &screen) const;
+    ChannelSettings SettingsOf(const Screen &screen) const;
 
     // Starts the transfer of `image` to the controller of `screenNode` over the
     // channel its communication mode chooses. None when it started (finished()

@@ -1,7 +1,7 @@
 #include "effects/areaframedrawer.h"
 
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "effects/zoomblit.h"
 
 #include <algorithm>
@@ -50,7 +50,7 @@ void PaintDottedOutline(QImage &target, const Rect &rect, QRgb colour)
 
 } // namespace
 
-bool AreaFrameDrawer::Prepare(const CArea &area, int zoom)
+bool AreaFrameDrawer::Prepare(const Area &area, int zoom)
 {
     if (zoom < 1)
         return false;
@@ -110,7 +110,7 @@ void AreaFrameDrawer::Move(int moveWay)
     m_offsets.right = Wrapped(m_offsets.right - step);
 }
 
-void AreaFrameDrawer::Paint(QImage &target, const CArea &area, int zoom, const Rect &limitDisplayUnits) const
+void AreaFrameDrawer::Paint(QImage &target, const Area &area, int zoom, const Rect &limitDisplayUnits) const
 {
     if (zoom < 1 || target.isNull())
         return;
@@ -137,7 +137,7 @@ void AreaFrameDrawer::Paint(QImage &target, const CArea &area, int zoom, const R
                QRect(m_offsets.bottom, 0, acrossDots, ThicknessDots), zoom);
 }
 
-void AreaFrameDrawer::Draw(QImage &target, const CArea &area, int zoom, const Rect &limitDisplayUnits,
+void AreaFrameDrawer::Draw(QImage &target, const Area &area, int zoom, const Rect &limitDisplayUnits,
                            bool previewing)
 {
     Paint(target, area, zoom, limitDisplayUnits);
@@ -145,7 +145,7 @@ void AreaFrameDrawer::Draw(QImage &target, const CArea &area, int zoom, const Re
         Move(area.MoveWay);
 }
 
-Rect AreaFrameDrawer::FrameLimit(const Rect &clientRectDisplayUnits, const CProgramInfo *program, int zoom)
+Rect AreaFrameDrawer::FrameLimit(const Rect &clientRectDisplayUnits, const Program *program, int zoom)
 {
     if (!program || !program->Show)
         return clientRectDisplayUnits;

@@ -7,8 +7,8 @@
 
 #include <array>
 
-struct CArea;
-struct CProgramInfo;
+struct Area;
+struct Program;
 
 // Draws an area's one-dot frame ("边框") and moves it round the area. The frame is
 // four strips of a dotted line, each 6 dots longer than its edge, prepared once;
@@ -28,7 +28,7 @@ public:
     // `MoveWay`. Fails, keeping the old strips, when zoom is below 1 or a strip
     // cannot be made; fails with the new strips but the old offsets when `MoveWay`
     // is not 0-2.
-    bool Prepare(const CArea &area, int zoom);
+    bool Prepare(const Area &area, int zoom);
 
     // Start offsets of a movement: 0 and 1 give top 6, bottom 0, left 0, right 6;
     // 2 gives top 0, bottom 6, left 6, right 0. Another value changes nothing and
@@ -49,15 +49,15 @@ public:
     // in the editor. Frame on: the strips from their offsets, each dot a zoom ×
     // zoom block, left, top, right and bottom edge in this order; nothing before the
     // first Prepare.
-    void Paint(QImage &target, const CArea &area, int zoom, const Rect &limitDisplayUnits) const;
+    void Paint(QImage &target, const Area &area, int zoom, const Rect &limitDisplayUnits) const;
 
     // Paint, then, when the window is previewing and the frame is on, Move by the
     // area's `MoveWay`.
-    void Draw(QImage &target, const CArea &area, int zoom, const Rect &limitDisplayUnits, bool previewing);
+    void Draw(QImage &target, const Area &area, int zoom, const Rect &limitDisplayUnits, bool previewing);
 
     // The window's client rectangle less the program border (`Height` × zoom) on
     // each side when `program` shows its border; `program` may be null.
-    static Rect FrameLimit(const Rect &clientRectDisplayUnits, const CProgramInfo *program, int zoom);
+    static Rect FrameLimit(const Rect &clientRectDisplayUnits, const Program *program, int zoom);
 
     // The frame colour of a colour index 0-6 (red, green, yellow, blue, magenta,
     // cyan, white); red for an index outside the table.

@@ -1,7 +1,7 @@
 #include "effects/borderanimator.h"
 
 #include "model/borderpatterns.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "effects/borderpatternpainter.h"
 #include "effects/zoomblit.h"
 
@@ -29,7 +29,7 @@ int Stepped(int offset, int delta, int cycleDots)
 
 } // namespace
 
-bool BorderAnimator::Prepare(const CProgramInfo *program, QSize clientSizeDisplayUnits, int zoom)
+bool BorderAnimator::Prepare(const Program *program, QSize clientSizeDisplayUnits, int zoom)
 {
     if (!program || !program->Show || program->Steps == 0 || program->Height == 0 || program->PatternWidth == 0
         || program->Border >= BorderPatternCount || zoom < 1)
@@ -125,7 +125,7 @@ QImage BorderAnimator::Segment(BorderSide side, int startDots) const
     return source.copy(region);
 }
 
-std::optional<std::array<QImage, 4>> BorderAnimator::PatternSegments(const CProgramInfo &program, QSize screenSizeDots)
+std::optional<std::array<QImage, 4>> BorderAnimator::PatternSegments(const Program &program, QSize screenSizeDots)
 {
     BorderAnimator animator;
     if (!animator.Prepare(&program, screenSizeDots, 1))

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-struct CProgramInfo;
+struct Program;
 
 // Draws a program's border ("花边") round the LED screen window and moves or
 // flashes it. Prepare draws the chosen pattern once into four strips that are
@@ -45,7 +45,7 @@ public:
     // is null, does not show its border (`Show` 0), has `Steps` 0, `Height` or
     // `PatternWidth` 0 or a `Border` outside 0-47, when zoom is below 1 or a strip
     // cannot be made.
-    bool Prepare(const CProgramInfo *program, QSize clientSizeDisplayUnits, int zoom);
+    bool Prepare(const Program *program, QSize clientSizeDisplayUnits, int zoom);
 
     // Offsets of a stopped preview: top `PatternWidth`, bottom 0, left 0, right
     // `PatternWidth`; the border is shown again if a flash left it hidden.
@@ -75,7 +75,7 @@ public:
     // The four segments (top, bottom, left, right; start 0) of `program`'s border on
     // a screen of `screenSizeDots`, drawn by a temporary animator, so no window's
     // animator is disturbed. Nothing when Prepare would fail.
-    static std::optional<std::array<QImage, 4>> PatternSegments(const CProgramInfo &program,
+    static std::optional<std::array<QImage, 4>> PatternSegments(const Program &program,
                                                                 QSize screenSizeDots = QSize());
 
     State SaveState() const { return m_state; }

@@ -1,8 +1,8 @@
 #include "items/areafit.h"
 
-#include "items/dateinfo.h"
-#include "items/lunarinfo.h"
-#include "items/timinginfo.h"
+#include "items/datetimeitem.h"
+#include "items/lunaritem.h"
+#include "items/timingitem.h"
 #include "model/area.h"
 #include "model/layoutediting.h"
 #include "model/projectdocument.h"
@@ -25,18 +25,18 @@ Rect FitAreaToContent(const Rect &area, QSize contentDots, int zoom, const Rect 
     return {l, t, l + w > c.right ? c.right : l + w, std::min(t + h, c.bottom)};
 }
 
-std::optional<QSize> FittedContentSize(const CInfo &item)
+std::optional<QSize> FittedContentSize(const Item &item)
 {
-    if (const auto *date = dynamic_cast<const CDateInfo *>(&item))
+    if (const auto *date = dynamic_cast<const DateTimeItem *>(&item))
         return date->contentSize;
-    if (const auto *timing = dynamic_cast<const CTimingInfo *>(&item))
+    if (const auto *timing = dynamic_cast<const TimingItem *>(&item))
         return timing->contentSize;
-    if (const auto *lunar = dynamic_cast<const CLunarInfo *>(&item))
+    if (const auto *lunar = dynamic_cast<const LunarItem *>(&item))
         return lunar->contentSize;
     return std::nullopt;
 }
 
-bool ItemExceedsArea(const CInfo &item, const CArea &area, int zoom)
+bool ItemExceedsArea(const Item &item, const Area &area, int zoom)
 {
     const std::optional<QSize> content = FittedContentSize(item);
     if (!content)
@@ -49,17 +49,17 @@ bool ItemExceedsArea(const CInfo &item, const CArea &area, int zoom)
 
 bool RefitAreaToContent(ProjectDocument &document, NodeId areaNode)
 {
-    const CArea *area = document.area(areaNode);
+    const Area *area = document.area(areaNode);
     if (!area || !IsFittedKind(area->Type))
         return false;
-    const CInfo *item = area->SelectedInfo();
+    const Item *item = area->SelectedInfo();
     if (!item)
         return false;
-    document.EditItem(item, [](CInfo &i) { i.Render(); });
+    document.EditItem(item, [](Item &i) { i.Render(); });
     const std::optional<QSize> content = FittedContentSize(*item);
     if (!content || content->isEmpty())
         return false;
-    const CProgramInfo *program = document.program(document.parentOf(areaNode));
+    const Program *program = document.program(document.parentOf(areaNode));
     const int border = program && program->Show ? program->Height : 0;
     const Rect fitted = FitAreaToContent(area->rect, *content, std::max(1, document.zoom()),
                                          LayoutEditing::ClientRectOf(document, areaNode), border);

@@ -7,9 +7,9 @@
 
 #include <optional>
 
-class CInfo;
+class Item;
 class ProjectDocument;
-struct CArea;
+struct Area;
 
 // Fits a date, timing or lunar area to its item's content after every panel change
 // and every move or resize in the LED screen window. All rectangles are window
@@ -29,11 +29,11 @@ constexpr bool IsFittedKind(int kind) { return kind == KindDate || kind == KindT
 
 // The content size, in dots, that a date, timing or lunar item computed in its last
 // Render; nothing for the other kinds.
-std::optional<QSize> FittedContentSize(const CInfo &item);
+std::optional<QSize> FittedContentSize(const Item &item);
 
 // The pre-send test of a date, timing or lunar item: it needs more room than its
 // area gives it, wider than the area or, for date and timing items, higher.
-bool ItemExceedsArea(const CInfo &item, const CArea &area, int zoom);
+bool ItemExceedsArea(const Item &item, const Area &area, int zoom);
 
 // Renders the selected item of the date, timing or lunar area `areaNode` and, through
 // the document, gives the area its content's size (FitAreaToContent in the LED

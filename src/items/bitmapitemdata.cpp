@@ -2,14 +2,14 @@
 
 #include "items/packplanes.h"
 #include "model/effectcode.h"
-#include "model/info.h"
+#include "model/item.h"
 #include "effects/effectengine.h"
 
 #include <QImage>
 
 #include <algorithm>
 
-int EncodeBitmapItem(const CInfo &item, std::vector<quint8> &out)
+int EncodeBitmapItem(const Item &item, std::vector<quint8> &out)
 {
     const PlanePacking packing = PlanePacking::Of(item);
     if (item.contentBitmap.isNull() || item.widthDots() <= 0 || item.heightDots() <= 0)
@@ -33,7 +33,7 @@ int EncodeBitmapItem(const CInfo &item, std::vector<quint8> &out)
     return int(out.size() - start);
 }
 
-int EncodeBitmapItemInBands(const CInfo &item, QSize contentDots, const ContentRowsDrawer &drawRows,
+int EncodeBitmapItemInBands(const Item &item, QSize contentDots, const ContentRowsDrawer &drawRows,
                             std::vector<quint8> &out)
 {
     if (item.effect >= StretchEffect)

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-class CInfo;
+class Item;
 class QImage;
 
 // The width and count fields of the item header are 16 bits wide: a bitmap item
@@ -33,7 +33,7 @@ inline int ClampedContentDots(qint64 dots)
 // is left alone). Colour planes by the item's render context. Returns the bytes
 // appended; 0 without a content bitmap or item size, or when a frame packs to
 // nothing.
-int EncodeBitmapItem(const CInfo &item, std::vector<quint8> &out);
+int EncodeBitmapItem(const Item &item, std::vector<quint8> &out);
 
 // Draws rows [top, top + band.height()) of an item's content into `band`, which is
 // as wide as the content, Format_RGB32 and black: the same dots Render draws there.
@@ -49,5 +49,5 @@ constexpr qint64 ContentBandDots = qint64(1) << 21;
 // in page order, or eight rows) of the content is drawn at once. -1, with `out`
 // unchanged, for the frame effects, which draw from the whole content; 0 as
 // EncodeBitmapItem gives it.
-int EncodeBitmapItemInBands(const CInfo &item, QSize contentDots, const ContentRowsDrawer &drawRows,
+int EncodeBitmapItemInBands(const Item &item, QSize contentDots, const ContentRowsDrawer &drawRows,
                             std::vector<quint8> &out);

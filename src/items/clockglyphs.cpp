@@ -124,7 +124,7 @@ void AppendCode(std::vector<quint8> &out, const QString &code)
         out.push_back(quint8(c.unicode() & 0xFF));
 }
 
-bool StartContent(CInfo &item, QSize contentDots)
+bool StartContent(Item &item, QSize contentDots)
 {
     item.currentPage = 0;
     item.contentBitmap = QImage(contentDots, QImage::Format_RGB32);
@@ -137,7 +137,7 @@ bool StartContent(CInfo &item, QSize contentDots)
     return true;
 }
 
-void FinishContent(CInfo &item)
+void FinishContent(Item &item)
 {
     item.frameBitmap = item.contentBitmap.copy();
     item.pageCount = 1;

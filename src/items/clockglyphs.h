@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/info.h"
+#include "model/item.h"
 
 #include <QDate>
 #include <QSize>
@@ -52,8 +52,8 @@ QString FormatDate(const QString &format, const QDate &date);
 // bitmap, sets the current page to 0 and returns true; when it cannot, both bitmaps
 // are null, the page count is -1 and it returns false. FinishContent copies the
 // content into the frame and sets one page.
-bool StartContent(CInfo &item, QSize contentDots);
-void FinishContent(CInfo &item);
+bool StartContent(Item &item, QSize contentDots);
+void FinishContent(Item &item);
 
 // Property strings: a decimal number (0 when it is none), a flag "1" or "0", and the
 // font of the date, timing and lunar items: a bold "1" gives weight 700, else 400;

@@ -1,39 +1,39 @@
 #include "items/itemfactory.h"
 
-#include "items/animationinfo.h"
-#include "items/captioninfo.h"
-#include "items/dateinfo.h"
-#include "items/dialinfo.h"
-#include "items/imageinfo.h"
-#include "items/lunarinfo.h"
-#include "items/textinfo.h"
-#include "items/timinginfo.h"
+#include "items/animationitem.h"
+#include "items/subtitleitem.h"
+#include "items/datetimeitem.h"
+#include "items/dialclockitem.h"
+#include "items/pictureitem.h"
+#include "items/lunaritem.h"
+#include "items/textitem.h"
+#include "items/timingitem.h"
 
 #include "model/nodekind.h"
 
-std::unique_ptr<CInfo> CreateItem(int type, const ItemClock &clock)
+std::unique_ptr<Item> CreateItem(int type, const ItemClock &clock)
 {
     if (!IsAreaKind(type))
         return nullptr;
     // Each kind adds its case here as its class arrives.
     switch (type) {
     case KindSubtitle:
-        return std::make_unique<CCaptionInfo>();
+        return std::make_unique<SubtitleItem>();
     case KindText:
-        return std::make_unique<CTextInfo>();
+        return std::make_unique<TextItem>();
     case KindPicture:
     case KindTable:
-        return std::make_unique<CImageInfo>(type);
+        return std::make_unique<PictureItem>(type);
     case KindAnimation:
-        return std::make_unique<CAnimationInfo>();
+        return std::make_unique<AnimationItem>();
     case KindDial:
-        return std::make_unique<CDialInfo>(clock);
+        return std::make_unique<DialClockItem>(clock);
     case KindDate:
-        return std::make_unique<CDateInfo>(clock);
+        return std::make_unique<DateTimeItem>(clock);
     case KindTiming:
-        return std::make_unique<CTimingInfo>(clock);
+        return std::make_unique<TimingItem>(clock);
     case KindLunar:
-        return std::make_unique<CLunarInfo>(clock);
+        return std::make_unique<LunarItem>(clock);
     default:
         return nullptr;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "items/itemclock.h"
-#include "model/info.h"
+#include "model/item.h"
 
 #include <memory>
 
@@ -10,4 +10,4 @@
 // the area operations and the project file reader create items only through it.
 // The clock-like kinds (dial, date and time, timing, lunar calendar) render the
 // time of `clock`.
-std::unique_ptr<CInfo> CreateItem(int type, const ItemClock &clock = SystemClock());
+std::unique_ptr<Item> CreateItem(int type, const ItemClock &clock = SystemClock());

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-PlanePacking PlanePacking::Of(const CInfo &item)
+PlanePacking PlanePacking::Of(const Item &item)
 {
     PlanePacking packing;
     packing.itemType = item.type;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/info.h"
+#include "model/item.h"
 
 #include <QImage>
 
@@ -18,7 +18,7 @@ struct PlanePacking
     int colors = 0;             // screen Colors: 0 red, 1 red + green, 2 full colour
 
     // The packing of `item`'s bitmaps on the screen of its render context.
-    static PlanePacking Of(const CInfo &item);
+    static PlanePacking Of(const Item &item);
 
     // Pictures (4) and animations (8) light a dot from component 129 on (up to 128
     // with colour negate); every other type from component 2 on.

@@ -3,7 +3,7 @@
 #include "items/colourtable.h"
 #include "items/rtf/richtextformat.h"
 #include "items/textrasteriser.h"
-#include "model/info.h"
+#include "model/item.h"
 
 #include <QHash>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "items/verticaladjust.h"
 
-#include "model/info.h"
+#include "model/item.h"
 
 #include <QPainter>
 
@@ -138,7 +138,7 @@ void DrawAdjustedRows(QImage &band, int top, int contentHeightDots, int bandHeig
             std::memcpy(band.scanLine(y), unadjusted.constScanLine(source - firstRow), rowBytes);
 }
 
-void ApplyVerticalStretchAndOffset(CInfo &item, int bandHeightDots)
+void ApplyVerticalStretchAndOffset(Item &item, int bandHeightDots)
 {
     ApplyVerticalStretch(item.contentBitmap, item.verticalStretchDots, bandHeightDots);
     ApplyVerticalOffset(item.contentBitmap, item.verticalOffsetDots, bandHeightDots);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-class CInfo;
+class Item;
 
 // The vertical stretch and offset that text items apply at the end of Render. The
 // content is taken as a stack of bands of `bandHeightDots` rows (the pages, or the
@@ -21,7 +21,7 @@ void ApplyVerticalStretch(QImage &content, int stretchDots, int bandHeightDots);
 // it leaves to black.
 void ApplyVerticalOffset(QImage &content, int offsetDots, int bandHeightDots);
 // Stretch, then offset, of the item's content bitmap with the item's own values.
-void ApplyVerticalStretchAndOffset(CInfo &item, int bandHeightDots);
+void ApplyVerticalStretchAndOffset(Item &item, int bandHeightDots);
 // Which row of the unadjusted content each of the rows [firstRow, firstRow + rowCount)
 // shows after ApplyVerticalStretch and then ApplyVerticalOffset with these values on
 // a content `contentHeightDots` high: the row's index, or -1 where it is black. Lets

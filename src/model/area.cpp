@@ -2,8 +2,8 @@
 
 namespace {
 
-template <typename Area>
-auto SelectedOf(Area &area) -> decltype(area.Infos.front().get())
+template <typename AreaType>
+auto SelectedOf(AreaType &area) -> decltype(area.Infos.front().get())
 {
     for (auto &info : area.Infos)
         if (info->selected)
@@ -13,12 +13,12 @@ auto SelectedOf(Area &area) -> decltype(area.Infos.front().get())
 
 } // namespace
 
-const CInfo *CArea::SelectedInfo() const
+const Item *Area::SelectedInfo() const
 {
     return SelectedOf(*this);
 }
 
-CInfo *CArea::SelectedInfo()
+Item *Area::SelectedInfo()
 {
     return SelectedOf(*this);
 }

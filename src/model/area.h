@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/info.h"
+#include "model/item.h"
 #include "model/nodekind.h"
 #include "model/rect.h"
 
@@ -20,14 +20,15 @@ enum AreaFrameMove : int { FrameStatic = 0, FrameClockwise = 1, FrameCounterCloc
 // One rectangular area of a program. Owns its items, all of the area's kind.
 // The preview's effect engine and frame drawer of an area belong to the LED
 // screen window, which keys them by the area.
-struct CArea
+// Formerly CArea.
+struct Area
 {
     static constexpr int MaxItems = 255;
 
-    explicit CArea(int kind) : Type(quint8(kind)) {}
+    explicit Area(int kind) : Type(quint8(kind)) {}
 
     quint8 Type;
-    std::vector<OwnedRecord<CInfo>> Infos;
+    std::vector<OwnedRecord<Item>> Infos;
     Rect rect;                   // display units (LED dots x zoom), screen coordinates
     QString Name;
     qint32 Border = 0;           // area frame shown
@@ -36,13 +37,14 @@ struct CArea
     qint32 Selected = 0;
 
     // The item the panels edit (selected flag set), or the first, or null.
-    const CInfo *SelectedInfo() const;
-    CInfo *SelectedInfo();
+    const Item *SelectedInfo() const;
+    Item *SelectedInfo();
 };
 
 // One entry of the project's single area list: the area node and the area it owns.
-struct CItemArea
+// Formerly CItemArea.
+struct AreaEntry
 {
     NodeId hItem = NoNode;
-    OwnedRecord<CArea> pArea;
+    OwnedRecord<Area> pArea;
 };

@@ -1,6 +1,6 @@
 #include "model/controllersettings.h"
 
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <QStringList>
 
@@ -69,7 +69,7 @@ bool BrightnessSetting::AddEntry(const TimedBrightnessEntry &entry)
     return true;
 }
 
-ControllerSettings ControllerSettings::FromScreen(const CScreenInfo &screen)
+ControllerSettings ControllerSettings::FromScreen(const Screen &screen)
 {
     ControllerSettings settings;
     settings.timing = ParseTiming(screen.Timing);
@@ -79,7 +79,7 @@ ControllerSettings ControllerSettings::FromScreen(const CScreenInfo &screen)
     return settings;
 }
 
-void ControllerSettings::StoreIn(CScreenInfo &screen) const
+void ControllerSettings::StoreIn(Screen &screen) const
 {
     screen.Timing = FormatTiming(timing);
     screen.Switch = FormatSwitch(powerSwitch);

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-struct CScreenInfo;
+struct Screen;
 
 // Time calibration as remembered in `Timing`:
 //   "0*0"            not chosen
@@ -82,9 +82,9 @@ public:
     BrightnessSetting brightness;
     int scanFrequency = 4;   // 1-8: the frequency list position + 1
 
-    static ControllerSettings FromScreen(const CScreenInfo &screen);
+    static ControllerSettings FromScreen(const Screen &screen);
     // Writes the four remembered fields of `screen`.
-    void StoreIn(CScreenInfo &screen) const;
+    void StoreIn(Screen &screen) const;
 
     // Mode other than 1 or 2 (or no "*"): not chosen. An offset sign other than "-"
     // is "+"; hours and minutes go through OffsetFieldValue.

@@ -5,7 +5,7 @@
 
 namespace {
 
-std::vector<int> SelectedFlags(const CArea &area)
+std::vector<int> SelectedFlags(const Area &area)
 {
     std::vector<int> flags;
     for (const auto &info : area.Infos)
@@ -13,7 +13,7 @@ std::vector<int> SelectedFlags(const CArea &area)
     return flags;
 }
 
-void SetSelectedFlags(CArea &area, const std::vector<int> &flags)
+void SetSelectedFlags(Area &area, const std::vector<int> &flags)
 {
     for (size_t i = 0; i < area.Infos.size() && i < flags.size(); ++i)
         area.Infos[i]->selected = flags[i];
@@ -80,7 +80,7 @@ void NodeStep::Apply(bool forward)
 // --- ItemStep ---
 
 ItemStep::ItemStep(ProjectDocument &document, NodeId areaNode, size_t index, bool addition,
-                   std::vector<int> selectedBefore, std::unique_ptr<CInfo> removed, bool deleteFiles)
+                   std::vector<int> selectedBefore, std::unique_ptr<Item> removed, bool deleteFiles)
     : DocumentStep(document)
     , m_areaNode(areaNode)
     , m_index(index)
@@ -89,7 +89,7 @@ ItemStep::ItemStep(ProjectDocument &document, NodeId areaNode, size_t index, boo
     , m_kept(std::move(removed))
     , m_deleteFiles(deleteFiles)
 {
-    if (const CArea *area = document.area(areaNode))
+    if (const Area *area = document.area(areaNode))
         m_selectedAfter = SelectedFlags(*area);
 }
 
@@ -102,7 +102,7 @@ ItemStep::~ItemStep()
 
 void ItemStep::Apply(bool forward)
 {
-    CArea *area = m_document.AreaRecord(m_areaNode);
+    Area *area = m_document.AreaRecord(m_areaNode);
     if (!area)
         return;
     const bool putIn = forward == m_addition;
@@ -128,7 +128,7 @@ ItemMoveStep::ItemMoveStep(ProjectDocument &document, NodeId areaNode, size_t fr
 
 void ItemMoveStep::Apply(bool)
 {
-    CArea *area = m_document.AreaRecord(m_areaNode);
+    Area *area = m_document.AreaRecord(m_areaNode);
     if (!area || m_from >= area->Infos.size() || m_to >= area->Infos.size())
         return;
     std::swap(area->Infos[m_from], area->Infos[m_to]);
@@ -137,7 +137,7 @@ void ItemMoveStep::Apply(bool)
 
 // --- ScreenEditStep, ProgramEditStep ---
 
-ScreenEditStep::ScreenEditStep(ProjectDocument &document, NodeId screenNode, CScreenInfo before, CScreenInfo after)
+ScreenEditStep::ScreenEditStep(ProjectDocument &document, NodeId screenNode, Screen before, Screen after)
     : DocumentStep(document)
     , m_screenNode(screenNode)
     , m_zoom(qMax(1, document.zoom()))
@@ -148,7 +148,7 @@ ScreenEditStep::ScreenEditStep(ProjectDocument &document, NodeId screenNode, CSc
 
 void ScreenEditStep::Apply(bool forward)
 {
-    if (CScreenInfo *record = m_document.MutableScreen(m_screenNode)) {
+    if (Screen *record = m_document.MutableScreen(m_screenNode)) {
         *record = forward ? m_after : m_before;
         const int zoom = qMax(1, m_document.zoom());
         record->Width = quint16(Rescaled(record->Width, zoom, m_zoom));
@@ -158,8 +158,8 @@ void ScreenEditStep::Apply(bool forward)
     }
 }
 
-ProgramEditStep::ProgramEditStep(ProjectDocument &document, NodeId programNode, CProgramInfo before,
-                                 CProgramInfo after)
+ProgramEditStep::ProgramEditStep(ProjectDocument &document, NodeId programNode, Program before,
+                                 Program after)
     : DocumentStep(document)
     , m_programNode(programNode)
     , m_before(std::move(before))
@@ -169,7 +169,7 @@ ProgramEditStep::ProgramEditStep(ProjectDocument &document, NodeId programNode, 
 
 void ProgramEditStep::Apply(bool forward)
 {
-    if (CProgramInfo *record = m_document.MutableProgram(m_programNode)) {
+    if (Program *record = m_document.MutableProgram(m_programNode)) {
         *record = forward ? m_after : m_before;
         emit m_document.programChanged(m_programNode);
     }
@@ -177,7 +177,7 @@ void ProgramEditStep::Apply(bool forward)
 
 // --- AreaEditStep ---
 
-AreaFields AreaFields::Of(const CArea &area, int zoom)
+AreaFields AreaFields::Of(const Area &area, int zoom)
 {
     AreaFields fields{area.rect, zoom, area.Name, area.Border, area.Color, area.MoveWay, {}, {}};
     for (const auto &info : area.Infos) {
@@ -197,7 +197,7 @@ AreaEditStep::AreaEditStep(ProjectDocument &document, NodeId areaNode, AreaField
 
 void AreaEditStep::Apply(bool forward)
 {
-    CArea *area = m_document.AreaRecord(m_areaNode);
+    Area *area = m_document.AreaRecord(m_areaNode);
     if (!area)
         return;
     const AreaFields &fields = forward ? m_after : m_before;
@@ -209,7 +209,7 @@ void AreaEditStep::Apply(bool forward)
     area->MoveWay = fields.MoveWay;
     bool resized = false;
     for (size_t i = 0; i < area->Infos.size() && i < fields.itemRects.size(); ++i) {
-        CInfo &item = *area->Infos[i];
+        Item &item = *area->Infos[i];
         if (item.itemRect != fields.itemRects[i]) {
             item.SetItemSize(fields.itemRects[i].width(), fields.itemRects[i].height());
             resized = true;
@@ -218,15 +218,15 @@ void AreaEditStep::Apply(bool forward)
         item.visibleRect = fields.visibleRects[i];
     }
     if (resized)
-        if (CInfo *selected = area->SelectedInfo())
+        if (Item *selected = area->SelectedInfo())
             selected->Render();
     emit m_document.areaChanged(area);
 }
 
 // --- ItemEditStep ---
 
-ItemEditStep::ItemEditStep(ProjectDocument &document, const CInfo *item, QStringList before, QStringList after,
-                           std::unique_ptr<CInfo> replaced)
+ItemEditStep::ItemEditStep(ProjectDocument &document, const Item *item, QStringList before, QStringList after,
+                           std::unique_ptr<Item> replaced)
     : DocumentStep(document)
     , m_item(item)
     , m_before(std::move(before))
@@ -267,7 +267,7 @@ bool ItemEditStep::mergeWith(const QUndoCommand *other)
 
 void ItemEditStep::Apply(bool forward)
 {
-    CInfo *item = m_document.MutableItem(m_item);
+    Item *item = m_document.MutableItem(m_item);
     if (!item || !item->LoadProperties(forward ? m_after : m_before))
         return;
     // Without a readable file the item has nothing to draw, as after loading.

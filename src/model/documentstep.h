@@ -2,9 +2,9 @@
 
 #include "model/area.h"
 #include "model/nodekind.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <QStringList>
 #include <QUndoCommand>
@@ -74,7 +74,7 @@ class ItemStep : public DocumentStep
 {
 public:
     ItemStep(ProjectDocument &document, NodeId areaNode, size_t index, bool addition,
-             std::vector<int> selectedBefore, std::unique_ptr<CInfo> removed = nullptr, bool deleteFiles = false);
+             std::vector<int> selectedBefore, std::unique_ptr<Item> removed = nullptr, bool deleteFiles = false);
     ~ItemStep() override;
 
 protected:
@@ -86,7 +86,7 @@ private:
     bool m_addition;
     std::vector<int> m_selectedBefore;
     std::vector<int> m_selectedAfter;
-    std::unique_ptr<CInfo> m_kept;
+    std::unique_ptr<Item> m_kept;
     bool m_deleteFiles;
 };
 
@@ -110,7 +110,7 @@ private:
 class ScreenEditStep : public DocumentStep
 {
 public:
-    ScreenEditStep(ProjectDocument &document, NodeId screenNode, CScreenInfo before, CScreenInfo after);
+    ScreenEditStep(ProjectDocument &document, NodeId screenNode, Screen before, Screen after);
 
 protected:
     void Apply(bool forward) override;
@@ -118,23 +118,23 @@ protected:
 private:
     NodeId m_screenNode;
     int m_zoom;
-    CScreenInfo m_before;
-    CScreenInfo m_after;
+    Screen m_before;
+    Screen m_after;
 };
 
 // A program record before and after an EditProgram.
 class ProgramEditStep : public DocumentStep
 {
 public:
-    ProgramEditStep(ProjectDocument &document, NodeId programNode, CProgramInfo before, CProgramInfo after);
+    ProgramEditStep(ProjectDocument &document, NodeId programNode, Program before, Program after);
 
 protected:
     void Apply(bool forward) override;
 
 private:
     NodeId m_programNode;
-    CProgramInfo m_before;
-    CProgramInfo m_after;
+    Program m_before;
+    Program m_after;
 };
 
 // What an EditArea can change: the area's own fields and, with its rectangle,
@@ -150,7 +150,7 @@ struct AreaFields
     std::vector<Rect> itemRects;
     std::vector<Rect> visibleRects;
 
-    static AreaFields Of(const CArea &area, int zoom);
+    static AreaFields Of(const Area &area, int zoom);
     bool operator==(const AreaFields &) const = default;
 };
 
@@ -176,8 +176,8 @@ private:
 class ItemEditStep : public DocumentStep
 {
 public:
-    ItemEditStep(ProjectDocument &document, const CInfo *item, QStringList before, QStringList after,
-                 std::unique_ptr<CInfo> replaced = nullptr);
+    ItemEditStep(ProjectDocument &document, const Item *item, QStringList before, QStringList after,
+                 std::unique_ptr<Item> replaced = nullptr);
     ~ItemEditStep() override;
 
     int id() const override;
@@ -190,10 +190,10 @@ private:
     // The positions of the strings that differ between before and after.
     std::vector<int> ChangedPositions() const;
 
-    const CInfo *m_item;
+    const Item *m_item;
     QStringList m_before;
     QStringList m_after;
-    std::unique_ptr<CInfo> m_replaced;
+    std::unique_ptr<Item> m_replaced;
 };
 
 // A node's label (and its record's name) before and after.

@@ -7,7 +7,7 @@
 
 int FitAreasToBorder(ProjectDocument &document, NodeId programNode, const Rect &client)
 {
-    const CProgramInfo *program = document.program(programNode);
+    const Program *program = document.program(programNode);
     if (!program || !program->Show)
         return 0;
     const int z = qMax(1, document.zoom());
@@ -16,7 +16,7 @@ int FitAreasToBorder(ProjectDocument &document, NodeId programNode, const Rect &
     limit.top += band;
     limit.bottom -= band;
     int changed = 0;
-    for (const CArea *area : document.AreasOf(programNode)) {
+    for (const Area *area : document.AreasOf(programNode)) {
         Rect r = area->rect;
         r.left = std::max(r.left, limit.left);
         r.top = std::max(r.top, limit.top);
@@ -31,10 +31,10 @@ int FitAreasToBorder(ProjectDocument &document, NodeId programNode, const Rect &
             continue;
         if (moved)
             ++changed;
-        document.EditArea(area, [&](CArea &a) {
+        document.EditArea(area, [&](Area &a) {
             a.rect = r;
             LayoutEditing::SyncItemRects(a, z, client, band);
-            if (CInfo *selected = a.SelectedInfo())
+            if (Item *selected = a.SelectedInfo())
                 selected->Render();
         });
     }

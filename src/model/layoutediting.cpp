@@ -1,10 +1,10 @@
 #include "model/layoutediting.h"
 
 #include "model/area.h"
-#include "model/info.h"
-#include "model/programinfo.h"
+#include "model/item.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <QtGlobal>
 
@@ -15,7 +15,7 @@ NodeId HitTestArea(const ProjectDocument &document, NodeId programNode, QPoint p
     NodeId winner = NoNode;
     if (programNode == NoNode)
         return winner;
-    for (const CItemArea &entry : document.areaList()) {
+    for (const AreaEntry &entry : document.areaList()) {
         if (document.parentOf(entry.hItem) != programNode || !entry.pArea)
             continue;
         const Rect &r = entry.pArea->rect;
@@ -53,14 +53,14 @@ int ClampedTop(int yDots, int zoom, int areaHeight, const Rect &limit)
     return yDots * z;
 }
 
-QString PageLabel(const CInfo *item)
+QString PageLabel(const Item *item)
 {
     if (!item || item->pageCount <= 0)
         return QStringLiteral("0/0");
     return QStringLiteral("%1/%2").arg(item->currentPage + 1).arg(item->pageCount);
 }
 
-bool StepPage(CInfo &item, int delta)
+bool StepPage(Item &item, int delta)
 {
     const int next = item.currentPage + delta;
     if (item.pageCount <= 0 || next < 0 || next >= item.pageCount)
@@ -72,11 +72,11 @@ bool StepPage(CInfo &item, int delta)
 
 bool MoveAddsOverlap(const ProjectDocument &document, NodeId areaNode, const Rect &rect)
 {
-    const CArea *self = document.area(areaNode);
+    const Area *self = document.area(areaNode);
     if (!self)
         return false;
     for (NodeId other : document.childrenOf(document.parentOf(areaNode))) {
-        const CArea *q = document.area(other);
+        const Area *q = document.area(other);
         if (q && q != self && RectsOverlap(rect, q->rect) && !RectsOverlap(self->rect, q->rect))
             return true;
     }
@@ -96,11 +96,11 @@ int ZoomedOut(int zoom)
 Rect AlignedRect(const ProjectDocument &document, NodeId programNode, NodeId areaNode, Alignment alignment,
                  const Rect &clientRect, int borderBand)
 {
-    const CArea *self = document.area(areaNode);
+    const Area *self = document.area(areaNode);
     if (!self)
         return {};
     const Rect r = self->rect;
-    const std::vector<const CArea *> areas = document.AreasOf(programNode);
+    const std::vector<const Area *> areas = document.AreasOf(programNode);
     if (areas.size() > 8)
         return r;
     const int w = r.width(), h = r.height();
@@ -115,7 +115,7 @@ Rect AlignedRect(const ProjectDocument &document, NodeId programNode, NodeId are
     case Alignment::Bottom: best = bottomLimit - r.bottom; break;
     }
     best = qMax(0, best);
-    for (const CArea *q : areas) {
+    for (const Area *q : areas) {
         if (q == self)
             continue;
         int d = -1;
@@ -141,11 +141,11 @@ Rect AlignedRect(const ProjectDocument &document, NodeId programNode, NodeId are
 Rect ExpandedRect(const ProjectDocument &document, NodeId programNode, NodeId areaNode, Expansion expansion,
                   const Rect &clientRect, int borderBand)
 {
-    const CArea *self = document.area(areaNode);
+    const Area *self = document.area(areaNode);
     if (!self)
         return {};
     const Rect r = self->rect;
-    const std::vector<const CArea *> areas = document.AreasOf(programNode);
+    const std::vector<const Area *> areas = document.AreasOf(programNode);
     if (expansion == Expansion::Left && areas.size() > 8)
         return r;
     const int bottomLimit = clientRect.bottom - borderBand;
@@ -167,7 +167,7 @@ Rect ExpandedRect(const ProjectDocument &document, NodeId programNode, NodeId ar
     case Expansion::Right: best = limit - r.right; break;
     }
     int edge = limit;
-    for (const CArea *q : areas) {
+    for (const Area *q : areas) {
         if (q == self || !RectsOverlap(q->rect, strip))
             continue;
         int d = -1, qEdge = 0;
@@ -221,7 +221,7 @@ Rect VisibleItemRect(const Rect &r, int zoom, const Rect &clientRect, int border
     return visible;
 }
 
-void SyncItemRects(CArea &area, int zoom, const Rect &clientRect, int borderBand)
+void SyncItemRects(Area &area, int zoom, const Rect &clientRect, int borderBand)
 {
     const int z = qMax(1, zoom);
     const Rect &r = area.rect;
@@ -235,13 +235,13 @@ void SyncItemRects(CArea &area, int zoom, const Rect &clientRect, int borderBand
 
 Rect ClientRectOf(const ProjectDocument &document, NodeId node)
 {
-    const CScreenInfo *screen = document.screen(document.ScreenOf(node));
+    const Screen *screen = document.screen(document.ScreenOf(node));
     return screen ? Rect{0, 0, screen->Width, screen->Height} : Rect{};
 }
 
 int BorderBandOf(const ProjectDocument &document, NodeId programNode)
 {
-    const CProgramInfo *program = document.program(programNode);
+    const Program *program = document.program(programNode);
     return program && program->Show ? program->Height * qMax(1, document.zoom()) : 0;
 }
 
@@ -256,16 +256,16 @@ Rect AreaLimitOf(const ProjectDocument &document, NodeId node)
 
 void ApplyAreaRect(ProjectDocument &document, NodeId areaNode, const Rect &rect, bool rerender)
 {
-    const CArea *area = document.area(areaNode);
+    const Area *area = document.area(areaNode);
     if (!area)
         return;
     const Rect client = ClientRectOf(document, areaNode);
     const int band = BorderBandOf(document, document.parentOf(areaNode));
-    document.EditArea(area, [&](CArea &a) {
+    document.EditArea(area, [&](Area &a) {
         a.rect = rect;
         SyncItemRects(a, document.zoom(), client, band);
         if (rerender)
-            if (CInfo *selected = a.SelectedInfo())
+            if (Item *selected = a.SelectedInfo())
                 selected->Render();
     });
 }

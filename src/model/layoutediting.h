@@ -8,9 +8,9 @@
 
 #include <vector>
 
-class CInfo;
+class Item;
 class ProjectDocument;
-struct CArea;
+struct Area;
 
 // The rules of area layout editing that need no window: which area a click hits,
 // how the position fields clamp and round, and the page label. Display units are
@@ -33,11 +33,11 @@ int ClampedTop(int yDots, int zoom, int areaHeight, const Rect &limit);
 
 // The page label of the zoom bar: "%d/%d" of page + 1 and the page count of
 // `item`, "0/0" without an item or pages.
-QString PageLabel(const CInfo *item);
+QString PageLabel(const Item *item);
 
 // "下一屏" (+1) and "上一屏" (-1) on `item`: nothing past the last or before the
 // first page, otherwise ShowPage of the new page. True when the page changed.
-bool StepPage(CInfo &item, int delta);
+bool StepPage(Item &item, int delta);
 
 // The layout zooms run from 1 to MaxZoom.
 constexpr int MaxZoom = 6;
@@ -80,7 +80,7 @@ std::vector<Expansion> ExpansionsOf(ExpansionCommand command);
 // area in LED dots, and its visible part is the area clipped on the left and the
 // right to the client rectangle inset by `borderBand` (display units, 0 without
 // border), relative to the area and divided by the zoom.
-void SyncItemRects(CArea &area, int zoom, const Rect &clientRect, int borderBand);
+void SyncItemRects(Area &area, int zoom, const Rect &clientRect, int borderBand);
 // The visible part SyncItemRects gives the items of an area at `areaRect`, in
 // the items' LED dots (the whole item without a border).
 Rect VisibleItemRect(const Rect &areaRect, int zoom, const Rect &clientRect, int borderBand);

@@ -87,78 +87,78 @@ QString ProjectDocument::label(NodeId id) const
     return n ? n->label : QString();
 }
 
-const CScreenInfo *ProjectDocument::screen(NodeId screenNode) const
+const Screen *ProjectDocument::screen(NodeId screenNode) const
 {
     const auto found = m_screens.find(screenNode);
     return found == m_screens.end() ? nullptr : found->second.get();
 }
 
-const CProgramInfo *ProjectDocument::program(NodeId programNode) const
+const Program *ProjectDocument::program(NodeId programNode) const
 {
     const auto found = m_programs.find(programNode);
     return found == m_programs.end() ? nullptr : found->second.get();
 }
 
-const CArea *ProjectDocument::area(NodeId areaNode) const
+const Area *ProjectDocument::area(NodeId areaNode) const
 {
     const auto found = m_areaByNode.find(areaNode);
     return found == m_areaByNode.end() ? nullptr : found->second;
 }
 
-CScreenInfo *ProjectDocument::MutableScreen(NodeId screenNode)
+Screen *ProjectDocument::MutableScreen(NodeId screenNode)
 {
     const auto found = m_screens.find(screenNode);
     return found == m_screens.end() ? nullptr : found->second.get();
 }
 
-CProgramInfo *ProjectDocument::MutableProgram(NodeId programNode)
+Program *ProjectDocument::MutableProgram(NodeId programNode)
 {
     const auto found = m_programs.find(programNode);
     return found == m_programs.end() ? nullptr : found->second.get();
 }
 
-CArea *ProjectDocument::AreaRecord(NodeId areaNode)
+Area *ProjectDocument::AreaRecord(NodeId areaNode)
 {
     const auto found = m_areaByNode.find(areaNode);
     return found == m_areaByNode.end() ? nullptr : found->second;
 }
 
-CArea *ProjectDocument::MutableArea(const CArea *target)
+Area *ProjectDocument::MutableArea(const Area *target)
 {
     return AreaRecord(nodeOfArea(target));
 }
 
-CInfo *ProjectDocument::MutableItem(const CInfo *item)
+Item *ProjectDocument::MutableItem(const Item *item)
 {
-    for (CItemArea &entry : m_areas)
+    for (AreaEntry &entry : m_areas)
         for (auto &info : entry.pArea->Infos)
             if (info.get() == item)
                 return info.get();
     return nullptr;
 }
 
-NodeId ProjectDocument::nodeOfArea(const CArea *target) const
+NodeId ProjectDocument::nodeOfArea(const Area *target) const
 {
     const auto found = m_nodeByArea.find(target);
     return found == m_nodeByArea.end() ? NoNode : found->second;
 }
 
-NodeId ProjectDocument::nodeOfItem(const CInfo *item) const
+NodeId ProjectDocument::nodeOfItem(const Item *item) const
 {
     if (!item)
         return NoNode;
-    for (const CItemArea &entry : m_areas)
+    for (const AreaEntry &entry : m_areas)
         for (const auto &info : entry.pArea->Infos)
             if (info.get() == item)
                 return entry.hItem;
     return NoNode;
 }
 
-std::vector<const CArea *> ProjectDocument::AreasOf(NodeId programNode) const
+std::vector<const Area *> ProjectDocument::AreasOf(NodeId programNode) const
 {
-    std::vector<const CArea *> areas;
+    std::vector<const Area *> areas;
     for (NodeId child : childrenOf(programNode))
-        if (const CArea *a = area(child))
+        if (const Area *a = area(child))
             areas.push_back(a);
     return areas;
 }
@@ -222,7 +222,7 @@ void ProjectDocument::SelectNode(NodeId id)
             SetCurrentProgram(programNode);
         }
         for (NodeId child : childrenOf(programNode)) {
-            CArea *a = AreaRecord(child);
+            Area *a = AreaRecord(child);
             const qint32 selected = child == id ? 1 : 0;
             if (a && a->Selected != selected) {
                 a->Selected = selected;
@@ -233,7 +233,7 @@ void ProjectDocument::SelectNode(NodeId id)
         if (!m_areas.empty() && m_areas.back().hItem == id)
             break;
         const auto entry = std::find_if(m_areas.begin(), m_areas.end(),
-                                        [id](const CItemArea &e) { return e.hItem == id; });
+                                        [id](const AreaEntry &e) { return e.hItem == id; });
         if (entry != m_areas.end()) {
             std::rotate(entry, entry + 1, m_areas.end());
             emit areaOrderChanged();
@@ -247,18 +247,18 @@ void ProjectDocument::SelectNode(NodeId id)
 void ProjectDocument::KeepBitmapsOfScreen(NodeId screenNode, bool releaseOthers)
 {
     if (releaseOthers)
-        for (CItemArea &entry : m_areas)
+        for (AreaEntry &entry : m_areas)
             if (ScreenOf(entry.hItem) != screenNode)
                 for (auto &info : entry.pArea->Infos)
                     info->ReleaseBitmaps();
     for (NodeId programNode : childrenOf(screenNode))
         for (NodeId areaNode : childrenOf(programNode))
-            if (CArea *a = AreaRecord(areaNode))
+            if (Area *a = AreaRecord(areaNode))
                 for (auto &info : a->Infos)
                     info->EnsureRendered();
 }
 
-void ProjectDocument::WithBitmaps(const CInfo &item, const std::function<void(const CInfo &)> &use) const
+void ProjectDocument::WithBitmaps(const Item &item, const std::function<void(const Item &)> &use) const
 {
     if (!item.bitmapsReleased()) {
         use(item);
@@ -266,7 +266,7 @@ void ProjectDocument::WithBitmaps(const CInfo &item, const std::function<void(co
     }
     // The bitmaps are drawn from the item's settings alone: drawing them changes
     // nothing the document's readers see but the pictures themselves.
-    CInfo &drawn = const_cast<CInfo &>(item);
+    Item &drawn = const_cast<Item &>(item);
     drawn.EnsureRendered();
     use(drawn);
     drawn.ReleaseBitmaps();
@@ -283,7 +283,7 @@ void ProjectDocument::SetCurrentProgram(NodeId programNode)
 void ProjectDocument::DeselectAreas(NodeId programNode)
 {
     for (NodeId child : childrenOf(programNode)) {
-        CArea *a = AreaRecord(child);
+        Area *a = AreaRecord(child);
         if (a && a->Selected) {
             a->Selected = 0;
             emit areaChanged(a);
@@ -299,7 +299,7 @@ void ProjectDocument::Rescale(int newZoom, int oldZoom)
         record->Width = quint16(Rescaled(record->Width, newZoom, oldZoom));
         record->Height = quint16(Rescaled(record->Height, newZoom, oldZoom));
     }
-    for (CItemArea &entry : m_areas)
+    for (AreaEntry &entry : m_areas)
         entry.pArea->rect = RescaledRect(entry.pArea->rect, newZoom, oldZoom);
     m_zoom = newZoom;
     emit zoomChanged(newZoom);
@@ -343,7 +343,7 @@ QString ProjectDocument::AutomaticName(NodeId parent, int nodeKind) const
 
 NodeId ProjectDocument::CreateScreen(const ScreenDefaults &defaults)
 {
-    auto record = std::make_unique<CScreenInfo>(defaults);
+    auto record = std::make_unique<Screen>(defaults);
     record->Width = quint16(record->Width * m_zoom);
     record->Height = quint16(record->Height * m_zoom);
     record->Name = (m_host.kindLabel ? m_host.kindLabel(KindScreen) : BuiltInKindLabel(KindScreen))
@@ -353,7 +353,7 @@ NodeId ProjectDocument::CreateScreen(const ScreenDefaults &defaults)
     return id;
 }
 
-Result<NodeId, ModelError> ProjectDocument::AddScreen(std::unique_ptr<CScreenInfo> record)
+Result<NodeId, ModelError> ProjectDocument::AddScreen(std::unique_ptr<Screen> record)
 {
     if (!record)
         return {NoNode, ModelError::NothingToChange};
@@ -364,7 +364,7 @@ Result<NodeId, ModelError> ProjectDocument::AddScreen(std::unique_ptr<CScreenInf
     return {id, ModelError::None};
 }
 
-NodeId ProjectDocument::AppendScreen(std::unique_ptr<CScreenInfo> record)
+NodeId ProjectDocument::AppendScreen(std::unique_ptr<Screen> record)
 {
     const NodeId id = NewNode(KindScreen, NoNode, record->Name);
     m_screens[id] = std::move(record);
@@ -372,7 +372,7 @@ NodeId ProjectDocument::AppendScreen(std::unique_ptr<CScreenInfo> record)
     return id;
 }
 
-NodeId ProjectDocument::AppendProgram(NodeId screenNode, std::unique_ptr<CProgramInfo> record)
+NodeId ProjectDocument::AppendProgram(NodeId screenNode, std::unique_ptr<Program> record)
 {
     if (kind(screenNode) != KindScreen)
         return NoNode;
@@ -382,17 +382,17 @@ NodeId ProjectDocument::AppendProgram(NodeId screenNode, std::unique_ptr<CProgra
     return id;
 }
 
-NodeId ProjectDocument::AppendArea(NodeId programNode, std::unique_ptr<CArea> record)
+NodeId ProjectDocument::AppendArea(NodeId programNode, std::unique_ptr<Area> record)
 {
     if (kind(programNode) != KindProgram || !IsAreaKind(record->Type))
         return NoNode;
     const NodeId id = NewNode(record->Type, programNode, record->Name);
-    if (const CScreenInfo *owner = screen(parentOf(programNode)))
+    if (const Screen *owner = screen(parentOf(programNode)))
         for (auto &info : record->Infos)
             info->renderContext = {owner->Colors, owner->Pixels};
     m_areaByNode[id] = record.get();
     m_nodeByArea[record.get()] = id;
-    m_areas.push_back(CItemArea{id, std::move(record)});
+    m_areas.push_back(AreaEntry{id, std::move(record)});
     emit nodeAdded(id);
     return id;
 }
@@ -404,7 +404,7 @@ Result<NodeId, ModelError> ProjectDocument::AddProgram()
         return {NoNode, ModelError::NothingToChange};
     if (ChildCount(screenNode) >= MaxProgramsPerScreen)
         return {NoNode, ModelError::TooManyPrograms};
-    auto record = std::make_unique<CProgramInfo>();
+    auto record = std::make_unique<Program>();
     record->Name = AutomaticName(screenNode, KindProgram);
     const NodeId id = AppendProgram(screenNode, std::move(record));
     auto step = std::make_unique<NodeStep>(*this, id, true);
@@ -430,7 +430,7 @@ Result<NodeId, ModelError> ProjectDocument::TargetProgramForArea()
 
 Rect ProjectDocument::NewAreaRect(int areaKind, const Rect &windowRect, NodeId programNode) const
 {
-    const CProgramInfo &record = *program(programNode);
+    const Program &record = *program(programNode);
     const int z = m_zoom;
     Rect r = windowRect;
     if (record.Show) {
@@ -448,16 +448,16 @@ Rect ProjectDocument::NewAreaRect(int areaKind, const Rect &windowRect, NodeId p
     // none: the top-most such place, the right-most of those. Every such place
     // touches the window's or another area's edge, so those edges are the
     // candidates. Without one the area stays where the rule puts it.
-    const std::vector<const CArea *> existing = AreasOf(programNode);
+    const std::vector<const Area *> existing = AreasOf(programNode);
     const auto isFree = [&](const Rect &c) {
         return c.left >= r.left && c.top >= r.top && c.right <= r.right && c.bottom <= r.bottom
-               && std::none_of(existing.begin(), existing.end(), [&c](const CArea *a) { return RectsOverlap(c, a->rect); });
+               && std::none_of(existing.begin(), existing.end(), [&c](const Area *a) { return RectsOverlap(c, a->rect); });
     };
     if (isFree(result))
         return result;
     const int w = result.width(), h = result.height();
     std::vector<int> xs{result.left, r.left}, ys{r.top, r.bottom - h};
-    for (const CArea *a : existing) {
+    for (const Area *a : existing) {
         xs.insert(xs.end(), {a->rect.left - w, a->rect.right});
         ys.insert(ys.end(), {a->rect.top - h, a->rect.bottom});
     }
@@ -485,12 +485,12 @@ Result<NodeId, ModelError> ProjectDocument::AddAreaToTarget(int areaKind, const 
 {
     const Result<NodeId, ModelError> target = TargetProgramForArea();
     const NodeId programNode = target.value;
-    const CProgramInfo *record = program(programNode);
+    const Program *record = program(programNode);
     if (!record)
         return {NoNode, target.ok() ? ModelError::NothingToChange : target.error};
-    const std::vector<const CArea *> existing = AreasOf(programNode);
+    const std::vector<const Area *> existing = AreasOf(programNode);
     const auto hasKind = [&](int k) {
-        return std::any_of(existing.begin(), existing.end(), [k](const CArea *a) { return a->Type == k; });
+        return std::any_of(existing.begin(), existing.end(), [k](const Area *a) { return a->Type == k; });
     };
     ModelError refusal = ModelError::None;
     if (int(existing.size()) > MaxAreasPerProgram - 1)
@@ -503,16 +503,16 @@ Result<NodeId, ModelError> ProjectDocument::AddAreaToTarget(int areaKind, const 
     if (refusal != ModelError::None)
         return {NoNode, refusal};
 
-    auto newArea = std::make_unique<CArea>(areaKind);
+    auto newArea = std::make_unique<Area>(areaKind);
     newArea->Name = AutomaticName(programNode, areaKind);
     newArea->rect = NewAreaRect(areaKind, windowRect, programNode);
-    CArea *added = newArea.get();
+    Area *added = newArea.get();
     const NodeId id = AppendArea(programNode, std::move(newArea));
     auto step = std::make_unique<NodeStep>(*this, id, true);
     if (areaKind == KindDial || areaKind == KindDate || areaKind == KindTiming || areaKind == KindLunar) {
-        std::unique_ptr<CInfo> item = m_host.createItem ? m_host.createItem(areaKind) : nullptr;
+        std::unique_ptr<Item> item = m_host.createItem ? m_host.createItem(areaKind) : nullptr;
         if (item) {
-            CInfo *inserted = InsertItem(*added, std::move(item));
+            Item *inserted = InsertItem(*added, std::move(item));
             emit itemAdded(added, inserted);
             inserted->Render();
         }
@@ -522,10 +522,10 @@ Result<NodeId, ModelError> ProjectDocument::AddAreaToTarget(int areaKind, const 
     return {id, ModelError::None};
 }
 
-CInfo *ProjectDocument::InsertItem(CArea &target, std::unique_ptr<CInfo> item)
+Item *ProjectDocument::InsertItem(Area &target, std::unique_ptr<Item> item)
 {
-    CInfo *added = item.get();
-    if (const CScreenInfo *owner = screen(ScreenOf(nodeOfArea(&target))))
+    Item *added = item.get();
+    if (const Screen *owner = screen(ScreenOf(nodeOfArea(&target))))
         added->renderContext = {owner->Colors, owner->Pixels};
     target.Infos.push_back(std::move(item));
     // Sized to the area and, under a program border, clipped to what the border
@@ -539,33 +539,33 @@ CInfo *ProjectDocument::InsertItem(CArea &target, std::unique_ptr<CInfo> item)
     return added;
 }
 
-const CInfo *ProjectDocument::AddInfo(const CArea *area, int type)
+const Item *ProjectDocument::AddInfo(const Area *area, int type)
 {
-    CArea *target = MutableArea(area);
+    Area *target = MutableArea(area);
     if (!target || !IsAreaKind(type) || !m_host.createItem)
         return nullptr;
-    std::unique_ptr<CInfo> item = m_host.createItem(type);
+    std::unique_ptr<Item> item = m_host.createItem(type);
     if (!item)
         return nullptr;
     std::vector<int> selectedBefore;
     for (const auto &info : target->Infos)
         selectedBefore.push_back(info->selected);
-    CInfo *added = InsertItem(*target, std::move(item));
+    Item *added = InsertItem(*target, std::move(item));
     emit itemAdded(target, added);
     Record(std::make_unique<ItemStep>(*this, nodeOfArea(target), target->Infos.size() - 1, true,
                                       std::move(selectedBefore)));
     return added;
 }
 
-const CInfo *ProjectDocument::AppendInfo(const CArea *area, int type, QStringList properties)
+const Item *ProjectDocument::AppendInfo(const Area *area, int type, QStringList properties)
 {
-    CArea *target = MutableArea(area);
-    std::unique_ptr<CInfo> item = IsAreaKind(type) && m_host.createItem ? m_host.createItem(type) : nullptr;
+    Area *target = MutableArea(area);
+    std::unique_ptr<Item> item = IsAreaKind(type) && m_host.createItem ? m_host.createItem(type) : nullptr;
     if (!target || !item)
         return nullptr;
     item->ExchangeProperties(properties, false);
     item->LoadMedia();
-    CInfo *added = InsertItem(*target, std::move(item));
+    Item *added = InsertItem(*target, std::move(item));
     const ModelHost::KeepBitmaps keep = m_host.keepBitmaps;
     const bool release = keep == ModelHost::KeepBitmaps::None
                          || (keep == ModelHost::KeepBitmaps::ScreenOnShow
@@ -581,30 +581,30 @@ const CInfo *ProjectDocument::AppendInfo(const CArea *area, int type, QStringLis
     return added;
 }
 
-const CInfo *ProjectDocument::AppendItem(const CArea *area, std::unique_ptr<CInfo> item)
+const Item *ProjectDocument::AppendItem(const Area *area, std::unique_ptr<Item> item)
 {
-    CArea *target = MutableArea(area);
+    Area *target = MutableArea(area);
     if (!target || !item)
         return nullptr;
-    CInfo *added = InsertItem(*target, std::move(item));
+    Item *added = InsertItem(*target, std::move(item));
     emit itemAdded(target, added);
     return added;
 }
 
-Result<const CInfo *, ModelError> ProjectDocument::AddItem(const CArea *area)
+Result<const Item *, ModelError> ProjectDocument::AddItem(const Area *area)
 {
     if (!MutableArea(area))
         return {nullptr, ModelError::NothingToChange};
-    if (int(area->Infos.size()) >= CArea::MaxItems)
+    if (int(area->Infos.size()) >= Area::MaxItems)
         return {nullptr, ModelError::TooManyItems};
-    const CInfo *added = AddInfo(area, area->Type);
+    const Item *added = AddInfo(area, area->Type);
     return {added, added ? ModelError::None : ModelError::NoItemKind};
 }
 
-ModelError ProjectDocument::DeleteItem(const CInfo *item, bool deleteFiles)
+ModelError ProjectDocument::DeleteItem(const Item *item, bool deleteFiles)
 {
     const NodeId areaNode = nodeOfItem(item);
-    CArea *owner = AreaRecord(areaNode);
+    Area *owner = AreaRecord(areaNode);
     if (!owner)
         return ModelError::NothingToChange;
     std::vector<int> selectedBefore;
@@ -614,7 +614,7 @@ ModelError ProjectDocument::DeleteItem(const CInfo *item, bool deleteFiles)
         if (owner->Infos[i].get() == item)
             index = i;
     }
-    std::unique_ptr<CInfo> removed = std::move(std::experimental::get_underlying(owner->Infos[index]));
+    std::unique_ptr<Item> removed = std::move(std::experimental::get_underlying(owner->Infos[index]));
     owner->Infos.erase(owner->Infos.begin() + qint64(index));
     for (size_t i = 0; i < owner->Infos.size(); ++i)
         owner->Infos[i]->selected = i == 0 ? 1 : 0;
@@ -624,10 +624,10 @@ ModelError ProjectDocument::DeleteItem(const CInfo *item, bool deleteFiles)
     return ModelError::None;
 }
 
-ModelError ProjectDocument::MoveItem(const CInfo *item, int places)
+ModelError ProjectDocument::MoveItem(const Item *item, int places)
 {
     const NodeId areaNode = nodeOfItem(item);
-    CArea *owner = AreaRecord(areaNode);
+    Area *owner = AreaRecord(areaNode);
     if (!owner)
         return ModelError::NothingToChange;
     const auto found = std::find_if(owner->Infos.begin(), owner->Infos.end(),
@@ -642,9 +642,9 @@ ModelError ProjectDocument::MoveItem(const CInfo *item, int places)
     return ModelError::None;
 }
 
-void ProjectDocument::SelectItem(const CInfo *item)
+void ProjectDocument::SelectItem(const Item *item)
 {
-    CArea *owner = AreaRecord(nodeOfItem(item));
+    Area *owner = AreaRecord(nodeOfItem(item));
     if (!owner)
         return;
     for (auto &info : owner->Infos)
@@ -652,11 +652,11 @@ void ProjectDocument::SelectItem(const CInfo *item)
     emit areaChanged(owner);
 }
 
-std::unique_ptr<CInfo> ProjectDocument::CopyItem(const CInfo &item) const
+std::unique_ptr<Item> ProjectDocument::CopyItem(const Item &item) const
 {
-    if (std::unique_ptr<CInfo> clone = item.Clone())
+    if (std::unique_ptr<Item> clone = item.Clone())
         return clone;
-    std::unique_ptr<CInfo> copy = m_host.createItem ? m_host.createItem(item.type) : nullptr;
+    std::unique_ptr<Item> copy = m_host.createItem ? m_host.createItem(item.type) : nullptr;
     if (!copy)
         return nullptr;
     QStringList properties = item.StoredProperties();
@@ -746,7 +746,7 @@ void ProjectDocument::Clear(bool deleteFiles)
 {
     ClearHistory();
     if (deleteFiles && m_host.deleteMediaFiles)
-        for (const CItemArea &entry : m_areas)
+        for (const AreaEntry &entry : m_areas)
             if (entry.pArea->Type == KindText || entry.pArea->Type == KindPicture || entry.pArea->Type == KindTable)
                 for (const auto &info : entry.pArea->Infos)
                     m_host.deleteMediaFiles(*info);
@@ -764,13 +764,13 @@ void ProjectDocument::Clear(bool deleteFiles)
 
 void ProjectDocument::UpdateRenderContexts(NodeId screenNode)
 {
-    const CScreenInfo *record = screen(screenNode);
+    const Screen *record = screen(screenNode);
     if (!record)
         return;
     const RenderContext context{record->Colors, record->Pixels};
     for (NodeId programNode : childrenOf(screenNode))
         for (NodeId areaNode : childrenOf(programNode))
-            if (CArea *a = AreaRecord(areaNode))
+            if (Area *a = AreaRecord(areaNode))
                 for (auto &info : a->Infos)
                     info->renderContext = context;
 }
@@ -798,11 +798,11 @@ void ProjectDocument::SetName(NodeId id, const QString &name)
 {
     if (!node(id))
         return;
-    if (CScreenInfo *record = MutableScreen(id))
+    if (Screen *record = MutableScreen(id))
         record->Name = name;
-    else if (CProgramInfo *program = MutableProgram(id))
+    else if (Program *program = MutableProgram(id))
         program->Name = name;
-    else if (CArea *a = AreaRecord(id))
+    else if (Area *a = AreaRecord(id))
         a->Name = name;
     m_nodes[id].label = name;
     emit nodeRenamed(id);
@@ -810,26 +810,26 @@ void ProjectDocument::SetName(NodeId id, const QString &name)
 
 // --- Changes of records ---
 
-void ProjectDocument::EditItem(const CInfo *item, const std::function<void(CInfo &)> &edit)
+void ProjectDocument::EditItem(const Item *item, const std::function<void(Item &)> &edit)
 {
-    if (CInfo *record = MutableItem(item))
+    if (Item *record = MutableItem(item))
         EditItemRecord(*record, edit, nullptr);
 }
 
-void ProjectDocument::ReplaceItemMedia(const CInfo *item, const std::function<void(CInfo &)> &edit)
+void ProjectDocument::ReplaceItemMedia(const Item *item, const std::function<void(Item &)> &edit)
 {
-    CInfo *record = MutableItem(item);
+    Item *record = MutableItem(item);
     if (!record)
         return;
     const int areaKind = kind(nodeOfItem(record));
     const bool ownsFiles = areaKind == KindText || areaKind == KindPicture || areaKind == KindTable;
     // The item as it was: what the host's deleteMediaFiles needs to find the old file.
-    std::unique_ptr<CInfo> before = ownsFiles && !record->text.isEmpty() ? CopyItem(*record) : nullptr;
+    std::unique_ptr<Item> before = ownsFiles && !record->text.isEmpty() ? CopyItem(*record) : nullptr;
     EditItemRecord(*record, edit, std::move(before));
 }
 
-void ProjectDocument::EditItemRecord(CInfo &record, const std::function<void(CInfo &)> &edit,
-                                     std::unique_ptr<CInfo> replaced)
+void ProjectDocument::EditItemRecord(Item &record, const std::function<void(Item &)> &edit,
+                                     std::unique_ptr<Item> replaced)
 {
     // Without a history nothing needs the properties from before.
     const QStringList before = m_history ? record.StoredProperties() : QStringList();
@@ -848,9 +848,9 @@ void ProjectDocument::EditItemRecord(CInfo &record, const std::function<void(CIn
         Record(std::make_unique<ItemEditStep>(*this, &record, before, std::move(after), std::move(replaced)));
 }
 
-void ProjectDocument::EditArea(const CArea *area, const std::function<void(CArea &)> &edit)
+void ProjectDocument::EditArea(const Area *area, const std::function<void(Area &)> &edit)
 {
-    CArea *record = MutableArea(area);
+    Area *record = MutableArea(area);
     if (!record)
         return;
     const NodeId areaNode = nodeOfArea(record);
@@ -863,24 +863,24 @@ void ProjectDocument::EditArea(const CArea *area, const std::function<void(CArea
         Record(std::make_unique<AreaEditStep>(*this, areaNode, before, std::move(after)));
 }
 
-void ProjectDocument::EditProgram(NodeId programNode, const std::function<void(CProgramInfo &)> &edit)
+void ProjectDocument::EditProgram(NodeId programNode, const std::function<void(Program &)> &edit)
 {
-    CProgramInfo *record = MutableProgram(programNode);
+    Program *record = MutableProgram(programNode);
     if (!record)
         return;
-    const CProgramInfo before = *record;
+    const Program before = *record;
     edit(*record);
     emit programChanged(programNode);
     if (!(*record == before))
         Record(std::make_unique<ProgramEditStep>(*this, programNode, before, *record));
 }
 
-void ProjectDocument::EditScreen(NodeId screenNode, const std::function<void(CScreenInfo &)> &edit)
+void ProjectDocument::EditScreen(NodeId screenNode, const std::function<void(Screen &)> &edit)
 {
-    CScreenInfo *record = MutableScreen(screenNode);
+    Screen *record = MutableScreen(screenNode);
     if (!record)
         return;
-    const CScreenInfo before = *record;
+    const Screen before = *record;
     edit(*record);
     UpdateRenderContexts(screenNode);
     emit screenChanged(screenNode);
@@ -986,7 +986,7 @@ void ProjectDocument::DetachInto(NodeId id, const std::unordered_map<NodeId, siz
             SetCurrentProgram(NoNode);
     } else if (m_areaByNode.count(id)) {
         const auto entry = std::find_if(m_areas.begin(), m_areas.end(),
-                                        [id](const CItemArea &e) { return e.hItem == id; });
+                                        [id](const AreaEntry &e) { return e.hItem == id; });
         out.areaListIndex = areaIndexes.at(id);
         m_nodeByArea.erase(entry->pArea.get());
         m_areaByNode.erase(id);
@@ -998,7 +998,7 @@ void ProjectDocument::DetachInto(NodeId id, const std::unordered_map<NodeId, siz
 
 void ProjectDocument::Attach(DetachedNode detached)
 {
-    std::vector<std::pair<size_t, CItemArea>> areaEntries;
+    std::vector<std::pair<size_t, AreaEntry>> areaEntries;
     std::vector<NodeId> added;
     AttachInto(std::move(detached), true, areaEntries, added);
     std::sort(areaEntries.begin(), areaEntries.end(),
@@ -1010,7 +1010,7 @@ void ProjectDocument::Attach(DetachedNode detached)
 }
 
 void ProjectDocument::AttachInto(DetachedNode detached, bool top,
-                                 std::vector<std::pair<size_t, CItemArea>> &areaEntries, std::vector<NodeId> &added)
+                                 std::vector<std::pair<size_t, AreaEntry>> &areaEntries, std::vector<NodeId> &added)
 {
     const NodeId id = detached.id;
     m_nodes[id] = detached.node;
@@ -1031,7 +1031,7 @@ void ProjectDocument::AttachInto(DetachedNode detached, bool top,
         detached.area->rect = RescaledRect(detached.area->rect, zoom, detached.zoom);
         m_areaByNode[id] = detached.area.get();
         m_nodeByArea[detached.area.get()] = id;
-        areaEntries.emplace_back(detached.areaListIndex, CItemArea{id, std::move(detached.area)});
+        areaEntries.emplace_back(detached.areaListIndex, AreaEntry{id, std::move(detached.area)});
     }
     added.push_back(id);
     for (DetachedNode &child : detached.children)
@@ -1048,12 +1048,12 @@ void ProjectDocument::DeleteMediaFiles(const DetachedNode &detached)
         DeleteMediaFiles(child);
 }
 
-void ProjectDocument::DeleteMediaFileOf(const CInfo &item)
+void ProjectDocument::DeleteMediaFileOf(const Item &item)
 {
     if (!m_host.deleteMediaFiles)
         return;
     if (!item.text.isEmpty())
-        for (const CItemArea &entry : m_areas)
+        for (const AreaEntry &entry : m_areas)
             if (const int areaKind = entry.pArea->Type;
                 areaKind == KindText || areaKind == KindPicture || areaKind == KindTable)
                 for (const auto &info : entry.pArea->Infos)

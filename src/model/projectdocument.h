@@ -3,9 +3,9 @@
 #include "model/area.h"
 #include "model/modelerror.h"
 #include "model/nodekind.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/rect.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <QObject>
 #include <QString>
@@ -26,10 +26,10 @@ struct ModelHost
     // The tree label of a node kind (language section MyTreeView).
     std::function<QString(int kind)> kindLabel;
     // Constructs the item class of `type`; null for a type without one.
-    std::function<std::unique_ptr<CInfo>(int type)> createItem;
+    std::function<std::unique_ptr<Item>(int type)> createItem;
     // Deletes the media file copies an item owns (text, picture and table items);
     // false when a file stays.
-    std::function<bool(const CInfo &item)> deleteMediaFiles;
+    std::function<bool(const Item &item)> deleteMediaFiles;
     // Which items keep their bitmaps between uses. All: every item, from loading
     // on. ScreenOnShow (the editor): the items of the current screen; selecting
     // another screen draws its items and releases the rest. None (no window): an
@@ -74,16 +74,16 @@ public:
     int ChildCount(NodeId id) const;
     QString label(NodeId id) const;
 
-    const CScreenInfo *screen(NodeId screenNode) const;
-    const CProgramInfo *program(NodeId programNode) const;
-    const CArea *area(NodeId areaNode) const;
-    NodeId nodeOfArea(const CArea *area) const;
+    const Screen *screen(NodeId screenNode) const;
+    const Program *program(NodeId programNode) const;
+    const Area *area(NodeId areaNode) const;
+    NodeId nodeOfArea(const Area *area) const;
     // The area node whose area holds `item`; NoNode for an item of no area here.
-    NodeId nodeOfItem(const CInfo *item) const;
+    NodeId nodeOfItem(const Item *item) const;
     // The area list in drawing order (last drawn on top).
-    const std::vector<CItemArea> &areaList() const { return m_areas; }
+    const std::vector<AreaEntry> &areaList() const { return m_areas; }
     // The areas of a program in tree order.
-    std::vector<const CArea *> AreasOf(NodeId programNode) const;
+    std::vector<const Area *> AreasOf(NodeId programNode) const;
 
     // The screen of a node: itself, its parent or its grandparent.
     NodeId ScreenOf(NodeId id) const;
@@ -109,7 +109,7 @@ public:
     // Screen label and "1"; appended, and selected.
     NodeId CreateScreen(const ScreenDefaults &defaults);
     // A screen the screen parameter dialog made; refused beyond MaxScreens.
-    Result<NodeId, ModelError> AddScreen(std::unique_ptr<CScreenInfo> screen);
+    Result<NodeId, ModelError> AddScreen(std::unique_ptr<Screen> screen);
     // A program under the current screen, automatically named, and selected.
     Result<NodeId, ModelError> AddProgram();
     // An area of `kind` in the target program of the selection, built inside
@@ -117,17 +117,17 @@ public:
     Result<NodeId, ModelError> AddArea(int kind, const Rect &windowRect);
     // Constructs an item of `type` in `area`, sized to the area, and makes it the
     // area's selected item; null for a type without class or an area not here.
-    const CInfo *AddInfo(const CArea *area, int type);
+    const Item *AddInfo(const Area *area, int type);
     // AddInfo of the area's kind within the per-area item limit.
-    Result<const CInfo *, ModelError> AddItem(const CArea *area);
+    Result<const Item *, ModelError> AddItem(const Area *area);
     // Removes an item from its area; the first item left becomes the selected one.
     // With `deleteFiles` the item's media file goes once the removal can no longer
     // be undone (at once without a history).
-    ModelError DeleteItem(const CInfo *item, bool deleteFiles = false);
+    ModelError DeleteItem(const Item *item, bool deleteFiles = false);
     // Moves an item `places` positions up (negative) or down its area's list.
-    ModelError MoveItem(const CInfo *item, int places);
+    ModelError MoveItem(const Item *item, int places);
     // Makes `item` the one item of its area with the selected flag (the panels edit it).
-    void SelectItem(const CInfo *item);
+    void SelectItem(const Item *item);
     ModelError DeleteArea(NodeId areaNode, bool deleteFiles);
     ModelError DeleteProgram(NodeId programNode, bool deleteFiles);
     // Deletes a screen with its programs and their media files; refused for the only screen.
@@ -140,44 +140,44 @@ public:
     ModelError Rename(NodeId id, const QString &name);
 
     // --- For the project file reader: appended without limits or naming ---
-    NodeId AppendScreen(std::unique_ptr<CScreenInfo> screen);
-    NodeId AppendProgram(NodeId screenNode, std::unique_ptr<CProgramInfo> program);
-    NodeId AppendArea(NodeId programNode, std::unique_ptr<CArea> area);
+    NodeId AppendScreen(std::unique_ptr<Screen> screen);
+    NodeId AppendProgram(NodeId screenNode, std::unique_ptr<Program> program);
+    NodeId AppendArea(NodeId programNode, std::unique_ptr<Area> area);
     // An item of `type` read from its stored property strings with the media file
     // they name (an unreadable file leaves it without content), sized to the area
     // and clipped to the program border, made the selected one and rendered; null
     // for a type without class.
-    const CInfo *AppendInfo(const CArea *area, int type, QStringList properties);
+    const Item *AppendInfo(const Area *area, int type, QStringList properties);
     // A ready-made item, sized to the area and clipped to the program border,
     // drawing for its screen's colours and made the selected one; null (and the
     // item dropped) for an area not here.
-    const CInfo *AppendItem(const CArea *area, std::unique_ptr<CInfo> item);
+    const Item *AppendItem(const Area *area, std::unique_ptr<Item> item);
 
     // A copy of `item` for a window that draws on its own (the preview): the item's
     // Clone, or, for a kind without one, a new item of its type with its
     // properties, size, visible part, screen colours and pictures as they stand
     // (what its kind keeps beyond those comes back with Render). Null when the type
     // has no class. The document keeps nothing of it.
-    std::unique_ptr<CInfo> CopyItem(const CInfo &item) const;
+    std::unique_ptr<Item> CopyItem(const Item &item) const;
     // Hands `use` an item of this document with its bitmaps: one that holds them as
     // it is, a released one drawn for the call and released again afterwards, so
     // that a build holds the pictures of one item at a time.
-    void WithBitmaps(const CInfo &item, const std::function<void(const CInfo &)> &use) const;
+    void WithBitmaps(const Item &item, const std::function<void(const Item &)> &use) const;
 
     // --- Changes of records through the document, so the views hear of them ---
     // `edit` gets the record to change; nothing happens for a record not here. A
     // change becomes a step of the history when it changed what the record stores.
-    void EditItem(const CInfo *item, const std::function<void(CInfo &)> &edit);
+    void EditItem(const Item *item, const std::function<void(Item &)> &edit);
     // EditItem for a change that makes an item of a text, picture or table area name
     // a new media file in place of its old one: the old file goes (the host's
     // deleteMediaFiles of the item as it was) once the change can no longer be
     // undone, at once without a history, and never while an item of the project
     // still names it. Such a change is a step of its own (never merged).
-    void ReplaceItemMedia(const CInfo *item, const std::function<void(CInfo &)> &edit);
+    void ReplaceItemMedia(const Item *item, const std::function<void(Item &)> &edit);
     // Changes the area's own fields (its items change through the item operations).
-    void EditArea(const CArea *area, const std::function<void(CArea &)> &edit);
-    void EditProgram(NodeId programNode, const std::function<void(CProgramInfo &)> &edit);
-    void EditScreen(NodeId screenNode, const std::function<void(CScreenInfo &)> &edit);
+    void EditArea(const Area *area, const std::function<void(Area &)> &edit);
+    void EditProgram(NodeId programNode, const std::function<void(Program &)> &edit);
+    void EditScreen(NodeId screenNode, const std::function<void(Screen &)> &edit);
 
     // "%s%d" with n = 1, 2, ... until no child of `parent` (or no screen) has that label.
     QString AutomaticName(NodeId parent, int kind) const;
@@ -224,9 +224,9 @@ public:
         size_t siblingIndex = 0;
         size_t areaListIndex = 0;   // where an area stood in the area list
         int zoom = 1;               // of the display units its sizes and rectangles are in
-        std::unique_ptr<CScreenInfo> screen;
-        std::unique_ptr<CProgramInfo> program;
-        std::unique_ptr<CArea> area;
+        std::unique_ptr<Screen> screen;
+        std::unique_ptr<Program> program;
+        std::unique_ptr<Area> area;
         std::vector<DetachedNode> children;
     };
 
@@ -238,12 +238,12 @@ signals:
     void currentProgramChanged(NodeId programNode);
     void screenChanged(NodeId screenNode);
     void programChanged(NodeId programNode);
-    void areaChanged(const CArea *area);
+    void areaChanged(const Area *area);
     void areaOrderChanged();
     // The project became different from its file, or the same again.
     void modifiedChanged(bool modified);
-    void itemAdded(const CArea *area, const CInfo *item);
-    void itemChanged(const CInfo *item);
+    void itemAdded(const Area *area, const Item *item);
+    void itemChanged(const Item *item);
     void zoomChanged(int zoom);
     void projectCleared();
     // The media file `path` (as the item held it) could not be deleted.
@@ -272,25 +272,25 @@ private:
     void DeleteMediaFiles(const DetachedNode &detached);
     // The media file of an item that has left the project, unless an item of the
     // project still names it (a later copy of the same name).
-    void DeleteMediaFileOf(const CInfo &item);
-    void EditItemRecord(CInfo &record, const std::function<void(CInfo &)> &edit, std::unique_ptr<CInfo> replaced);
-    CScreenInfo *MutableScreen(NodeId screenNode);
-    CProgramInfo *MutableProgram(NodeId programNode);
-    CArea *AreaRecord(NodeId areaNode);
-    CArea *MutableArea(const CArea *area);
-    CInfo *MutableItem(const CInfo *item);
+    void DeleteMediaFileOf(const Item &item);
+    void EditItemRecord(Item &record, const std::function<void(Item &)> &edit, std::unique_ptr<Item> replaced);
+    Screen *MutableScreen(NodeId screenNode);
+    Program *MutableProgram(NodeId programNode);
+    Area *AreaRecord(NodeId areaNode);
+    Area *MutableArea(const Area *area);
+    Item *MutableItem(const Item *item);
     // Sets a node's label and its record's name.
     void SetName(NodeId id, const QString &name);
     // True when `id` is `ancestor` or lies below it.
     bool IsWithin(NodeId id, NodeId ancestor) const;
     // Items draw for their screen's colours: keeps every item's render context in step.
     void UpdateRenderContexts(NodeId screenNode);
-    CInfo *InsertItem(CArea &area, std::unique_ptr<CInfo> item);
+    Item *InsertItem(Area &area, std::unique_ptr<Item> item);
     NodeId NewNode(int kind, NodeId parent, const QString &label);
     void RemoveNode(NodeId id);
     ModelError Delete(NodeId id, bool deleteFiles);
     void DetachInto(NodeId id, const std::unordered_map<NodeId, size_t> &areaIndexes, DetachedNode &out);
-    void AttachInto(DetachedNode detached, bool top, std::vector<std::pair<size_t, CItemArea>> &areaEntries,
+    void AttachInto(DetachedNode detached, bool top, std::vector<std::pair<size_t, AreaEntry>> &areaEntries,
                     std::vector<NodeId> &added);
     size_t IndexAmongSiblings(NodeId id) const;
     // After `removed` has gone: selects its next sibling, else the previous one,
@@ -308,12 +308,12 @@ private:
     ModelHost m_host;
     std::unordered_map<NodeId, Node> m_nodes;
     std::vector<NodeId> m_roots;
-    std::unordered_map<NodeId, std::unique_ptr<CScreenInfo>> m_screens;
-    std::unordered_map<NodeId, std::unique_ptr<CProgramInfo>> m_programs;
-    std::vector<CItemArea> m_areas;
+    std::unordered_map<NodeId, std::unique_ptr<Screen>> m_screens;
+    std::unordered_map<NodeId, std::unique_ptr<Program>> m_programs;
+    std::vector<AreaEntry> m_areas;
     // Indexes of the area list, so that large projects stay fast.
-    std::unordered_map<NodeId, CArea *> m_areaByNode;
-    std::unordered_map<const CArea *, NodeId> m_nodeByArea;
+    std::unordered_map<NodeId, Area *> m_areaByNode;
+    std::unordered_map<const Area *, NodeId> m_nodeByArea;
     NodeId m_nextId = 1;
     NodeId m_selected = NoNode;
     NodeId m_currentProgram = NoNode;

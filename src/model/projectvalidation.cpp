@@ -1,10 +1,10 @@
 #include "model/projectvalidation.h"
 
 #include "model/area.h"
-#include "model/info.h"
-#include "model/programinfo.h"
+#include "model/item.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <QStringList>
 
@@ -18,7 +18,7 @@ constexpr int MaxBorderSpeed = 15;
 
 bool InRange(int value, int low, int high) { return value >= low && value <= high; }
 
-ProjectProblemKind ScreenProblem(const CScreenInfo &screen, int zoom)
+ProjectProblemKind ScreenProblem(const Screen &screen, int zoom)
 {
     if (screen.Width / zoom == 0 || screen.Height / zoom == 0)
         return ProjectProblemKind::ScreenSize;
@@ -27,7 +27,7 @@ ProjectProblemKind ScreenProblem(const CScreenInfo &screen, int zoom)
     return ProjectProblemKind::None;
 }
 
-ProjectProblemKind ProgramProblem(const CProgramInfo &program)
+ProjectProblemKind ProgramProblem(const Program &program)
 {
     if (program.Type > PlayFixedLength)
         return ProjectProblemKind::PlayMode;
@@ -39,7 +39,7 @@ ProjectProblemKind ProgramProblem(const CProgramInfo &program)
 }
 
 // The area in dots must lie inside the screen and have a size.
-ProjectProblemKind AreaProblem(const CArea &area, const CScreenInfo &screen, int zoom)
+ProjectProblemKind AreaProblem(const Area &area, const Screen &screen, int zoom)
 {
     if (!IsAreaKind(area.Type))
         return ProjectProblemKind::AreaKind;
@@ -49,12 +49,12 @@ ProjectProblemKind AreaProblem(const CArea &area, const CScreenInfo &screen, int
         return ProjectProblemKind::AreaOutsideScreen;
     if (!InRange(area.Border, 0, 1) || area.Color > MaxColourIndex || area.MoveWay > FrameCounterClockwise)
         return ProjectProblemKind::AreaFrame;
-    if (area.Infos.size() > size_t(CArea::MaxItems))
+    if (area.Infos.size() > size_t(Area::MaxItems))
         return ProjectProblemKind::TooManyItems;
     return ProjectProblemKind::None;
 }
 
-ProjectProblemKind ItemProblem(const CInfo &item, const CArea &area)
+ProjectProblemKind ItemProblem(const Item &item, const Area &area)
 {
     if (item.type != area.Type)
         return ProjectProblemKind::AreaKind;
@@ -76,14 +76,14 @@ std::optional<ProjectProblem> ProblemAt(ProjectProblemKind kind, NodeId node, in
 }
 
 std::optional<ProjectProblem> AreasProblem(const ProjectDocument &document, NodeId programNode,
-                                           const CScreenInfo &screen)
+                                           const Screen &screen)
 {
     const std::vector<NodeId> &areaNodes = document.childrenOf(programNode);
     if (areaNodes.size() > size_t(ProjectDocument::MaxAreasPerProgram))
         return ProjectProblem{ProjectProblemKind::TooManyAreas, programNode};
     int dials = 0, timings = 0;
     for (NodeId areaNode : areaNodes) {
-        const CArea *area = document.area(areaNode);
+        const Area *area = document.area(areaNode);
         if (!area)
             continue;
         if (auto problem = ProblemAt(AreaProblem(*area, screen, document.zoom()), areaNode))
@@ -104,7 +104,7 @@ std::optional<ProjectProblem> AreasProblem(const ProjectDocument &document, Node
 
 std::optional<ProjectProblem> FindScreenProblem(const ProjectDocument &document, NodeId screenNode)
 {
-    const CScreenInfo *screen = document.screen(screenNode);
+    const Screen *screen = document.screen(screenNode);
     if (!screen)
         return std::nullopt;
     if (auto problem = ProblemAt(ScreenProblem(*screen, qMax(1, document.zoom())), screenNode))
@@ -113,7 +113,7 @@ std::optional<ProjectProblem> FindScreenProblem(const ProjectDocument &document,
     if (programNodes.size() > size_t(ProjectDocument::MaxProgramsPerScreen))
         return ProjectProblem{ProjectProblemKind::TooManyPrograms, screenNode};
     for (NodeId programNode : programNodes) {
-        const CProgramInfo *program = document.program(programNode);
+        const Program *program = document.program(programNode);
         if (!program)
             continue;
         if (auto problem = ProblemAt(ProgramProblem(*program), programNode))

@@ -556,7 +556,7 @@ bool LedConfig::WriteUnitBoardSize(int scanMode, int perWidthDots, int perHeight
 
 ScreenDefaults LedConfig::NewScreenDefaults() const
 {
-    // New screens start in scan mode 1 (CScreenInfo::ScanMode).
+    // New screens start in scan mode 1 (Screen::ScanMode).
     constexpr int NewScreenScanMode = 1;
     ScreenDefaults defaults;
     defaults.colors = quint8(ScanColors(NewScreenScanMode));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/datadirectory.h"
 #include "persistence/inifile.h"
 

@@ -65,7 +65,7 @@ void AddTypedSetting(pugi::xml_node parent, const char *name, const QString &tex
     }
 }
 
-QString PlayText(const CProgramInfo &program)
+QString PlayText(const Program &program)
 {
     switch (program.Type) {
     case PlayFixedLength:
@@ -101,7 +101,7 @@ QString CopyMediaFile(const QString &path)
     return copy;
 }
 
-QString StyleText(const CInfo &item, bool copyMedia)
+QString StyleText(const Item &item, bool copyMedia)
 {
     QStringList strings = item.StoredProperties();
     const bool hasMediaFile = item.type == KindText || item.type == KindPicture || item.type == KindTable;
@@ -112,7 +112,7 @@ QString StyleText(const CInfo &item, bool copyMedia)
 
 bool AddScreen(pugi::xml_node main, const ProjectDocument &document, NodeId screenNode, bool copyMedia)
 {
-    const CScreenInfo *screen = document.screen(screenNode);
+    const Screen *screen = document.screen(screenNode);
     if (!screen)
         return false;
     const int zoom = qMax(1, document.zoom());
@@ -142,7 +142,7 @@ bool AddScreen(pugi::xml_node main, const ProjectDocument &document, NodeId scre
     AddText(gprs, "GPRS2", QStringLiteral("4,5,6"));
 
     for (NodeId programNode : document.childrenOf(screenNode)) {
-        const CProgramInfo *program = document.program(programNode);
+        const Program *program = document.program(programNode);
         if (!program)
             return false;
         pugi::xml_node programElement = display.append_child("Program");
@@ -163,7 +163,7 @@ bool AddScreen(pugi::xml_node main, const ProjectDocument &document, NodeId scre
         AddText(background, "Dither", QStringLiteral("0"));
 
         for (NodeId areaNode : document.childrenOf(programNode)) {
-            const CArea *area = document.area(areaNode);
+            const Area *area = document.area(areaNode);
             if (!area)
                 return false;
             pugi::xml_node areaElement = programElement.append_child("Area");
@@ -253,7 +253,7 @@ std::optional<QDateTime> PlayMoment(const QString &digits)
     return QDateTime(date, QTime(hour, minute, second));
 }
 
-ProjectFileError ReadPlay(CProgramInfo &program, const QString &play)
+ProjectFileError ReadPlay(Program &program, const QString &play)
 {
     if (program.Type == PlayFixedLength) {
         program.FixedLength = quint16(LeadingNumber(play));
@@ -280,7 +280,7 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
     const int kind = int(areaCursor.Number("Type"));
     if (!IsAreaKind(kind))
         return ProjectFileError::BadItemType;
-    auto record = std::make_unique<CArea>(kind);
+    auto record = std::make_unique<Area>(kind);
     record->Name = name;
     const QStringList corners = areaCursor.Text("Rect").split(QLatin1Char(','));
     // No screen is wider or taller than 65535 dots: corners beyond cannot be right
@@ -292,7 +292,7 @@ ProjectFileError ReadArea(ProjectDocument &document, NodeId programNode, Sibling
     record->Border = qint32(areaCursor.Number("Border"));
     record->Color = quint8(areaCursor.Number("Color"));
     record->MoveWay = quint8(areaCursor.Number("MoveWay"));
-    const CArea *area = record.get();
+    const Area *area = record.get();
     document.AppendArea(programNode, std::move(record));
 
     while (areaCursor.Find("Info")) {
@@ -320,7 +320,7 @@ ProjectFileError ReadProgram(ProjectDocument &document, NodeId screenNode, Sibli
 {
     if (!programCursor.Find("Name"))
         return ProjectFileError::MissingElement;
-    auto record = std::make_unique<CProgramInfo>();
+    auto record = std::make_unique<Program>();
     record->Name = QString::fromUtf8(programCursor.current().child_value());
     record->Type = quint8(programCursor.Number("Type"));
     if (const ProjectFileError error = ReadPlay(*record, programCursor.Text("Play")); error != ProjectFileError::None)
@@ -346,7 +346,7 @@ ProjectFileError ReadProgram(ProjectDocument &document, NodeId screenNode, Sibli
 
 ProjectFileError ReadScreen(ProjectDocument &document, SiblingCursor &display)
 {
-    auto record = std::make_unique<CScreenInfo>();
+    auto record = std::make_unique<Screen>();
     record->Name = display.Text("Name");
     record->Controller = quint8(display.Number("Controller"));
     if (display.Find("CommMode")) {
@@ -415,7 +415,7 @@ const char *ErrorText(ProjectFileError error)
 QString LoadErrorText(const ProjectDocument &document, ProjectFileError error)
 {
     QString text = QString::fromLatin1(ErrorText(error));
-    const CArea *area = document.area(document.selectedNode());
+    const Area *area = document.area(document.selectedNode());
     // The item whose properties failed was not appended: it is the one after the
     // area's items.
     if (error == ProjectFileError::BadStyle && area)

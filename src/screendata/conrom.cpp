@@ -1,7 +1,7 @@
 #include "screendata/conrom.h"
 
-#include "comm/frames/commandframes.h"
-#include "comm/frames/settingframes.h"
+#include "frames/commandframes.h"
+#include "frames/settingframes.h"
 
 namespace {
 

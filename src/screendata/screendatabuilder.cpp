@@ -2,11 +2,11 @@
 
 #include "model/area.h"
 #include "model/effectcode.h"
-#include "model/info.h"
-#include "model/programinfo.h"
+#include "model/item.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
 #include "model/projectvalidation.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "screendata/packbordersegment.h"
 #include "screendata/screendataformat.h"
 #include "screendata/sendcheck.h"
@@ -24,7 +24,7 @@ using namespace ScreenDataFormat;
 
 // Area border byte: bit 0 on; bits 1-2 the movement (static 00, clockwise 10,
 // counter-clockwise 01, 3 gives 11); bits 4-6 the colour index + 1 (0 above 6).
-quint8 AreaBorderByte(const CArea &area)
+quint8 AreaBorderByte(const Area &area)
 {
     if (area.Border == 0)
         return 0;
@@ -38,7 +38,7 @@ quint8 AreaBorderByte(const CArea &area)
 }
 
 // Weekday mask: bit 7 Monday ... bit 1 Sunday, bit 0 always clear.
-quint8 WeekdayMask(const CProgramInfo &program)
+quint8 WeekdayMask(const Program &program)
 {
     quint8 mask = 0;
     for (int day = 0; day < 7; ++day)
@@ -48,7 +48,7 @@ quint8 WeekdayMask(const CProgramInfo &program)
 }
 
 // The count field of an item header, before the 16-bit check.
-qint64 CountField(const CInfo &item)
+qint64 CountField(const Item &item)
 {
     if (item.type == KindAnimation)
         return item.pageCount;
@@ -68,7 +68,7 @@ qint64 CountField(const CInfo &item)
 }
 
 // Items of types 2-5 with a page or frame effect are sent page by page.
-bool SentInPages(const CInfo &item)
+bool SentInPages(const Item &item)
 {
     return item.type >= KindSubtitle && item.type <= KindTable && IsPageEffect(item.effect);
 }
@@ -150,7 +150,7 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
     m_image.clear();
 
     m_screenNode = screenNode != NoNode ? screenNode : m_document.CurrentScreen();
-    const CScreenInfo *screen = m_document.kind(m_screenNode) == KindScreen ? m_document.screen(m_screenNode) : nullptr;
+    const Screen *screen = m_document.kind(m_screenNode) == KindScreen ? m_document.screen(m_screenNode) : nullptr;
     if (!screen)
         return Fail(ScreenDataError::NoScreen);
     // A project read from a file may break the limits editing keeps; such a screen
@@ -201,7 +201,7 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
                     return result;
 
     for (NodeId programNode : programs) {
-        const CProgramInfo *program = m_document.program(programNode);
+        const Program *program = m_document.program(programNode);
         if (program && program->Show != 0)
             if (ScreenDataResult result = WriteBorderBlock(*program, *screen); !result.ok())
                 return result;
@@ -221,10 +221,10 @@ ScreenDataResult ScreenDataBuilder::BuildScreenData(std::vector<quint8> &out, No
 
 // Program record: area count, mode byte, area offsets, border block offset, five
 // zero bytes, the play-mode tail; then each area record with its item headers.
-ScreenDataResult ScreenDataBuilder::WriteProgram(NodeId programNode, const CScreenInfo &screen)
+ScreenDataResult ScreenDataBuilder::WriteProgram(NodeId programNode, const Screen &screen)
 {
     Patch(m_programOffsets);
-    const CProgramInfo *program = m_document.program(programNode);
+    const Program *program = m_document.program(programNode);
     const std::vector<NodeId> &areas = m_document.childrenOf(programNode);
     if (!program || areas.empty())
         return Fail(ScreenDataError::ProgramWithoutAreas);
@@ -248,7 +248,7 @@ ScreenDataResult ScreenDataBuilder::WriteProgram(NodeId programNode, const CScre
 // Timed play: weekday mask; start and end date as century, year within the century,
 // month, day; start and end time of day as hour, minute, second. Fixed-length play:
 // the length in seconds, 16 bits. Order play: nothing.
-void ScreenDataBuilder::WritePlayModeTail(const CProgramInfo &program)
+void ScreenDataBuilder::WritePlayModeTail(const Program &program)
 {
     if (program.Type == PlayFixedLength) {
         PutU16(program.FixedLength);
@@ -276,10 +276,10 @@ void ScreenDataBuilder::WritePlayModeTail(const CProgramInfo &program)
 // Area record: type code, width, height, distance from the left edge to the screen's
 // right edge, top, item count, border byte, two zero bytes, the item header offsets
 // and, with the border on, four zero bytes that stay zero.
-ScreenDataResult ScreenDataBuilder::WriteArea(NodeId programNode, NodeId areaNode, const CScreenInfo &screen)
+ScreenDataResult ScreenDataBuilder::WriteArea(NodeId programNode, NodeId areaNode, const Screen &screen)
 {
     Patch(m_areaOffsets);
-    const CArea *area = m_document.area(areaNode);
+    const Area *area = m_document.area(areaNode);
     if (!area)
         return Fail(ScreenDataError::AreaNotFound);
     const int typeCode = AreaTypeCodeOf(area->Type);
@@ -312,7 +312,7 @@ ScreenDataResult ScreenDataBuilder::WriteArea(NodeId programNode, NodeId areaNod
 // Item header: effect, speed (an animation's frame interval / 4), hold time, 0x13,
 // 0x13, content width (an animation's frame count), count, data block offset.
 ScreenDataResult ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId areaNode, int position,
-                                                    const CInfo &item)
+                                                    const Item &item)
 {
     Patch(m_itemHeaderOffsets);
     const bool animation = item.type == KindAnimation;
@@ -353,7 +353,7 @@ ScreenDataResult ScreenDataBuilder::WriteItemHeader(NodeId programNode, NodeId a
 // The item's own data block, its internal offsets (relative to the block) made
 // image indexes minus one. An item whose bitmaps were released (its screen is not
 // the one on show) is drawn for its block alone.
-ScreenDataResult ScreenDataBuilder::WriteItemData(const CInfo &item)
+ScreenDataResult ScreenDataBuilder::WriteItemData(const Item &item)
 {
     Patch(m_itemDataOffsets);
     // Items pack their planes for their screen (the document keeps each item's
@@ -363,7 +363,7 @@ ScreenDataResult ScreenDataBuilder::WriteItemData(const CInfo &item)
     // item's whole content needs drawing at once.
     int length = item.bitmapsReleased() ? item.EncodeReleasedData(m_image) : -1;
     if (length < 0)
-        m_document.WithBitmaps(item, [&](const CInfo &drawn) { length = drawn.EncodeData(m_image); });
+        m_document.WithBitmaps(item, [&](const Item &drawn) { length = drawn.EncodeData(m_image); });
     if (length <= 0 || m_image.size() != start + size_t(length))
         return Fail(ScreenDataError::EmptyDataBlock);
     for (size_t position : InternalOffsetPositions(item.type)) {
@@ -377,7 +377,7 @@ ScreenDataResult ScreenDataBuilder::WriteItemData(const CInfo &item)
 // Program border block: two zero bytes, pattern length L, thickness T, style, speed,
 // step; then the red planes of the top, bottom, left and right segments and, on a
 // two-colour screen, their green planes in the same order.
-ScreenDataResult ScreenDataBuilder::WriteBorderBlock(const CProgramInfo &program, const CScreenInfo &screen)
+ScreenDataResult ScreenDataBuilder::WriteBorderBlock(const Program &program, const Screen &screen)
 {
     Patch(m_programBorderOffsets);
     const int zoom = qMax(1, m_document.zoom());

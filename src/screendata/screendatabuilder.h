@@ -10,11 +10,11 @@
 #include <functional>
 #include <vector>
 
-class CInfo;
+class Item;
 class ProjectDocument;
-struct CArea;
-struct CProgramInfo;
-struct CScreenInfo;
+struct Area;
+struct Program;
+struct Screen;
 
 // Why a screen data image could not be built. None means success.
 enum class ScreenDataError {
@@ -91,12 +91,12 @@ private:
     void PutU32At(size_t position, quint32 value);
     quint32 SumFromIndex3() const;
 
-    ScreenDataResult WriteProgram(NodeId programNode, const CScreenInfo &screen);
-    void WritePlayModeTail(const CProgramInfo &program);
-    ScreenDataResult WriteArea(NodeId programNode, NodeId areaNode, const CScreenInfo &screen);
-    ScreenDataResult WriteItemHeader(NodeId programNode, NodeId areaNode, int position, const CInfo &item);
-    ScreenDataResult WriteItemData(const CInfo &item);
-    ScreenDataResult WriteBorderBlock(const CProgramInfo &program, const CScreenInfo &screen);
+    ScreenDataResult WriteProgram(NodeId programNode, const Screen &screen);
+    void WritePlayModeTail(const Program &program);
+    ScreenDataResult WriteArea(NodeId programNode, NodeId areaNode, const Screen &screen);
+    ScreenDataResult WriteItemHeader(NodeId programNode, NodeId areaNode, int position, const Item &item);
+    ScreenDataResult WriteItemData(const Item &item);
+    ScreenDataResult WriteBorderBlock(const Program &program, const Screen &screen);
     bool WriteTrailer();
 
     const ProjectDocument &m_document;

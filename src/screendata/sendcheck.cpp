@@ -1,7 +1,7 @@
 #include "screendata/sendcheck.h"
 
 #include "effects/effectengine.h"
-#include "model/info.h"
+#include "model/item.h"
 #include "model/projectdocument.h"
 #include "model/projectvalidation.h"
 
@@ -37,7 +37,7 @@ bool IsFitCheckedKind(int kind)
 
 } // namespace
 
-qint64 DefaultItemSize(const CInfo &item, int)
+qint64 DefaultItemSize(const Item &item, int)
 {
     // The item knows its screen's colour planes (renderContext). A bitmap item
     // (subtitle, text, picture, table) with a frame effect stores every frame of
@@ -53,7 +53,7 @@ qint64 DefaultItemSize(const CInfo &item, int)
 
 qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const ItemSizeEstimator &itemSize)
 {
-    const CScreenInfo *screen = document.screen(screenNode);
+    const Screen *screen = document.screen(screenNode);
     if (!screen)
         return 0;
     const auto &programs = document.childrenOf(screenNode);
@@ -62,8 +62,8 @@ qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const I
     qint64 sum = ProgramOffsetBytes * qint64(programs.size()) + ScreenHeaderBytes;
     bool added = false;
     for (NodeId programNode : programs) {
-        const CProgramInfo *program = document.program(programNode);
-        const std::vector<const CArea *> areas = document.AreasOf(programNode);
+        const Program *program = document.program(programNode);
+        const std::vector<const Area *> areas = document.AreasOf(programNode);
         if (!program || areas.empty())
             continue;
         added = true;
@@ -74,7 +74,7 @@ qint64 EstimatedSize(const ProjectDocument &document, NodeId screenNode, const I
             sum += FixedLengthPlayBytes;
         if (program->Show)
             sum += BorderBlockBytes(screen->Colors, program->Height);
-        for (const CArea *area : areas) {
+        for (const Area *area : areas) {
             if (area->Infos.empty())
                 continue;
             sum += AreaRecordBytes + ItemHeaderBytes * qint64(area->Infos.size());
@@ -94,9 +94,9 @@ QString OverlappingAreaNames(const ProjectDocument &document, NodeId programNode
 {
     const std::vector<NodeId> &areas = document.childrenOf(programNode);
     for (size_t i = 0; i < areas.size(); ++i) {
-        const CArea *first = document.area(areas[i]);
+        const Area *first = document.area(areas[i]);
         for (size_t j = i + 1; first && j < areas.size(); ++j) {
-            const CArea *second = document.area(areas[j]);
+            const Area *second = document.area(areas[j]);
             if (second && RectsOverlap(first->rect, second->rect))
                 return Quoted(document.label(programNode)) + QLatin1Char(' ') + Quoted(document.label(areas[i]))
                        + QLatin1Char(' ') + Quoted(document.label(areas[j]));
@@ -108,7 +108,7 @@ QString OverlappingAreaNames(const ProjectDocument &document, NodeId programNode
 SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId screenNode,
                                        const SendCheckOptions &options)
 {
-    const CScreenInfo *screen = document.screen(screenNode);
+    const Screen *screen = document.screen(screenNode);
     if (!screen)
         return {QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"), {}};
     if (const auto problem = FindScreenProblem(document, screenNode)) {
@@ -125,7 +125,7 @@ SendCheckFailure CheckScreenBeforeSend(const ProjectDocument &document, NodeId s
         if (areaNodes.empty())
             return {QStringLiteral("NotAllowedToSendEmptyProgramThereMustBeAreaInTheProgram"), {}};
         for (NodeId areaNode : areaNodes) {
-            const CArea *area = document.area(areaNode);
+            const Area *area = document.area(areaNode);
             if (!area || area->Infos.empty())
                 return {QStringLiteral("NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea"), {}};
             if (!IsFitCheckedKind(area->Type) || !options.exceedsArea)

@@ -8,20 +8,20 @@
 
 #include <functional>
 
-class CInfo;
-struct CArea;
+class Item;
+struct Area;
 class ProjectDocument;
 
 // Estimated size in bytes of one item's data block on a screen of `colors`
 // (screen Colors); a negative value counts as 0.
-using ItemSizeEstimator = std::function<qint64(const CInfo &item, int colors)>;
+using ItemSizeEstimator = std::function<qint64(const Item &item, int colors)>;
 // Whether a date, timing or lunar item needs more room than its area gives it.
-using ItemFitTest = std::function<bool(const CInfo &item, const CArea &area, int zoom)>;
+using ItemFitTest = std::function<bool(const Item &item, const Area &area, int zoom)>;
 
 // The estimator the editor uses: the item's own DataSize with the screen's colour
 // planes; frame effects (25 and above) count every frame of the effect's frame
 // sequence for the item's size and content.
-qint64 DefaultItemSize(const CInfo &item, int colors);
+qint64 DefaultItemSize(const Item &item, int colors);
 
 // Bytes the screen data image of `screenNode` will take, estimated from the tree:
 // header, program and area records, border blocks and the items' data.

@@ -79,7 +79,7 @@ UsbExportResult UsbExport::SaveSettings(ProjectDocument &document, NodeId screen
 {
     if (TimedBrightnessWithoutEntries(settings))
         return Failure(UsbExportError::TimedBrightnessWithoutEntries);
-    document.EditScreen(screenNode, [&](CScreenInfo &screen) {
+    document.EditScreen(screenNode, [&](Screen &screen) {
         const QString rememberedTiming = screen.Timing;
         settings.StoreIn(screen);
         if (keepRememberedTiming)
@@ -108,7 +108,7 @@ UsbExportResult UsbExport::ExportScreen(const ProjectDocument &document, NodeId 
 {
     if (screenNode == NoNode)
         screenNode = document.CurrentScreen();
-    const CScreenInfo *screen = document.screen(screenNode);
+    const Screen *screen = document.screen(screenNode);
     if (!screen)
         return Failure(UsbExportError::NoScreen);
     const ControllerSettings settings = ControllerSettings::FromScreen(*screen);

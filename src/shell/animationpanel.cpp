@@ -1,6 +1,6 @@
 #include "shell/animationpanel.h"
 
-#include "items/animationinfo.h"
+#include "items/animationitem.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/mediafiles.h"
@@ -47,8 +47,8 @@ AnimationPanel::AnimationPanel(ProjectDocument *document, Messenger *messenger, 
     m_residenceTimeLabel = new QLabel(QStringLiteral("每帧停留时间"), m_fileBox);
     m_residenceTime = new QSpinBox(m_fileBox);
     // A typed value beyond the range is corrected to 255 (or 0) by the field.
-    m_residenceTime->setRange(0, CAnimationInfo::MaxResidenceTimeMs);
-    m_residenceTime->setValue(CAnimationInfo::DefaultResidenceTimeMs);
+    m_residenceTime->setRange(0, AnimationItem::MaxResidenceTimeMs);
+    m_residenceTime->setValue(AnimationItem::DefaultResidenceTimeMs);
     m_negate = new QCheckBox(QStringLiteral("反色"), m_fileBox);
     auto *fileLayout = new QGridLayout(m_fileBox);
     fileLayout->addWidget(m_pathLabel, 0, 0);
@@ -67,27 +67,27 @@ AnimationPanel::AnimationPanel(ProjectDocument *document, Messenger *messenger, 
 
     connect(m_fileButton, &QPushButton::clicked, this, &AnimationPanel::ChooseWithDialog);
     connect(m_residenceTime, &QSpinBox::valueChanged, this, [this](int ms) {
-        const int corrected = CAnimationInfo::CorrectResidenceTimeMs(ms);
-        ChangeSelected<CAnimationInfo>([corrected](CAnimationInfo &item) { item.residenceTimeMs = corrected; }, false);
+        const int corrected = AnimationItem::CorrectResidenceTimeMs(ms);
+        ChangeSelected<AnimationItem>([corrected](AnimationItem &item) { item.residenceTimeMs = corrected; }, false);
     });
     connect(m_negate, &QCheckBox::toggled, this, [this](bool on) {
-        ChangeSelected<CAnimationInfo>([on](CAnimationInfo &item) { item.colorNegate = on ? 1 : 0; }, true);
+        ChangeSelected<AnimationItem>([on](AnimationItem &item) { item.colorNegate = on ? 1 : 0; }, true);
     });
 
     Retitle();
     Refresh();
 }
 
-const CAnimationInfo *AnimationPanel::SelectedAnimation() const
+const AnimationItem *AnimationPanel::SelectedAnimation() const
 {
-    return dynamic_cast<const CAnimationInfo *>(SelectedItem());
+    return dynamic_cast<const AnimationItem *>(SelectedItem());
 }
 
 void AnimationPanel::Refresh()
 {
     m_reading = true;
-    const CArea *a = area();
-    const CAnimationInfo *item = SelectedAnimation();
+    const Area *a = area();
+    const AnimationItem *item = SelectedAnimation();
     ShowArea(nullptr);
     m_path->setText(item ? item->text : QString());
     const int frames = item ? qMax(0, item->pageCount) : 0;
@@ -126,28 +126,28 @@ void AnimationPanel::ChooseWithDialog()
 
 bool AnimationPanel::ChooseAnimation(const QString &path)
 {
-    const CArea *a = area();
+    const Area *a = area();
     if (!a || !QFileInfo::exists(MediaFiles::Resolve(path)))
         return false;
     // Read before anything changes, so a file that is no GIF leaves the area as it was.
-    CAnimationInfo loaded;
+    AnimationItem loaded;
     if (!loaded.Load(path)) {
         ShowMessage(QStringLiteral("FalidToLoadBitmap"));
         return false;
     }
     // A new item and its animation undo as one step.
     const ProjectDocument::Change change(*m_document);
-    const CAnimationInfo *item = SelectedAnimation();
+    const AnimationItem *item = SelectedAnimation();
     if (!item) {
         if (!a->Infos.empty())
             return false;
-        item = dynamic_cast<const CAnimationInfo *>(m_document->AddInfo(a, KindAnimation));
+        item = dynamic_cast<const AnimationItem *>(m_document->AddInfo(a, KindAnimation));
         if (!item)
             return false;
     }
     m_reading = true;
-    m_document->EditItem(item, [&](CInfo &info) {
-        auto &animation = static_cast<CAnimationInfo &>(info);
+    m_document->EditItem(item, [&](Item &info) {
+        auto &animation = static_cast<AnimationItem &>(info);
         animation.TakeFrames(std::move(loaded));
         animation.Render();
     });

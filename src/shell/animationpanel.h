@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class CAnimationInfo;
+class AnimationItem;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -51,7 +51,7 @@ protected:
     void RetitleControls(const Messenger &messenger) override;
 
 private:
-    const CAnimationInfo *SelectedAnimation() const;
+    const AnimationItem *SelectedAnimation() const;
 
     FileChooser m_chooser;
 

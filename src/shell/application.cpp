@@ -5,7 +5,7 @@
 #include "persistence/languagefile.h"
 #include "persistence/ledconfig.h"
 #include "persistence/messenger.h"
-#include "shell/mainframe.h"
+#include "shell/mainwindow.h"
 #include "shell/shellicons.h"
 #include "shell/textfit.h"
 #include "shell/windowcatalog.h"
@@ -39,7 +39,7 @@ QPixmap SplashPicture()
         return picture;
     Messenger language;
     language.LoadConfiguredLanguage();
-    return ShellIcons::BuiltInSplash(CMainFrame::CaptionFor(language), CMainFrame::VersionText());
+    return ShellIcons::BuiltInSplash(MainWindow::CaptionFor(language), MainWindow::VersionText());
 }
 
 // The folder an installed program seeds new data directories from:
@@ -86,7 +86,7 @@ std::optional<int> LcidOfLanguageOption(const QString &value)
 // Draws the windows `names` (every window of the catalog when empty) to
 // "<name>.png" in `folder`, or the main window alone to `path` when it names a
 // PNG file. Reports texts the language file lacks and texts that do not fit.
-int WriteScreenshots(CMainFrame &window, const QString &path, QStringList names)
+int WriteScreenshots(MainWindow &window, const QString &path, QStringList names)
 {
     QTextStream err(stderr);
     std::set<QString> missing;
@@ -191,8 +191,8 @@ int RunBrivane(int argc, char **argv)
         splashTime.start();
     }
 
-    CMainFrame window;
-    CMainFrame::ApplySkin(LedConfig().SkinNumber());   // no message at start-up when missing
+    MainWindow window;
+    MainWindow::ApplySkin(LedConfig().SkinNumber());   // no message at start-up when missing
     if (parser.isSet(languageOption)) {
         const std::optional<int> lcid = LcidOfLanguageOption(parser.value(languageOption));
         const QString file = lcid ? LanguageFile(*lcid, false, nullptr) : QString();

@@ -73,29 +73,29 @@ void AreaPanel::Retitle()
     RetitleControls(*m_messenger);
 }
 
-void AreaPanel::ShowArea(const CInfo *item)
+void AreaPanel::ShowArea(const Item *item)
 {
-    const CArea *a = area();
+    const Area *a = area();
     m_position->SetArea(a ? m_areaNode : NoNode);
     m_display->SetTarget(a, item, ScreenContext());
 }
 
-const CArea *AreaPanel::area() const
+const Area *AreaPanel::area() const
 {
-    const CArea *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
+    const Area *a = m_areaNode != NoNode ? m_document->area(m_areaNode) : nullptr;
     return (a && a->Type == m_kind) ? a : nullptr;
 }
 
-const CInfo *AreaPanel::SelectedItem() const
+const Item *AreaPanel::SelectedItem() const
 {
-    const CArea *a = area();
+    const Area *a = area();
     return a ? a->SelectedInfo() : nullptr;
 }
 
 RenderContext AreaPanel::ScreenContext() const
 {
     RenderContext context;
-    if (const CScreenInfo *record = m_document->screen(m_document->ScreenOf(m_areaNode))) {
+    if (const Screen *record = m_document->screen(m_document->ScreenOf(m_areaNode))) {
         context.colors = record->Colors;
         context.pixels = record->Pixels;
     }
@@ -108,21 +108,21 @@ void AreaPanel::ShowMessage(const QString &key, MessageStyle style) const
         m_messenger->Message(key, style);
 }
 
-void AreaPanel::ApplyChange(const CInfo *item, const std::function<void(CInfo &)> &edit, bool render, bool fit)
+void AreaPanel::ApplyChange(const Item *item, const std::function<void(Item &)> &edit, bool render, bool fit)
 {
     m_reading = true;
     QString prompt;
     {
         // The item's change and the size the area takes undo as one step.
         const ProjectDocument::Change change(*m_document);
-        m_document->EditItem(item, [&](CInfo &changed) {
+        m_document->EditItem(item, [&](Item &changed) {
             edit(changed);
             if (render)
                 changed.Render();
         });
         if (fit)
             RefitAreaToContent(*m_document, m_areaNode);
-        m_document->EditItem(item, [&](CInfo &changed) { prompt = TakePrompt(changed); });
+        m_document->EditItem(item, [&](Item &changed) { prompt = TakePrompt(changed); });
     }
     m_reading = false;
     if (!prompt.isEmpty())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/info.h"
+#include "model/item.h"
 #include "model/message.h"
 #include "model/nodekind.h"
 
@@ -13,7 +13,7 @@ class AreaPositionFields;
 class ItemDisplayBox;
 class Messenger;
 class ProjectDocument;
-struct CArea;
+struct Area;
 
 // The base of the property panels of the areas (kinds 2-10): the area's position
 // fields, which the arrow keys of the LED screen window go through; the "显示" group
@@ -60,37 +60,37 @@ protected:
     void SetUpLayout(QWidget *content);
     // The part of Refresh every panel shares: the position fields and the display
     // group for the area and `item` (null: the item rows are disabled).
-    void ShowArea(const CInfo *item);
+    void ShowArea(const Item *item);
     // Retitles the panel's own controls; called with a loaded language only.
     virtual void RetitleControls(const Messenger &messenger) = 0;
     // Closes the panel's editor window, if any (the area shown changes).
     virtual void CloseEditor() {}
 
     // The panel's area when it is of the panel's kind, else null.
-    const CArea *area() const;
+    const Area *area() const;
     // The area's selected item (the first when none is marked), or null.
-    const CInfo *SelectedItem() const;
+    const Item *SelectedItem() const;
     // Colors and Pixels of the area's screen, for drawing its items.
     RenderContext ScreenContext() const;
-    // Applies `edit` to the selected item (of class Item) through the document; with
+    // Applies `edit` to the selected item (of class ItemKind) through the document; with
     // `render` the item is drawn again, with `fit` the area then takes the content's
     // size (date, timing and lunar areas: RefitAreaToContent); the two undo as one
     // step. Shows the records again afterwards.
-    template <typename Item = CInfo, typename Edit>
+    template <typename ItemKind = Item, typename Edit>
     void ChangeSelected(Edit edit, bool render, bool fit = false)
     {
-        const auto *item = dynamic_cast<const Item *>(SelectedItem());
+        const auto *item = dynamic_cast<const ItemKind *>(SelectedItem());
         if (m_reading || !item)
             return;
-        ApplyChange(item, [&edit](CInfo &changed) { edit(static_cast<Item &>(changed)); }, render, fit);
+        ApplyChange(item, [&edit](Item &changed) { edit(static_cast<ItemKind &>(changed)); }, render, fit);
     }
-    void ApplyChange(const CInfo *item, const std::function<void(CInfo &)> &edit, bool render, bool fit = false);
+    void ApplyChange(const Item *item, const std::function<void(Item &)> &edit, bool render, bool fit = false);
     // Shows the Prompt message of `key` (nothing without a messenger).
     void ShowMessage(const QString &key, MessageStyle style = InformationBox) const;
     // Called at the end of every change ApplyChange made, with the item as the
     // document hands it over for changing: the Prompt key of what the operator is
     // told once the change is done (the timing panel's moved target), or an empty text.
-    virtual QString TakePrompt(CInfo &) { return QString(); }
+    virtual QString TakePrompt(Item &) { return QString(); }
 
     ProjectDocument *const m_document;
     QPointer<Messenger> m_messenger;

@@ -1,7 +1,7 @@
 #include "shell/areapositionfields.h"
 
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
 #include "model/layoutediting.h"
@@ -58,7 +58,7 @@ AreaPositionFields::AreaPositionFields(ProjectDocument *document, QWidget *paren
     connect(m_width, &QSpinBox::editingFinished, this, [this] { RoundField(m_width); });
 
     // The area moved elsewhere (dragged, expanded, aligned, rescaled): show it.
-    connect(document, &ProjectDocument::areaChanged, this, [this](const CArea *area) {
+    connect(document, &ProjectDocument::areaChanged, this, [this](const Area *area) {
         if (m_document && area == m_document->area(m_areaNode))
             Refresh();
     });
@@ -74,7 +74,7 @@ void AreaPositionFields::SetArea(NodeId areaNode)
 
 void AreaPositionFields::Refresh()
 {
-    const CArea *area = m_document ? m_document->area(m_areaNode) : nullptr;
+    const Area *area = m_document ? m_document->area(m_areaNode) : nullptr;
     setEnabled(area != nullptr);
     if (!area)
         return;
@@ -125,7 +125,7 @@ bool AreaPositionFields::BorderShown() const
 
 void AreaPositionFields::Apply(const Rect &rect, bool rerender)
 {
-    const CArea *area = m_document->area(m_areaNode);
+    const Area *area = m_document->area(m_areaNode);
     if (!area || rect == area->rect)
         return;
     m_reading = true;
@@ -135,7 +135,7 @@ void AreaPositionFields::Apply(const Rect &rect, bool rerender)
 
 void AreaPositionFields::ChangeX(int xDots)
 {
-    const CArea *area = m_document ? m_document->area(m_areaNode) : nullptr;
+    const Area *area = m_document ? m_document->area(m_areaNode) : nullptr;
     if (!area || m_reading)
         return;
     const int z = qMax(1, m_document->zoom());
@@ -149,7 +149,7 @@ void AreaPositionFields::ChangeX(int xDots)
 
 void AreaPositionFields::ChangeY(int yDots)
 {
-    const CArea *area = m_document ? m_document->area(m_areaNode) : nullptr;
+    const Area *area = m_document ? m_document->area(m_areaNode) : nullptr;
     if (!area || m_reading)
         return;
     const int z = qMax(1, m_document->zoom());
@@ -171,7 +171,7 @@ void AreaPositionFields::ChangeHeight(int heightDots)
 
 void AreaPositionFields::ChangeSize(QSpinBox *field, int dots, int minimumDots, bool horizontal)
 {
-    const CArea *area = m_document ? m_document->area(m_areaNode) : nullptr;
+    const Area *area = m_document ? m_document->area(m_areaNode) : nullptr;
     if (!area || m_reading || dots < minimumDots)
         return;
     const int z = qMax(1, m_document->zoom());

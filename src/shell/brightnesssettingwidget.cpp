@@ -1,7 +1,7 @@
 #include "shell/brightnesssettingwidget.h"
 
 #include "persistence/messenger.h"
-#include "shell/addlightdlg.h"
+#include "shell/brightnessentrydialog.h"
 #include "shell/settingtext.h"
 
 #include <QButtonGroup>
@@ -52,7 +52,7 @@ BrightnessSettingWidget::BrightnessSettingWidget(Messenger *messenger, const Bri
     connect(m_delete, &QPushButton::clicked, this, &BrightnessSettingWidget::DeleteEntry);
 
     m_entryRunner = [messenger](QWidget *owner) -> std::optional<TimedBrightnessEntry> {
-        CAddLightDlg dialog(messenger, owner);
+        BrightnessEntryDialog dialog(messenger, owner);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         return dialog.entry();

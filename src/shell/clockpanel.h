@@ -24,17 +24,17 @@ protected:
     // The row the derived panel puts its controls into, after position and border.
     QHBoxLayout *body() const { return m_body; }
 
-    // Applies `edit` to the selected item (of class Item) through the document and
+    // Applies `edit` to the selected item (of class ItemKind) through the document and
     // renders it; with `fit` the area then takes the content's size. Shows the
     // records again afterwards.
-    template <typename Item, typename Edit>
+    template <typename ItemKind, typename Edit>
     void ChangeItem(Edit edit, bool fit)
     {
-        ChangeSelected<Item>(edit, true, fit);
+        ChangeSelected<ItemKind>(edit, true, fit);
     }
 
     // Shows `item` (null: none) in the panel's own controls.
-    virtual void ReadItem(const CInfo *item) = 0;
+    virtual void ReadItem(const Item *item) = 0;
 
 private:
     QHBoxLayout *m_body;

@@ -1,6 +1,6 @@
 #include "shell/datepanel.h"
 
-#include "items/dateinfo.h"
+#include "items/datetimeitem.h"
 #include "persistence/messenger.h"
 #include "shell/fontcontrols.h"
 #include "shell/formatcontrols.h"
@@ -28,9 +28,9 @@ DatePanel::DatePanel(ProjectDocument *document, Messenger *messenger, QWidget *p
     , m_linePerPart(new QRadioButton(QStringLiteral("多行显示"), m_group))
     , m_font(new FontControls(m_group))
 {
-    const QStringList formats[] = {CDateInfo::DateFormats(), CDateInfo::WeekdayFormats(), CDateInfo::TimeFormats()};
+    const QStringList formats[] = {DateTimeItem::DateFormats(), DateTimeItem::WeekdayFormats(), DateTimeItem::TimeFormats()};
     auto *grid = new QGridLayout;
-    for (int part = 0; part < CDateInfo::PartCount; ++part) {
+    for (int part = 0; part < DateTimeItem::PartCount; ++part) {
         PartControls &c = m_parts[size_t(part)];
         c.box = new QCheckBox(QString::fromUtf8(PartTexts[part]), m_group);
         c.format = new QComboBox(m_group);
@@ -53,23 +53,23 @@ DatePanel::DatePanel(ProjectDocument *document, Messenger *messenger, QWidget *p
 
     connect(m_singleLine, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ChangeItem<CDateInfo>([](CDateInfo &d) { d.layout = CDateInfo::SingleLine; }, true);
+            ChangeItem<DateTimeItem>([](DateTimeItem &d) { d.layout = DateTimeItem::SingleLine; }, true);
     });
     connect(m_linePerPart, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
-            ChangeItem<CDateInfo>([](CDateInfo &d) { d.layout = CDateInfo::LinePerPart; }, true);
+            ChangeItem<DateTimeItem>([](DateTimeItem &d) { d.layout = DateTimeItem::LinePerPart; }, true);
     });
     connect(m_font, &FontControls::fontChanged, this,
-            [this](const FontRecord &font) { ChangeItem<CDateInfo>([&font](CDateInfo &d) { d.font = font; }, true); });
-    for (int part = 0; part < CDateInfo::PartCount; ++part) {
+            [this](const FontRecord &font) { ChangeItem<DateTimeItem>([&font](DateTimeItem &d) { d.font = font; }, true); });
+    for (int part = 0; part < DateTimeItem::PartCount; ++part) {
         const PartControls &c = m_parts[size_t(part)];
         connect(c.box, &QCheckBox::toggled, this, [this, part](bool on) { TogglePart(part, on); });
         connect(c.format, &QComboBox::currentTextChanged, this, [this, part](const QString &format) {
-            ChangeItem<CDateInfo>([&](CDateInfo &d) { d.parts[size_t(part)].format = format; }, true);
+            ChangeItem<DateTimeItem>([&](DateTimeItem &d) { d.parts[size_t(part)].format = format; }, true);
         });
         connect(c.colour, &QComboBox::currentIndexChanged, this, [this, part](int index) {
             if (index >= 0)
-                ChangeItem<CDateInfo>([&](CDateInfo &d) { d.parts[size_t(part)].colorIndex = index; }, true);
+                ChangeItem<DateTimeItem>([&](DateTimeItem &d) { d.parts[size_t(part)].colorIndex = index; }, true);
         });
     }
     Retitle();
@@ -78,12 +78,12 @@ DatePanel::DatePanel(ProjectDocument *document, Messenger *messenger, QWidget *p
 
 void DatePanel::TogglePart(int part, bool on)
 {
-    const auto *date = dynamic_cast<const CDateInfo *>(SelectedItem());
+    const auto *date = dynamic_cast<const DateTimeItem *>(SelectedItem());
     if (m_reading || !date)
         return;
     if (!on) {
         int ticked = 0;
-        for (const CDateInfo::PartSettings &p : date->parts)
+        for (const DateTimeItem::PartSettings &p : date->parts)
             ticked += p.enabled ? 1 : 0;
         // The last ticked box ticks itself again and nothing changes.
         if (ticked <= 1 && date->parts[size_t(part)].enabled) {
@@ -91,21 +91,21 @@ void DatePanel::TogglePart(int part, bool on)
             return;
         }
     }
-    ChangeItem<CDateInfo>([&](CDateInfo &d) { d.parts[size_t(part)].enabled = on ? 1 : 0; }, true);
+    ChangeItem<DateTimeItem>([&](DateTimeItem &d) { d.parts[size_t(part)].enabled = on ? 1 : 0; }, true);
 }
 
-void DatePanel::ReadItem(const CInfo *item)
+void DatePanel::ReadItem(const Item *item)
 {
-    const auto *date = dynamic_cast<const CDateInfo *>(item);
+    const auto *date = dynamic_cast<const DateTimeItem *>(item);
     m_group->setEnabled(date != nullptr);
     if (!date)
         return;
     const int colors = ScreenContext().colors;
-    (date->layout == CDateInfo::LinePerPart ? m_linePerPart : m_singleLine)->setChecked(true);
+    (date->layout == DateTimeItem::LinePerPart ? m_linePerPart : m_singleLine)->setChecked(true);
     m_font->ShowFont(date->font);
-    for (int part = 0; part < CDateInfo::PartCount; ++part) {
+    for (int part = 0; part < DateTimeItem::PartCount; ++part) {
         const PartControls &c = m_parts[size_t(part)];
-        const CDateInfo::PartSettings &settings = date->parts[size_t(part)];
+        const DateTimeItem::PartSettings &settings = date->parts[size_t(part)];
         c.box->setChecked(settings.enabled != 0);
         if (c.format->findText(settings.format) < 0)
             c.format->addItem(settings.format);
@@ -123,6 +123,6 @@ void DatePanel::RetitleControls(const Messenger &messenger)
     m_singleLine->setText(own("Single-line"));
     m_linePerPart->setText(own("Multi-line"));
     m_font->Retitle(messenger);
-    for (int part = 0; part < CDateInfo::PartCount; ++part)
+    for (int part = 0; part < DateTimeItem::PartCount; ++part)
         m_parts[size_t(part)].box->setText(own(PartKeys[part]));
 }

@@ -30,7 +30,7 @@ public:
     QComboBox *colourList(int part) const { return m_parts[size_t(part)].colour; }
 
 protected:
-    void ReadItem(const CInfo *item) override;
+    void ReadItem(const Item *item) override;
     void RetitleControls(const Messenger &messenger) override;
 
 private:

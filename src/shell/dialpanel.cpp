@@ -1,6 +1,6 @@
 #include "shell/dialpanel.h"
 
-#include "items/dialinfo.h"
+#include "items/dialclockitem.h"
 #include "persistence/messenger.h"
 #include "shell/fontcontrols.h"
 #include "shell/formatcontrols.h"
@@ -32,14 +32,14 @@ const char *const MoveTexts[] = {"上移", "下移", "左移", "右移", "还原
 
 QString Utf8(const char *text) { return QString::fromUtf8(text); }
 
-CDialInfo::Mark &MarkOf(CDialInfo &dial, int mark) { return mark == 0 ? dial.hourMark : dial.quarterMark; }
-const CDialInfo::Mark &MarkOf(const CDialInfo &dial, int mark) { return mark == 0 ? dial.hourMark : dial.quarterMark; }
+DialClockItem::Mark &MarkOf(DialClockItem &dial, int mark) { return mark == 0 ? dial.hourMark : dial.quarterMark; }
+const DialClockItem::Mark &MarkOf(const DialClockItem &dial, int mark) { return mark == 0 ? dial.hourMark : dial.quarterMark; }
 
-CDialInfo::Hand &HandOf(CDialInfo &dial, int hand)
+DialClockItem::Hand &HandOf(DialClockItem &dial, int hand)
 {
     return hand == 0 ? dial.hourHand : hand == 1 ? dial.minuteHand : dial.secondHand;
 }
-const CDialInfo::Hand &HandOf(const CDialInfo &dial, int hand)
+const DialClockItem::Hand &HandOf(const DialClockItem &dial, int hand)
 {
     return hand == 0 ? dial.hourHand : hand == 1 ? dial.minuteHand : dial.secondHand;
 }
@@ -99,11 +99,11 @@ DialPanel::DialPanel(ProjectDocument *document, Messenger *messenger, QWidget *p
         markLayout->addWidget(c.colour, 2 + hand, 3);
     }
 
-    m_dateFormat->addItems(CDialInfo::DateFormats());
-    m_weekdayFormat->addItems(CDialInfo::WeekdayFormats());
+    m_dateFormat->addItems(DialClockItem::DateFormats());
+    m_weekdayFormat->addItems(DialClockItem::WeekdayFormats());
     auto *unitLayout = new QGridLayout(m_unitGroup);
     QWidget *const unitFields[] = {m_fixedText, m_dateFormat, m_weekdayFormat};
-    for (int unit = 0; unit < CDialInfo::TextUnitCount; ++unit) {
+    for (int unit = 0; unit < DialClockItem::TextUnitCount; ++unit) {
         m_unitBoxes[size_t(unit)] = new QCheckBox(Utf8(UnitTexts[unit]), m_unitGroup);
         unitLayout->addWidget(m_unitBoxes[size_t(unit)], unit, 0);
         unitLayout->addWidget(unitFields[unit], unit, 1, 1, 2);
@@ -125,52 +125,52 @@ DialPanel::DialPanel(ProjectDocument *document, Messenger *messenger, QWidget *p
     body()->addWidget(m_markGroup);
     body()->addWidget(m_unitGroup, 1);
 
-    const auto change = [this](auto edit) { ChangeItem<CDialInfo>(edit, false); };
+    const auto change = [this](auto edit) { ChangeItem<DialClockItem>(edit, false); };
     connect(m_round, &QRadioButton::toggled, this, [change](bool on) {
         if (on)
-            change([](CDialInfo &d) { d.shape = CDialInfo::Round; });
+            change([](DialClockItem &d) { d.shape = DialClockItem::Round; });
     });
     connect(m_oval, &QRadioButton::toggled, this, [change](bool on) {
         if (on)
-            change([](CDialInfo &d) { d.shape = CDialInfo::Oval; });
+            change([](DialClockItem &d) { d.shape = DialClockItem::Oval; });
     });
     connect(m_minuteScale, &QCheckBox::toggled, this,
-            [change](bool on) { change([on](CDialInfo &d) { d.minuteScale = on ? 1 : 0; }); });
+            [change](bool on) { change([on](DialClockItem &d) { d.minuteScale = on ? 1 : 0; }); });
     for (int mark = 0; mark < 2; ++mark) {
         const MarkControls &c = m_marks[size_t(mark)];
         connect(c.shape, &QComboBox::currentIndexChanged, this, [change, mark](int index) {
             if (index >= 0)
-                change([=](CDialInfo &d) { MarkOf(d, mark).shape = index; });
+                change([=](DialClockItem &d) { MarkOf(d, mark).shape = index; });
         });
         connect(c.size, &QSpinBox::valueChanged, this,
-                [change, mark](int dots) { change([=](CDialInfo &d) { MarkOf(d, mark).sizeDots = dots; }); });
+                [change, mark](int dots) { change([=](DialClockItem &d) { MarkOf(d, mark).sizeDots = dots; }); });
         connect(c.colour, &QComboBox::currentIndexChanged, this, [change, mark](int index) {
             if (index >= 0)
-                change([=](CDialInfo &d) { MarkOf(d, mark).colorIndex = index; });
+                change([=](DialClockItem &d) { MarkOf(d, mark).colorIndex = index; });
         });
     }
     for (int hand = 0; hand < 3; ++hand) {
         const HandControls &c = m_hands[size_t(hand)];
         connect(c.width, &QSpinBox::valueChanged, this,
-                [change, hand](int width) { change([=](CDialInfo &d) { HandOf(d, hand).width = width; }); });
+                [change, hand](int width) { change([=](DialClockItem &d) { HandOf(d, hand).width = width; }); });
         connect(c.colour, &QComboBox::currentIndexChanged, this, [change, hand](int index) {
             if (index >= 0)
-                change([=](CDialInfo &d) { HandOf(d, hand).colorIndex = index; });
+                change([=](DialClockItem &d) { HandOf(d, hand).colorIndex = index; });
         });
     }
-    for (int unit = 0; unit < CDialInfo::TextUnitCount; ++unit) {
+    for (int unit = 0; unit < DialClockItem::TextUnitCount; ++unit) {
         connect(m_unitBoxes[size_t(unit)], &QCheckBox::toggled, this, [change, unit](bool on) {
-            change([=](CDialInfo &d) { d.textUnits[size_t(unit)].enabled = on ? 1 : 0; });
+            change([=](DialClockItem &d) { d.textUnits[size_t(unit)].enabled = on ? 1 : 0; });
         });
     }
     connect(m_fixedText, &QLineEdit::textEdited, this, [change](const QString &text) {
-        change([&text](CDialInfo &d) { d.textUnits[CDialInfo::FixedTextUnit].text = text; });
+        change([&text](DialClockItem &d) { d.textUnits[DialClockItem::FixedTextUnit].text = text; });
     });
     connect(m_dateFormat, &QComboBox::currentTextChanged, this, [change](const QString &format) {
-        change([&format](CDialInfo &d) { d.textUnits[CDialInfo::DateUnit].text = format; });
+        change([&format](DialClockItem &d) { d.textUnits[DialClockItem::DateUnit].text = format; });
     });
     connect(m_weekdayFormat, &QComboBox::currentTextChanged, this, [change](const QString &format) {
-        change([&format](CDialInfo &d) { d.textUnits[CDialInfo::WeekdayUnit].text = format; });
+        change([&format](DialClockItem &d) { d.textUnits[DialClockItem::WeekdayUnit].text = format; });
     });
     // Choosing another unit shows its font and colour.
     connect(m_unitList, &QComboBox::currentIndexChanged, this, [this] {
@@ -179,25 +179,25 @@ DialPanel::DialPanel(ProjectDocument *document, Messenger *messenger, QWidget *p
     });
     connect(m_unitFont, &FontControls::fontChanged, this, [this, change](const FontRecord &font) {
         const int unit = ChosenUnit();
-        change([&](CDialInfo &d) { d.textUnits[size_t(unit)].font = font; });
+        change([&](DialClockItem &d) { d.textUnits[size_t(unit)].font = font; });
     });
     connect(m_unitColour, &QComboBox::currentIndexChanged, this, [this, change](int index) {
         const int unit = ChosenUnit();
         if (index >= 0)
-            change([&](CDialInfo &d) { d.textUnits[size_t(unit)].colorIndex = index; });
+            change([&](DialClockItem &d) { d.textUnits[size_t(unit)].colorIndex = index; });
     });
     Retitle();
     FollowSelection();
 }
 
-int DialPanel::ChosenUnit() const { return qBound(0, m_unitList->currentIndex(), CDialInfo::TextUnitCount - 1); }
+int DialPanel::ChosenUnit() const { return qBound(0, m_unitList->currentIndex(), DialClockItem::TextUnitCount - 1); }
 
 void DialPanel::MoveUnit(Move move)
 {
     const int unit = ChosenUnit();
-    ChangeItem<CDialInfo>(
-        [&](CDialInfo &d) {
-            CDialInfo::TextUnit &u = d.textUnits[size_t(unit)];
+    ChangeItem<DialClockItem>(
+        [&](DialClockItem &d) {
+            DialClockItem::TextUnit &u = d.textUnits[size_t(unit)];
             switch (move) {
             case MoveUp: --u.y; break;
             case MoveDown: ++u.y; break;
@@ -209,19 +209,19 @@ void DialPanel::MoveUnit(Move move)
         false);
 }
 
-void DialPanel::ReadItem(const CInfo *item)
+void DialPanel::ReadItem(const Item *item)
 {
-    const auto *dial = dynamic_cast<const CDialInfo *>(item);
+    const auto *dial = dynamic_cast<const DialClockItem *>(item);
     for (QWidget *group : std::initializer_list<QWidget *>{m_shapeGroup, m_markGroup, m_unitGroup})
         group->setEnabled(dial != nullptr);
     if (!dial)
         return;
     const int colors = ScreenContext().colors;
-    (dial->shape == CDialInfo::Oval ? m_oval : m_round)->setChecked(true);
+    (dial->shape == DialClockItem::Oval ? m_oval : m_round)->setChecked(true);
     m_minuteScale->setChecked(dial->minuteScale != 0);
     for (int mark = 0; mark < 2; ++mark) {
         const MarkControls &c = m_marks[size_t(mark)];
-        const CDialInfo::Mark &settings = MarkOf(*dial, mark);
+        const DialClockItem::Mark &settings = MarkOf(*dial, mark);
         c.shape->setCurrentIndex(qBound(0, settings.shape, 2));
         c.size->setValue(settings.sizeDots);
         FillColourList(c.colour, colors, settings.colorIndex);
@@ -231,19 +231,19 @@ void DialPanel::ReadItem(const CInfo *item)
         c.width->setValue(HandOf(*dial, hand).width);
         FillColourList(c.colour, colors, HandOf(*dial, hand).colorIndex);
     }
-    for (int unit = 0; unit < CDialInfo::TextUnitCount; ++unit)
+    for (int unit = 0; unit < DialClockItem::TextUnitCount; ++unit)
         m_unitBoxes[size_t(unit)]->setChecked(dial->textUnits[size_t(unit)].enabled != 0);
-    m_fixedText->setText(dial->textUnits[CDialInfo::FixedTextUnit].text);
-    m_fixedText->setEnabled(dial->textUnits[CDialInfo::FixedTextUnit].enabled != 0);
-    const auto showFormat = [](QComboBox *list, const CDialInfo::TextUnit &unit) {
+    m_fixedText->setText(dial->textUnits[DialClockItem::FixedTextUnit].text);
+    m_fixedText->setEnabled(dial->textUnits[DialClockItem::FixedTextUnit].enabled != 0);
+    const auto showFormat = [](QComboBox *list, const DialClockItem::TextUnit &unit) {
         if (list->findText(unit.text) < 0)
             list->addItem(unit.text);
         list->setCurrentIndex(list->findText(unit.text));
         list->setEnabled(unit.enabled != 0);
     };
-    showFormat(m_dateFormat, dial->textUnits[CDialInfo::DateUnit]);
-    showFormat(m_weekdayFormat, dial->textUnits[CDialInfo::WeekdayUnit]);
-    const CDialInfo::TextUnit &chosen = dial->textUnits[size_t(ChosenUnit())];
+    showFormat(m_dateFormat, dial->textUnits[DialClockItem::DateUnit]);
+    showFormat(m_weekdayFormat, dial->textUnits[DialClockItem::WeekdayUnit]);
+    const DialClockItem::TextUnit &chosen = dial->textUnits[size_t(ChosenUnit())];
     m_unitFont->ShowFont(chosen.font);
     FillColourList(m_unitColour, colors, chosen.colorIndex);
 }
@@ -263,7 +263,7 @@ void DialPanel::RetitleControls(const Messenger &messenger)
         m_hands[size_t(hand)].label->setText(own(HandKeys[hand]));
     m_unitGroup->setTitle(own("SelectUnit"));
     m_unitListLabel->setText(own("SelectUnit"));
-    for (int unit = 0; unit < CDialInfo::TextUnitCount; ++unit) {
+    for (int unit = 0; unit < DialClockItem::TextUnitCount; ++unit) {
         m_unitBoxes[size_t(unit)]->setText(own(UnitKeys[unit]));
         m_unitList->setItemText(unit, own(UnitKeys[unit]));
     }

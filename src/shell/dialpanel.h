@@ -54,7 +54,7 @@ public:
     void MoveUnit(Move move);
 
 protected:
-    void ReadItem(const CInfo *item) override;
+    void ReadItem(const Item *item) override;
     void RetitleControls(const Messenger &messenger) override;
 
 private:

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/info.h"
+#include "model/item.h"
 
 #include <QWidget>
 

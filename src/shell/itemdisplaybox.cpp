@@ -74,29 +74,29 @@ ItemDisplayBox::ItemDisplayBox(ProjectDocument *document, bool withEffect, QWidg
 
     connect(m_effect, &QComboBox::currentIndexChanged, this, [this](int index) {
         const int code = EffectFromListIndex(index);
-        ChangeItem([code](CInfo &item) { item.effect = quint8(code); }, true);
+        ChangeItem([code](Item &item) { item.effect = quint8(code); }, true);
     });
     connect(m_speed, &QComboBox::currentIndexChanged, this, [this](int index) {
         const int speed = SpeedFromListIndex(index);
-        ChangeItem([speed](CInfo &item) { item.speed = quint8(speed); }, false);
+        ChangeItem([speed](Item &item) { item.speed = quint8(speed); }, false);
     });
     connect(m_holdTime, &QSpinBox::valueChanged, this, [this](int seconds) {
         const int corrected = CorrectHoldTimeSeconds(seconds);
-        ChangeItem([corrected](CInfo &item) { item.holdTimeSeconds = quint8(corrected); }, false);
+        ChangeItem([corrected](Item &item) { item.holdTimeSeconds = quint8(corrected); }, false);
     });
-    connect(m_border, &QCheckBox::toggled, this, [this](bool on) { ChangeArea([on](CArea &r) { r.Border = on ? 1 : 0; }); });
+    connect(m_border, &QCheckBox::toggled, this, [this](bool on) { ChangeArea([on](Area &r) { r.Border = on ? 1 : 0; }); });
     connect(m_borderColour, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            ChangeArea([index](CArea &r) { r.Color = quint8(index); });
+            ChangeArea([index](Area &r) { r.Color = quint8(index); });
     });
     connect(m_borderMove, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            ChangeArea([index](CArea &r) { r.MoveWay = quint8(index); });
+            ChangeArea([index](Area &r) { r.MoveWay = quint8(index); });
     });
     SetTarget(nullptr, nullptr, RenderContext{});
 }
 
-void ItemDisplayBox::SetTarget(const CArea *area, const CInfo *item, const RenderContext &context)
+void ItemDisplayBox::SetTarget(const Area *area, const Item *item, const RenderContext &context)
 {
     m_reading = true;
     m_area = area;
@@ -143,7 +143,7 @@ void ItemDisplayBox::ChangeItem(Edit edit, bool render)
 {
     if (m_reading || !m_item || !m_document)
         return;
-    m_document->EditItem(m_item, [&](CInfo &item) {
+    m_document->EditItem(m_item, [&](Item &item) {
         edit(item);
         if (render)
             item.Render();

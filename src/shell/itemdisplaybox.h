@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/info.h"
+#include "model/item.h"
 
 #include <QGroupBox>
 #include <QPointer>
@@ -11,7 +11,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
-struct CArea;
+struct Area;
 
 // The "显示" group of an area panel: the selected item's effect, speed and hold time
 // (only where the kind has them) and the area's border, border colour (the indexes
@@ -27,7 +27,7 @@ public:
 
     // Shows `item` of `area` (either may be null: the rows are then disabled), with
     // the border colours of the screen `context` describes; a new effect renders the item.
-    void SetTarget(const CArea *area, const CInfo *item, const RenderContext &context);
+    void SetTarget(const Area *area, const Item *item, const RenderContext &context);
     // Labels and lists from section MyBottomView/Common of the language file.
     void Retitle(const Messenger &messenger);
 
@@ -45,8 +45,8 @@ private:
     void ChangeArea(Edit edit);
 
     QPointer<ProjectDocument> m_document;
-    const CArea *m_area = nullptr;
-    const CInfo *m_item = nullptr;
+    const Area *m_area = nullptr;
+    const Item *m_item = nullptr;
     bool m_reading = false;
 
     QLabel *m_effectLabel = nullptr;

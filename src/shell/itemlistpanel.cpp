@@ -40,8 +40,8 @@ void ItemListPanel::SetUpLayout(QGroupBox *listBox, QWidget *list, std::initiali
 
 void ItemListPanel::ShowAreaAndSelection()
 {
-    const CArea *a = area();
-    const CInfo *item = SelectedItem();
+    const Area *a = area();
+    const Item *item = SelectedItem();
     ShowArea(item);
     if (m_list)
         m_list->setEnabled(a != nullptr);
@@ -53,8 +53,8 @@ void ItemListPanel::ShowAreaAndSelection()
 
 int ItemListPanel::SelectedRow() const
 {
-    const CArea *a = area();
-    const CInfo *item = SelectedItem();
+    const Area *a = area();
+    const Item *item = SelectedItem();
     if (!a || !item)
         return -1;
     for (size_t i = 0; i < a->Infos.size(); ++i)
@@ -65,20 +65,20 @@ int ItemListPanel::SelectedRow() const
 
 void ItemListPanel::SelectItem(int row)
 {
-    const CArea *a = area();
+    const Area *a = area();
     if (!a || row < 0 || row >= int(a->Infos.size()))
         return;
-    const CInfo *chosen = a->Infos[size_t(row)].get();
+    const Item *chosen = a->Infos[size_t(row)].get();
     m_reading = true;
     m_document->SelectItem(chosen);
-    m_document->EditItem(chosen, [](CInfo &item) { item.Render(); });
+    m_document->EditItem(chosen, [](Item &item) { item.Render(); });
     m_reading = false;
     Refresh();
 }
 
 void ItemListPanel::MoveItem(int places)
 {
-    const CArea *a = area();
+    const Area *a = area();
     const int row = SelectedRow();
     if (!a || row < 0)
         return;
@@ -90,10 +90,10 @@ void ItemListPanel::MoveItem(int places)
 
 void ItemListPanel::RemoveItem(int row, bool deleteFiles)
 {
-    const CArea *a = area();
+    const Area *a = area();
     if (!a || row < 0 || row >= int(a->Infos.size()))
         return;
-    const CInfo *doomed = a->Infos[size_t(row)].get();
+    const Item *doomed = a->Infos[size_t(row)].get();
     if (doomed == m_editedItem)
         CloseEditor();
     m_reading = true;
@@ -105,7 +105,7 @@ void ItemListPanel::RemoveItem(int row, bool deleteFiles)
         Refresh();
 }
 
-void ItemListPanel::ShowEditor(QDialog *editor, const CInfo *item)
+void ItemListPanel::ShowEditor(QDialog *editor, const Item *item)
 {
     CloseEditor();
     m_editor = editor;

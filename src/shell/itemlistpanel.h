@@ -48,7 +48,7 @@ protected:
 
     // Makes `editor`, which edits `item`, the panel's editor window: it deletes
     // itself when closed, and closing refreshes the panel.
-    void ShowEditor(QDialog *editor, const CInfo *item);
+    void ShowEditor(QDialog *editor, const Item *item);
     void CloseEditor() override;
     QDialog *editorWindow() const { return m_editor; }
 
@@ -57,5 +57,5 @@ private:
     std::vector<QPushButton *> m_areaButtons;
     std::vector<QPushButton *> m_itemButtons;
     QPointer<QDialog> m_editor;
-    const CInfo *m_editedItem = nullptr;
+    const Item *m_editedItem = nullptr;
 };

@@ -3,13 +3,13 @@
 #include "model/projectdocument.h"
 #include "effects/areaframedrawer.h"
 #include "effects/borderanimator.h"
-#include "shell/myrecttracker.h"
+#include "shell/recttracker.h"
 
 #include <QPainter>
 
 namespace {
 
-const CInfo *ShownItem(const CArea &area)
+const Item *ShownItem(const Area &area)
 {
     for (const auto &item : area.Infos)
         if (item->selected)
@@ -23,35 +23,35 @@ void LedScreenPainter::Paint(QImage &target, const ProjectDocument &document, No
                              const BorderAnimator &border, const FrameDrawerLookup &frameDrawer)
 {
     target.fill(Qt::black);
-    const CProgramInfo *program = document.program(programNode);
+    const Program *program = document.program(programNode);
     if (!program)
         return;
     const int zoom = qMax(1, document.zoom());
     const Rect client{0, 0, target.width(), target.height()};
     const Rect limit = AreaFrameDrawer::FrameLimit(client, program, zoom);
-    const CArea *selected = nullptr;
+    const Area *selected = nullptr;
     // Area list order is drawing order: the selected area was moved to the end.
-    for (const CItemArea &entry : document.areaList()) {
+    for (const AreaEntry &entry : document.areaList()) {
         if (document.parentOf(entry.hItem) != programNode)
             continue;
-        const CArea &area = *entry.pArea;
+        const Area &area = *entry.pArea;
         PaintArea(target, area, zoom, limit, frameDrawer ? frameDrawer(&area) : nullptr);
         if (area.Selected)
             selected = &area;
     }
     if (selected)
-        PaintTracker(target, selected->rect, CMyRectTracker::HandleDots * zoom);
+        PaintTracker(target, selected->rect, RectTracker::HandleDots * zoom);
     if (program->Show && border.isPrepared())
         border.Paint(target, zoom, client.toQRect());
 }
 
-void LedScreenPainter::PaintArea(QImage &target, const CArea &area, int zoom, const Rect &frameLimit,
+void LedScreenPainter::PaintArea(QImage &target, const Area &area, int zoom, const Rect &frameLimit,
                                  const AreaFrameDrawer *frameDrawer)
 {
     const QRect rect = area.rect.toQRect();
     {
         QPainter painter(&target);
-        const CInfo *item = ShownItem(area);
+        const Item *item = ShownItem(area);
         if (item && !item->frameBitmap.isNull())
             painter.drawImage(rect, item->frameBitmap);
         else

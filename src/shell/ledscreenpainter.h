@@ -9,7 +9,7 @@
 
 class AreaFrameDrawer;
 class BorderAnimator;
-struct CArea;
+struct Area;
 class ProjectDocument;
 
 // Paints what the LED screen window shows of its current program while nothing
@@ -22,7 +22,7 @@ class LedScreenPainter
 {
 public:
     // The frame drawer the window keeps for an area (null: the area has none yet).
-    using FrameDrawerLookup = std::function<const AreaFrameDrawer *(const CArea *)>;
+    using FrameDrawerLookup = std::function<const AreaFrameDrawer *(const Area *)>;
 
     // Paints the whole window image (display units, black first). `programNode`
     // may be NoNode: the window then stays black.
@@ -31,11 +31,11 @@ public:
 
     // One area: the selected item's frame stretched onto the area's rectangle, or
     // black when no item is selected; then its frame.
-    static void PaintArea(QImage &target, const CArea &area, int zoom, const Rect &frameLimit,
+    static void PaintArea(QImage &target, const Area &area, int zoom, const Rect &frameLimit,
                           const AreaFrameDrawer *frameDrawer);
 
     // The tracker of a selected area: eight white square handles of
-    // `handleSizePixels` inside the rectangle, where CMyRectTracker::HitTest finds
+    // `handleSizePixels` inside the rectangle, where RectTracker::HitTest finds
     // them; no outline.
     static void PaintTracker(QImage &target, const Rect &rectDisplayUnits, int handleSizePixels);
     // The dashed outline of the rectangle being dragged.

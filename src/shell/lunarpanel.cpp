@@ -1,6 +1,6 @@
 #include "shell/lunarpanel.h"
 
-#include "items/lunarinfo.h"
+#include "items/lunaritem.h"
 #include "persistence/messenger.h"
 #include "shell/fontcontrols.h"
 #include "shell/formatcontrols.h"
@@ -22,19 +22,19 @@ LunarPanel::LunarPanel(ProjectDocument *document, Messenger *messenger, QWidget 
     body()->addWidget(m_group, 1);
 
     connect(m_font, &FontControls::fontChanged, this, [this](const FontRecord &font) {
-        ChangeItem<CLunarInfo>([&font](CLunarInfo &l) { l.font = font; }, true);
+        ChangeItem<LunarItem>([&font](LunarItem &l) { l.font = font; }, true);
     });
     connect(m_colour, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            ChangeItem<CLunarInfo>([index](CLunarInfo &l) { l.colorIndex = index; }, false);
+            ChangeItem<LunarItem>([index](LunarItem &l) { l.colorIndex = index; }, false);
     });
     Retitle();
     FollowSelection();
 }
 
-void LunarPanel::ReadItem(const CInfo *item)
+void LunarPanel::ReadItem(const Item *item)
 {
-    const auto *lunar = dynamic_cast<const CLunarInfo *>(item);
+    const auto *lunar = dynamic_cast<const LunarItem *>(item);
     m_group->setEnabled(lunar != nullptr);
     if (!lunar)
         return;

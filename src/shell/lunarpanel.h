@@ -19,7 +19,7 @@ public:
     QComboBox *colourList() const { return m_colour; }
 
 protected:
-    void ReadItem(const CInfo *item) override;
+    void ReadItem(const Item *item) override;
     void RetitleControls(const Messenger &messenger) override;
 
 private:

@@ -2,9 +2,9 @@
 
 #include "items/displaysettings.h"
 #include "model/area.h"
-#include "model/info.h"
+#include "model/item.h"
 #include "model/nodekind.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 
 #include <QPainter>
 
@@ -22,7 +22,7 @@ bool IsContinuousMoveEffect(int effect)
 
 } // namespace
 
-int PreviewPlayer::AreaIntervalMs(const CArea &area, const CInfo *item)
+int PreviewPlayer::AreaIntervalMs(const Area &area, const Item *item)
 {
     if (area.Type == KindAnimation)
         return item ? qMax(1, item->frameIntervalMs()) : ClockIntervalMs;
@@ -31,20 +31,20 @@ int PreviewPlayer::AreaIntervalMs(const CArea &area, const CInfo *item)
     return EffectFrameIntervalMs(item ? item->speed : FastestSpeed);
 }
 
-int PreviewPlayer::BorderIntervalMs(const CProgramInfo &program)
+int PreviewPlayer::BorderIntervalMs(const Program &program)
 {
     return EffectFrameIntervalMs(program.Speed);
 }
 
-void PreviewPlayer::Start(const std::vector<const CArea *> &areas, const ItemCopier &copy)
+void PreviewPlayer::Start(const std::vector<const Area *> &areas, const ItemCopier &copy)
 {
     Stop();
     int nextTimerId = FirstAreaTimerId;
-    for (const CArea *area : areas) {
+    for (const Area *area : areas) {
         auto state = std::make_unique<AreaState>();
         state->area = area;
         for (const auto &item : area->Infos)
-            if (std::unique_ptr<CInfo> copied = copy ? copy(*item) : nullptr)
+            if (std::unique_ptr<Item> copied = copy ? copy(*item) : nullptr)
                 state->items.push_back(std::move(copied));
         m_areas.push_back(std::move(state));
         const int index = int(m_areas.size()) - 1;
@@ -84,7 +84,7 @@ int PreviewPlayer::IndexOfTimer(int timerId) const
     return -1;
 }
 
-CInfo *PreviewPlayer::currentItem(int index) const
+Item *PreviewPlayer::currentItem(int index) const
 {
     if (index < 0 || index >= areaCount())
         return nullptr;
@@ -98,7 +98,7 @@ void PreviewPlayer::PrepareItem(int index, int itemIndex)
 {
     AreaState &state = *m_areas[size_t(index)];
     state.itemIndex = itemIndex;
-    CInfo *item = currentItem(index);
+    Item *item = currentItem(index);
     if (!item)
         return;
     item->Render();
@@ -124,7 +124,7 @@ PreviewPlayer::TickResult PreviewPlayer::AreaTick(int index)
     if (index < 0 || index >= areaCount())
         return TickResult::Idle;
     AreaState &state = *m_areas[size_t(index)];
-    CInfo *item = currentItem(index);
+    Item *item = currentItem(index);
     if (!item || state.timerId == 0)
         return TickResult::Idle;
     const int kind = state.area->Type;
@@ -163,7 +163,7 @@ PreviewPlayer::TickResult PreviewPlayer::AreaTick(int index)
 
 bool PreviewPlayer::ShowsFrame(int index) const
 {
-    const CInfo *item = currentItem(index);
+    const Item *item = currentItem(index);
     if (!item)
         return false;
     const AreaState &state = *m_areas[size_t(index)];

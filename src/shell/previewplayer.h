@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-class CInfo;
-struct CArea;
-struct CProgramInfo;
+class Item;
+struct Area;
+struct Program;
 
 // What the preview of one program does on each timer tick, without timers: the LED
 // screen window starts one timer per area under the ids this player hands out and
@@ -33,12 +33,12 @@ public:
     };
 
     // Makes the preview's own copy of an item (null: the item is left out).
-    using ItemCopier = std::function<std::unique_ptr<CInfo>(const CInfo &item)>;
+    using ItemCopier = std::function<std::unique_ptr<Item>(const Item &item)>;
 
     struct AreaState
     {
-        const CArea *area = nullptr;
-        std::vector<std::unique_ptr<CInfo>> items;   // copies of the area's items, in order
+        const Area *area = nullptr;
+        std::vector<std::unique_ptr<Item>> items;   // copies of the area's items, in order
         int timerId = 0;             // 0: no timer
         int intervalMs = 0;
         int itemIndex = -1;          // the item being previewed, -1 none
@@ -50,14 +50,14 @@ public:
 
     // The interval of an area's timer for `item`: kinds 2-5 the item's speed x 40 ms,
     // kind 8 the animation's residence time, kinds 6, 7, 9 and 10 500 ms.
-    static int AreaIntervalMs(const CArea &area, const CInfo *item);
+    static int AreaIntervalMs(const Area &area, const Item *item);
     // The border timer's interval: the program's Speed x 40 ms.
-    static int BorderIntervalMs(const CProgramInfo &program);
+    static int BorderIntervalMs(const Program &program);
 
     // Starts the preview of `areas` (area list order) on copies of their items made
     // by `copy`: each area's first item becomes the item being previewed (kinds 2-5
     // are prepared) and gets the next timer id.
-    void Start(const std::vector<const CArea *> &areas, const ItemCopier &copy);
+    void Start(const std::vector<const Area *> &areas, const ItemCopier &copy);
     // Ends the preview: no item is previewed, every timer id is 0, the copies go.
     void Stop();
     bool running() const { return m_running; }
@@ -76,7 +76,7 @@ public:
     int areaCount() const { return int(m_areas.size()); }
     const AreaState &areaState(int index) const { return *m_areas[size_t(index)]; }
     // The preview's copy of the item being previewed in area `index`, null when none.
-    CInfo *currentItem(int index) const;
+    Item *currentItem(int index) const;
     // False when the frame bitmap of area `index` is not to be copied to the window
     // (items of kinds 6-10 with effect 19 before the engine moved).
     bool ShowsFrame(int index) const;

@@ -1,7 +1,7 @@
 #include "shell/programpanel.h"
 
 #include "model/borderpatterns.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
 #include "effects/borderanimator.h"
@@ -39,7 +39,7 @@ QString TextOr(const Messenger *messenger, const char *key, const char *builtIn)
 // repeats, enlarged so that one dot is clearly visible.
 QIcon PatternIcon(int pattern)
 {
-    CProgramInfo program;
+    Program program;
     program.Show = 1;
     program.SetBorder(pattern);
     QPixmap pixmap(56, 16);
@@ -193,26 +193,26 @@ ProgramPanel::ProgramPanel(ProjectDocument *document, Messenger *messenger, QWid
     // Every change is stored at once.
     connect(m_playModeButtons, &QButtonGroup::idClicked, this, &ProgramPanel::OnPlayMode);
     connect(m_seconds, &QSpinBox::valueChanged, this,
-            [this](int seconds) { Edit([seconds](CProgramInfo &p) { p.FixedLength = quint16(seconds); }); });
+            [this](int seconds) { Edit([seconds](Program &p) { p.FixedLength = quint16(seconds); }); });
     connect(m_startDate, &QDateEdit::dateChanged, this,
-            [this](QDate date) { Edit([date](CProgramInfo &p) { p.StartDate = QDateTime(date, p.StartDate.time()); }); });
+            [this](QDate date) { Edit([date](Program &p) { p.StartDate = QDateTime(date, p.StartDate.time()); }); });
     connect(m_endDate, &QDateEdit::dateChanged, this,
-            [this](QDate date) { Edit([date](CProgramInfo &p) { p.EndDate = QDateTime(date, p.EndDate.time()); }); });
+            [this](QDate date) { Edit([date](Program &p) { p.EndDate = QDateTime(date, p.EndDate.time()); }); });
     connect(m_startTime, &QTimeEdit::timeChanged, this,
-            [this](QTime time) { Edit([time](CProgramInfo &p) { p.StartTime = QDateTime(p.StartTime.date(), time); }); });
+            [this](QTime time) { Edit([time](Program &p) { p.StartTime = QDateTime(p.StartTime.date(), time); }); });
     connect(m_endTime, &QTimeEdit::timeChanged, this,
-            [this](QTime time) { Edit([time](CProgramInfo &p) { p.EndTime = QDateTime(p.EndTime.date(), time); }); });
+            [this](QTime time) { Edit([time](Program &p) { p.EndTime = QDateTime(p.EndTime.date(), time); }); });
     for (int i = 0; i < 7; ++i)
         connect(m_weekdays[i], &QCheckBox::toggled, this,
-                [this, i](bool on) { Edit([i, on](CProgramInfo &p) { p.Weekdays[i] = on ? 1 : 0; }); });
+                [this, i](bool on) { Edit([i, on](Program &p) { p.Weekdays[i] = on ? 1 : 0; }); });
     connect(m_showBorder, &QCheckBox::toggled, this, &ProgramPanel::OnBorderShown);
     connect(m_pattern, &QComboBox::activated, this, &ProgramPanel::OnPattern);
     connect(m_steps, &QComboBox::activated, this,
-            [this](int index) { Edit([index](CProgramInfo &p) { p.Steps = quint8(index + 1); }); });
+            [this](int index) { Edit([index](Program &p) { p.Steps = quint8(index + 1); }); });
     connect(m_speed, &QComboBox::activated, this,
-            [this](int index) { Edit([index](CProgramInfo &p) { p.Speed = quint8(index + 1); }); });
+            [this](int index) { Edit([index](Program &p) { p.Speed = quint8(index + 1); }); });
     connect(m_style, &QComboBox::activated, this,
-            [this](int index) { Edit([index](CProgramInfo &p) { p.Style = quint8(index); }); });
+            [this](int index) { Edit([index](Program &p) { p.Style = quint8(index); }); });
 
     if (document) {
         connect(document, &ProjectDocument::selectionChanged, this, [this] {
@@ -283,8 +283,8 @@ void ProgramPanel::FillPatterns(int colors)
 void ProgramPanel::Refresh()
 {
     m_loading = true;
-    const CProgramInfo *program = m_document ? m_document->program(ProgramNode()) : nullptr;
-    const CScreenInfo *screen = m_document ? m_document->screen(m_document->CurrentScreen()) : nullptr;
+    const Program *program = m_document ? m_document->program(ProgramNode()) : nullptr;
+    const Screen *screen = m_document ? m_document->screen(m_document->CurrentScreen()) : nullptr;
     FillPatterns(screen ? screen->Colors : 0);
     if (program) {
         m_playModes[qBound(0, int(program->Type), 2)]->setChecked(true);
@@ -332,7 +332,7 @@ void ProgramPanel::UpdateEnabling()
 
 void ProgramPanel::OnPlayMode(int type)
 {
-    Edit([type](CProgramInfo &p) { p.Type = quint8(type); });
+    Edit([type](Program &p) { p.Type = quint8(type); });
     UpdateEnabling();
 }
 
@@ -344,7 +344,7 @@ void ProgramPanel::OnBorderShown(bool shown)
     const int pattern = qMax(0, m_pattern->currentIndex());
     // The border and the areas fitted inside it undo together.
     const ProjectDocument::Change change(*m_document);
-    Edit([shown, pattern](CProgramInfo &p) {
+    Edit([shown, pattern](Program &p) {
         p.Show = shown ? 1 : 0;
         if (shown)
             p.SetBorder(pattern);
@@ -357,6 +357,6 @@ void ProgramPanel::OnPattern(int index)
     if (index < 0 || !m_document)
         return;
     const ProjectDocument::Change change(*m_document);
-    Edit([index](CProgramInfo &p) { p.SetBorder(index); });
+    Edit([index](Program &p) { p.SetBorder(index); });
     emit borderSettingsChanged(ProgramNode(), m_showBorder->isChecked());
 }

@@ -10,7 +10,7 @@
 
 class Messenger;
 class ProjectDocument;
-struct CProgramInfo;
+struct Program;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;

@@ -3,11 +3,11 @@
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
 #include "shell/animationpanel.h"
-#include "shell/captioneditor.h"
-#include "shell/captionpanel.h"
+#include "shell/subtitleeditor.h"
+#include "shell/subtitlepanel.h"
 #include "shell/datepanel.h"
 #include "shell/dialpanel.h"
-#include "shell/imagepanel.h"
+#include "shell/picturepanel.h"
 #include "shell/lunarpanel.h"
 #include "shell/programpanel.h"
 #include "shell/screeninfopanel.h"
@@ -40,10 +40,10 @@ PropertyPanelFactory BuiltInPanelFactory(int kind)
     switch (kind) {
     case KindScreen: return MakePanel<ScreenInfoPanel>;
     case KindProgram: return MakePanel<ProgramPanel>;
-    case KindSubtitle: return MakeFollowingPanel<CaptionPanel, KindSubtitle>;
+    case KindSubtitle: return MakeFollowingPanel<SubtitlePanel, KindSubtitle>;
     case KindText: return MakeFollowingPanel<TextPanel, KindText>;
-    case KindPicture: return MakeFollowingPanel<ImagePanel, KindPicture, int>;
-    case KindTable: return MakeFollowingPanel<ImagePanel, KindTable, int>;
+    case KindPicture: return MakeFollowingPanel<PicturePanel, KindPicture, int>;
+    case KindTable: return MakeFollowingPanel<PicturePanel, KindTable, int>;
     case KindAnimation: return MakeFollowingPanel<AnimationPanel, KindAnimation>;
     case KindDial: return MakePanel<DialPanel>;
     case KindDate: return MakePanel<DatePanel>;

@@ -109,7 +109,7 @@ QString ScreenInfoPanel::AttributesText(int widthDots, int heightDots, const QSt
 
 void ScreenInfoPanel::Refresh()
 {
-    const CScreenInfo *screen = m_document ? m_document->screen(m_document->CurrentScreen()) : nullptr;
+    const Screen *screen = m_document ? m_document->screen(m_document->CurrentScreen()) : nullptr;
     if (!screen) {
         m_cardValue->clear();
         m_commValue->clear();

@@ -11,7 +11,7 @@ class Messenger;
 class ProjectDocument;
 class QLabel;
 class QGroupBox;
-struct CScreenInfo;
+struct Screen;
 
 // The screen information panel of the property pane: the card type, the
 // communication mode and the size, colours and estimated data size of the

@@ -1,7 +1,7 @@
 #include "shell/tableeditor.h"
 
 #include "items/colourtable.h"
-#include "items/imageinfo.h"
+#include "items/pictureitem.h"
 #include "items/spreadsheetimport.h"
 #include "items/tablefile.h"
 #include "items/tablepainter.h"
@@ -126,7 +126,7 @@ QString TableEditor::DefaultFace()
     return QStringLiteral("宋体");
 }
 
-TableEditor::TableEditor(ProjectDocument *document, Messenger *messenger, const CImageInfo *item,
+TableEditor::TableEditor(ProjectDocument *document, Messenger *messenger, const PictureItem *item,
                          const RenderContext &context, QWidget *parent)
     : QDialog(parent), m_document(document), m_messenger(messenger), m_item(item), m_context(context)
 {
@@ -439,8 +439,8 @@ bool TableEditor::SaveFile(const QString &path)
         return true;
     }
     const TableGrid grid = m_grid;
-    m_document->EditItem(m_item, [&](CInfo &info) {
-        auto &image = static_cast<CImageInfo &>(info);
+    m_document->EditItem(m_item, [&](Item &info) {
+        auto &image = static_cast<PictureItem &>(info);
         image.SetTable(grid);
         image.Render();
     });

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "items/tablegrid.h"
-#include "model/info.h"
+#include "model/item.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <functional>
 
-class CImageInfo;
+class PictureItem;
 class Messenger;
 class ProjectDocument;
 class QComboBox;
@@ -37,10 +37,10 @@ public:
     // The face new cells get: the UI font's face.
     static QString DefaultFace();
 
-    TableEditor(ProjectDocument *document, Messenger *messenger, const CImageInfo *item, const RenderContext &context,
+    TableEditor(ProjectDocument *document, Messenger *messenger, const PictureItem *item, const RenderContext &context,
                 QWidget *parent = nullptr);
 
-    const CImageInfo *item() const { return m_item; }
+    const PictureItem *item() const { return m_item; }
     const TableGrid &grid() const { return m_grid; }
     QTableWidget *table() const { return m_table; }
     void SetFileChooser(FileChooser chooser) { m_chooser = std::move(chooser); }
@@ -83,7 +83,7 @@ private:
 
     ProjectDocument *m_document;
     QPointer<Messenger> m_messenger;
-    const CImageInfo *m_item;
+    const PictureItem *m_item;
     RenderContext m_context;   // the screen's colours, for the colour list
     TableGrid m_grid;
     bool m_showing = false;

@@ -4,7 +4,7 @@
 #include "items/rtf/richtextformat.h"
 #include "items/rtf/rtfreader.h"
 #include "items/rtf/rtfwriter.h"
-#include "items/textinfo.h"
+#include "items/textitem.h"
 #include "model/projectdocument.h"
 #include "persistence/mediafiles.h"
 #include "persistence/messenger.h"
@@ -49,7 +49,7 @@ QString NthText(const Messenger &messenger, const QString &key, int n)
 
 } // namespace
 
-TextEditor::TextEditor(ProjectDocument *document, Messenger *messenger, const CTextInfo *text, const RenderContext &context,
+TextEditor::TextEditor(ProjectDocument *document, Messenger *messenger, const TextItem *text, const RenderContext &context,
                        QWidget *parent)
     : QDialog(parent), m_document(document), m_messenger(messenger), m_item(text),
       m_singleLine(text->singleLine())
@@ -161,7 +161,7 @@ TextEditor::TextEditor(ProjectDocument *document, Messenger *messenger, const CT
     connect(m_vertical, &QButtonGroup::idClicked, this, [this](int id) {
         if (m_reading)
             return;
-        m_document->EditItem(m_item, [id](CInfo &item) { static_cast<CTextInfo &>(item).verticalAlignment = id; });
+        m_document->EditItem(m_item, [id](Item &item) { static_cast<TextItem &>(item).verticalAlignment = id; });
         RenderItem();
     });
     if (m_lineSpacing) {
@@ -344,7 +344,7 @@ void TextEditor::ShowPrompt(const QString &key) const
 
 void TextEditor::RenderItem()
 {
-    m_document->EditItem(m_item, [](CInfo &item) { item.Render(); });
+    m_document->EditItem(m_item, [](Item &item) { item.Render(); });
     // The text stays as typed; the screen data builder refuses such an item.
     if (m_item->IsTooLong() && m_messenger)
         m_messenger->Message(QStringLiteral("TheInfoIsTooLongPleaseLowerTheTypeSizeOrReduceTheNumberOfWords"),

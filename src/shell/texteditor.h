@@ -1,13 +1,13 @@
 #pragma once
 
-#include "model/info.h"
+#include "model/item.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <functional>
 
-class CTextInfo;
+class TextItem;
 class Messenger;
 class ProjectDocument;
 class QButtonGroup;
@@ -39,10 +39,10 @@ public:
     static constexpr double MaxLineSpacing = 5.0;
 
     // `context` gives the screen's colour count (which colours the list offers).
-    TextEditor(ProjectDocument *document, Messenger *messenger, const CTextInfo *text, const RenderContext &context,
+    TextEditor(ProjectDocument *document, Messenger *messenger, const TextItem *text, const RenderContext &context,
                QWidget *parent = nullptr);
 
-    const CTextInfo *text() const { return m_item; }
+    const TextItem *text() const { return m_item; }
 
     // Labels from the language file (section MyBottomView/TextDlg and Common).
     void Retitle();
@@ -90,7 +90,7 @@ private:
 
     ProjectDocument *m_document;
     QPointer<Messenger> m_messenger;
-    const CTextInfo *m_item;
+    const TextItem *m_item;
     bool m_singleLine = false;
     bool m_reading = false;
     bool m_saveFailed = false;   // the last write failed and was reported

@@ -39,8 +39,8 @@ TextPanel::TextPanel(ProjectDocument *document, Messenger *messenger, QWidget *p
     m_down = new QPushButton(QStringLiteral("下移"), m_listBox);
     SetUpLayout(m_listBox, m_list, {m_newMultiLine, m_newSingleLine}, {m_delete, m_up, m_down});
 
-    connect(m_newMultiLine, &QPushButton::clicked, this, [this] { NewText(CTextInfo::Kind::MultiLine); });
-    connect(m_newSingleLine, &QPushButton::clicked, this, [this] { NewText(CTextInfo::Kind::SingleLine); });
+    connect(m_newMultiLine, &QPushButton::clicked, this, [this] { NewText(TextItem::Kind::MultiLine); });
+    connect(m_newSingleLine, &QPushButton::clicked, this, [this] { NewText(TextItem::Kind::SingleLine); });
     connect(m_delete, &QPushButton::clicked, this, &TextPanel::DeleteText);
     connect(m_up, &QPushButton::clicked, this, [this] { MoveText(-1); });
     connect(m_down, &QPushButton::clicked, this, [this] { MoveText(+1); });
@@ -60,19 +60,19 @@ TextEditor *TextPanel::editor() const
     return qobject_cast<TextEditor *>(editorWindow());
 }
 
-const CTextInfo *TextPanel::SelectedText() const
+const TextItem *TextPanel::SelectedText() const
 {
-    return dynamic_cast<const CTextInfo *>(SelectedItem());
+    return dynamic_cast<const TextItem *>(SelectedItem());
 }
 
 void TextPanel::Refresh()
 {
     m_reading = true;
-    const CArea *a = area();
+    const Area *a = area();
     m_list->clear();
     if (a) {
         for (const auto &info : a->Infos) {
-            const auto *text = dynamic_cast<const CTextInfo *>(info.get());
+            const auto *text = dynamic_cast<const TextItem *>(info.get());
             const bool single = text && text->singleLine();
             m_list->addTopLevelItem(
                 new QTreeWidgetItem(QStringList{single ? m_singleLineLabel : m_multiLineLabel, info->text}));
@@ -98,21 +98,21 @@ void TextPanel::RetitleControls(const Messenger &messenger)
     Refresh();
 }
 
-void TextPanel::NewText(CTextInfo::Kind kind)
+void TextPanel::NewText(TextItem::Kind kind)
 {
-    const CArea *a = area();
+    const Area *a = area();
     if (!a) {
         ShowMessage(QStringLiteral("FailedToGetTheSelectedAreaClass"));
         return;
     }
-    const QString failure = kind == CTextInfo::Kind::SingleLine ? QStringLiteral("AddTheSinglelineTextInfoErrors")
+    const QString failure = kind == TextItem::Kind::SingleLine ? QStringLiteral("AddTheSinglelineTextInfoErrors")
                                                                 : QStringLiteral("AddTheMultilineTextInfoErrors");
     {
         // The new text with its file undoes as one step.
         const ProjectDocument::Change change(*m_document);
         m_reading = true;
-        const Result<const CInfo *, ModelError> added = m_document->AddItem(a);
-        const auto *text = dynamic_cast<const CTextInfo *>(added.value);
+        const Result<const Item *, ModelError> added = m_document->AddItem(a);
+        const auto *text = dynamic_cast<const TextItem *>(added.value);
         const std::optional<QString> file =
             text ? MediaFiles::CreateDatedFile(QDateTime::currentDateTime(), QStringLiteral(".rtf")) : std::nullopt;
         m_reading = false;
@@ -128,10 +128,10 @@ void TextPanel::NewText(CTextInfo::Kind kind)
             return;
         }
         m_reading = true;
-        m_document->EditItem(text, [&](CInfo &item) {
-            auto &made = static_cast<CTextInfo &>(item);
+        m_document->EditItem(text, [&](Item &item) {
+            auto &made = static_cast<TextItem &>(item);
             made.kind = kind;
-            made.verticalAlignment = CTextInfo::DefaultVerticalAlignment(kind);
+            made.verticalAlignment = TextItem::DefaultVerticalAlignment(kind);
             made.text = *file;
             made.Render();
         });
@@ -152,7 +152,7 @@ void TextPanel::DeleteText()
 void TextPanel::OpenEditor()
 {
     CloseEditor();
-    const CTextInfo *text = SelectedText();
+    const TextItem *text = SelectedText();
     if (!text)
         return;
     if (text->text.isEmpty() || CheckRegularFile(MediaFiles::Resolve(text->text), FileLimits::MediaBytes) != FileError::None) {

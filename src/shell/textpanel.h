@@ -1,6 +1,6 @@
 #pragma once
 
-#include "items/textinfo.h"
+#include "items/textitem.h"
 #include "shell/itemlistpanel.h"
 
 class QGroupBox;
@@ -25,7 +25,7 @@ public:
     // The operations of the buttons. NewText adds a text of `kind` at the end of
     // the list with its own empty file in the project folder, selects it and opens
     // its editor; DeleteText removes the selected text and deletes its file.
-    void NewText(CTextInfo::Kind kind);
+    void NewText(TextItem::Kind kind);
     void DeleteText();
     void MoveText(int places) { MoveItem(places); }   // -1 up, +1 down
     void SelectText(int row) { SelectItem(row); }
@@ -45,7 +45,7 @@ protected:
     void RetitleControls(const Messenger &messenger) override;
 
 private:
-    const CTextInfo *SelectedText() const;
+    const TextItem *SelectedText() const;
 
     QGroupBox *m_listBox = nullptr;
     QTreeWidget *m_list = nullptr;

@@ -1,6 +1,6 @@
 #include "shell/timingpanel.h"
 
-#include "items/timinginfo.h"
+#include "items/timingitem.h"
 #include "model/projectdocument.h"
 #include "persistence/messenger.h"
 #include "shell/fontcontrols.h"
@@ -66,7 +66,7 @@ TimingPanel::TimingPanel(ProjectDocument *document, Messenger *messenger, QWidge
     target->addWidget(m_target, 1);
     target->addWidget(m_timeColour);
     auto *units = new QGridLayout(m_formatGroup);
-    for (int unit = 0; unit < CTimingInfo::UnitCount; ++unit) {
+    for (int unit = 0; unit < TimingItem::UnitCount; ++unit) {
         UnitControls &c = m_units[size_t(unit)];
         c.box = new QCheckBox(QString::fromUtf8(UnitTexts[unit]), m_formatGroup);
         c.label = new QLineEdit(m_formatGroup);
@@ -75,7 +75,7 @@ TimingPanel::TimingPanel(ProjectDocument *document, Messenger *messenger, QWidge
     }
     units->addWidget(m_hideUnits, 2, 0, 1, 4);
     // The day count is always shown.
-    m_units[CTimingInfo::DayUnit].box->setEnabled(false);
+    m_units[TimingItem::DayUnit].box->setEnabled(false);
 
     auto *groupLayout = new QVBoxLayout(m_group);
     groupLayout->addLayout(top);
@@ -87,47 +87,47 @@ TimingPanel::TimingPanel(ProjectDocument *document, Messenger *messenger, QWidge
     body()->addWidget(m_formatGroup);
 
     const auto layout = [this](int value) {
-        ChangeItem<CTimingInfo>([value](CTimingInfo &t) { t.layout = value; }, true);
+        ChangeItem<TimingItem>([value](TimingItem &t) { t.layout = value; }, true);
     };
     connect(m_singleLine, &QRadioButton::toggled, this, [layout](bool on) {
         if (on)
-            layout(CTimingInfo::SingleLine);
+            layout(TimingItem::SingleLine);
     });
     connect(m_twoLines, &QRadioButton::toggled, this, [layout](bool on) {
         if (on)
-            layout(CTimingInfo::TwoLines);
+            layout(TimingItem::TwoLines);
     });
     connect(alignments, &QButtonGroup::idClicked, this, [this](int alignment) {
-        ChangeItem<CTimingInfo>([alignment](CTimingInfo &t) { t.alignment = alignment; }, true);
+        ChangeItem<TimingItem>([alignment](TimingItem &t) { t.alignment = alignment; }, true);
     });
     connect(m_font, &FontControls::fontChanged, this, [this](const FontRecord &font) {
-        ChangeItem<CTimingInfo>([&font](CTimingInfo &t) { t.font = font; }, true);
+        ChangeItem<TimingItem>([&font](TimingItem &t) { t.font = font; }, true);
     });
     connect(m_captionBox, &QCheckBox::toggled, this, &TimingPanel::ToggleCaption);
     connect(m_caption, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (m_captionBox->isChecked())
-            ChangeItem<CTimingInfo>([&text](CTimingInfo &t) { t.caption = text; }, true);
+            ChangeItem<TimingItem>([&text](TimingItem &t) { t.caption = text; }, true);
     });
     connect(m_captionColour, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            ChangeItem<CTimingInfo>([index](CTimingInfo &t) { t.captionColorIndex = index; }, false);
+            ChangeItem<TimingItem>([index](TimingItem &t) { t.captionColorIndex = index; }, false);
     });
     connect(m_target, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime &moment) {
-        ChangeItem<CTimingInfo>([&moment](CTimingInfo &t) { t.target = moment; }, true);
+        ChangeItem<TimingItem>([&moment](TimingItem &t) { t.target = moment; }, true);
     });
     connect(m_timeColour, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (index >= 0)
-            ChangeItem<CTimingInfo>([index](CTimingInfo &t) { t.timeColorIndex = index; }, false);
+            ChangeItem<TimingItem>([index](TimingItem &t) { t.timeColorIndex = index; }, false);
     });
-    for (int unit = 0; unit < CTimingInfo::UnitCount; ++unit) {
+    for (int unit = 0; unit < TimingItem::UnitCount; ++unit) {
         const UnitControls &c = m_units[size_t(unit)];
         connect(c.box, &QCheckBox::toggled, this, [this, unit](bool on) { ToggleUnit(unit, on); });
         connect(c.label, &QLineEdit::textEdited, this, [this, unit](const QString &text) {
-            ChangeItem<CTimingInfo>([&](CTimingInfo &t) { t.units[size_t(unit)].label = text; }, true);
+            ChangeItem<TimingItem>([&](TimingItem &t) { t.units[size_t(unit)].label = text; }, true);
         });
     }
     connect(m_hideUnits, &QCheckBox::toggled, this, [this](bool hide) {
-        ChangeItem<CTimingInfo>([hide](CTimingInfo &t) { t.unitsShown = hide ? 0 : 1; }, true);
+        ChangeItem<TimingItem>([hide](TimingItem &t) { t.unitsShown = hide ? 0 : 1; }, true);
     });
     Retitle();
     FollowSelection();
@@ -135,17 +135,17 @@ TimingPanel::TimingPanel(ProjectDocument *document, Messenger *messenger, QWidge
 
 void TimingPanel::ToggleUnit(int unit, bool on)
 {
-    if (unit == CTimingInfo::DayUnit)
+    if (unit == TimingItem::DayUnit)
         return;
     // Ticking a unit ticks those before it; unticking it unticks those after it.
     // A ticked unit takes its field's label.
     QStringList labels;
     for (const UnitControls &c : m_units)
         labels << c.label->text();
-    ChangeItem<CTimingInfo>(
-        [&](CTimingInfo &t) {
-            for (int u = CTimingInfo::HourUnit; u < CTimingInfo::UnitCount; ++u) {
-                CTimingInfo::UnitSettings &settings = t.units[size_t(u)];
+    ChangeItem<TimingItem>(
+        [&](TimingItem &t) {
+            for (int u = TimingItem::HourUnit; u < TimingItem::UnitCount; ++u) {
+                TimingItem::UnitSettings &settings = t.units[size_t(u)];
                 if (on && u <= unit) {
                     settings.enabled = 1;
                     settings.label = labels[u];
@@ -161,8 +161,8 @@ void TimingPanel::ToggleCaption(bool on)
 {
     const QString text = m_caption->text();
     const int colour = qMax(0, m_captionColour->currentIndex());
-    ChangeItem<CTimingInfo>(
-        [&](CTimingInfo &t) {
+    ChangeItem<TimingItem>(
+        [&](TimingItem &t) {
             t.caption = on ? text : QString();
             if (on)
                 t.captionColorIndex = colour;
@@ -170,24 +170,24 @@ void TimingPanel::ToggleCaption(bool on)
         true);
 }
 
-QString TimingPanel::TakePrompt(CInfo &item)
+QString TimingPanel::TakePrompt(Item &item)
 {
-    auto &timing = static_cast<CTimingInfo &>(item);
+    auto &timing = static_cast<TimingItem &>(item);
     if (!timing.targetMoved)
         return QString();
     timing.targetMoved = false;
     return QStringLiteral("TimeIntervalOver999");
 }
 
-void TimingPanel::ReadItem(const CInfo *item)
+void TimingPanel::ReadItem(const Item *item)
 {
-    const auto *timing = dynamic_cast<const CTimingInfo *>(item);
+    const auto *timing = dynamic_cast<const TimingItem *>(item);
     m_group->setEnabled(timing != nullptr);
     m_formatGroup->setEnabled(timing != nullptr);
     if (!timing)
         return;
     const int colors = ScreenContext().colors;
-    (timing->layout == CTimingInfo::TwoLines ? m_twoLines : m_singleLine)->setChecked(true);
+    (timing->layout == TimingItem::TwoLines ? m_twoLines : m_singleLine)->setChecked(true);
     m_align[size_t(qBound(0, timing->alignment, 2))]->setChecked(true);
     m_font->ShowFont(timing->font);
     // The item holds no tick of its own: a caption means ticked. The field keeps its
@@ -201,9 +201,9 @@ void TimingPanel::ReadItem(const CInfo *item)
     m_captionColour->setEnabled(m_captionBox->isChecked());
     m_target->setDateTime(timing->target);
     FillColourList(m_timeColour, colors, timing->timeColorIndex);
-    for (int unit = 0; unit < CTimingInfo::UnitCount; ++unit) {
+    for (int unit = 0; unit < TimingItem::UnitCount; ++unit) {
         const UnitControls &c = m_units[size_t(unit)];
-        const CTimingInfo::UnitSettings &settings = timing->units[size_t(unit)];
+        const TimingItem::UnitSettings &settings = timing->units[size_t(unit)];
         c.box->setChecked(settings.enabled != 0);
         c.label->setEnabled(settings.enabled != 0);
         c.label->setText(settings.label);
@@ -222,7 +222,7 @@ void TimingPanel::RetitleControls(const Messenger &messenger)
     m_captionBox->setText(own("Caption"));
     m_targetLabel->setText(own("ObjectTime"));
     m_formatGroup->setTitle(own("TimeFormat"));
-    for (int unit = 0; unit < CTimingInfo::UnitCount; ++unit)
+    for (int unit = 0; unit < TimingItem::UnitCount; ++unit)
         m_units[size_t(unit)].box->setText(own(UnitKeys[unit]));
     m_hideUnits->setText(own("HideUnits"));
     m_font->Retitle(messenger);

@@ -44,9 +44,9 @@ public:
     QCheckBox *hideUnitsBox() const { return m_hideUnits; }
 
 protected:
-    void ReadItem(const CInfo *item) override;
+    void ReadItem(const Item *item) override;
     void RetitleControls(const Messenger &messenger) override;
-    QString TakePrompt(CInfo &item) override;
+    QString TakePrompt(Item &item) override;
 
 private:
     struct UnitControls

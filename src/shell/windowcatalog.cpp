@@ -7,35 +7,35 @@
 #include "model/area.h"
 #include "model/nodekind.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/ledconfig.h"
 #include "screendata/usbexport.h"
-#include "shell/abrightdlg.h"
-#include "shell/adddevicedlg.h"
-#include "shell/addlightdlg.h"
-#include "shell/changepwd.h"
+#include "shell/brightnessdialog.h"
+#include "shell/devicedialog.h"
+#include "shell/brightnessentrydialog.h"
+#include "shell/changepassworddialog.h"
 #include "shell/areapanel.h"
-#include "shell/controlleripdlg.h"
-#include "shell/customwhdlg.h"
-#include "shell/gprsdlg.h"
-#include "shell/ledscreendlg.h"
-#include "shell/logindlg.h"
-#include "shell/mainframe.h"
-#include "shell/mybottomview.h"
-#include "shell/mytreeview.h"
-#include "shell/passworddlg.h"
-#include "shell/searchcontrollerdlg.h"
+#include "shell/controlleraddressdialog.h"
+#include "shell/boardsizedialog.h"
+#include "shell/gprswindow.h"
+#include "shell/ledscreenwindow.h"
+#include "shell/gprslogindialog.h"
+#include "shell/mainwindow.h"
+#include "shell/propertypane.h"
+#include "shell/projecttree.h"
+#include "shell/passworddialog.h"
+#include "shell/controllersearchdialog.h"
 #include "shell/sendprogressdialog.h"
-#include "shell/setdotfdlg.h"
-#include "shell/setscreenpdlg.h"
+#include "shell/scanfrequencydialog.h"
+#include "shell/screenparameterdialog.h"
 #include "shell/textpanel.h"
-#include "shell/tswitchdlg.h"
-#include "shell/usbsetdlg.h"
-#include "shell/wifidlg.h"
-#include "comm/windows/heartbeatdlg.h"
-#include "comm/windows/networkdlg.h"
-#include "comm/windows/serveripdlg.h"
-#include "comm/wifi/memorywifibackend.h"
+#include "shell/timedswitchdialog.h"
+#include "shell/usbsettingsdialog.h"
+#include "shell/wifiwindow.h"
+#include "shell/heartbeatdialog.h"
+#include "shell/networkwindow.h"
+#include "shell/serveraddressdialog.h"
+#include "wifi/memorywifibackend.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,7 +68,7 @@ const char *const KindNames[] = {"screen", "program", "subtitle", "text", "pictu
 
 // Selects a node of `kind`: the first screen, its first program (added when there
 // is none), or an area of the kind in a program with room for it.
-NodeId SelectNodeOfKind(CMainFrame &frame, int kind)
+NodeId SelectNodeOfKind(MainWindow &frame, int kind)
 {
     ProjectDocument &document = *frame.document();
     const NodeId screen = document.screenNodes().front();
@@ -96,7 +96,7 @@ NodeId SelectNodeOfKind(CMainFrame &frame, int kind)
     return document.selectedNode();
 }
 
-WindowCatalog::Shown MainWindowWith(CMainFrame &frame, int kind)
+WindowCatalog::Shown MainWindowWith(MainWindow &frame, int kind)
 {
     WindowCatalog::Shown shown;
     if (kind >= 0)
@@ -118,7 +118,7 @@ WindowCatalog::Shown Dialog(std::unique_ptr<QWidget> dialog)
 template <typename Window, typename... Arguments>
 std::unique_ptr<Window> WithUnconnectedSession(Arguments &&...arguments)
 {
-    auto *session = new CGPRSSession(GprsServer{QStringLiteral("127.0.0.1"), 0});
+    auto *session = new GprsSession(GprsServer{QStringLiteral("127.0.0.1"), 0});
     auto window = std::make_unique<Window>(*session, std::forward<Arguments>(arguments)...);
     session->setParent(window.get());
     return window;
@@ -126,12 +126,12 @@ std::unique_ptr<Window> WithUnconnectedSession(Arguments &&...arguments)
 
 // The GPRS window with the devices and reports a relay would give: two online
 // signs, one with its settings and a finished send, and one offline.
-WindowCatalog::Shown GprsWindow(CMainFrame &frame)
+WindowCatalog::Shown ShowGprsWindow(MainWindow &frame)
 {
     // The first screen goes by GPRS, so that the devices have a screen to show.
     ProjectDocument &document = *frame.document();
-    document.EditScreen(document.screenNodes().front(), [](CScreenInfo &screen) { screen.CommMode = CommGprs; });
-    auto window = WithUnconnectedSession<CGPRSDlg>(document, frame.messenger(), &frame);
+    document.EditScreen(document.screenNodes().front(), [](Screen &screen) { screen.CommMode = CommGprs; });
+    auto window = WithUnconnectedSession<GprsWindow>(document, frame.messenger(), &frame);
     const RelayDeviceRecord records[] = {
         {"1001", "Gate", "4|64|16|3|1", {}, true},
         {"1002", "Shop", {}, {}, true},
@@ -153,7 +153,7 @@ WindowCatalog::Shown GprsWindow(CMainFrame &frame)
 
 // The content editor the area panel of `kind` opens, found among the top-level
 // windows that were not there before.
-WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
+WindowCatalog::Shown ContentEditor(MainWindow &frame, int kind)
 {
     WindowCatalog::Shown shown;
     const NodeId node = SelectNodeOfKind(frame, kind);
@@ -165,9 +165,9 @@ WindowCatalog::Shown ContentEditor(CMainFrame &frame, int kind)
     const QWidgetList before = QApplication::topLevelWidgets();
     const QSet<QWidget *> existing(before.begin(), before.end());
     // An editor edits an item: a new area gets one first (a text with its own file).
-    if (const CArea *area = frame.document()->area(node); area && area->Infos.empty()) {
+    if (const Area *area = frame.document()->area(node); area && area->Infos.empty()) {
         if (auto *texts = dynamic_cast<TextPanel *>(panel))
-            texts->NewText(CTextInfo::Kind::MultiLine);
+            texts->NewText(TextItem::Kind::MultiLine);
         else
             frame.document()->AddItem(area);
     }
@@ -189,59 +189,59 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
         const auto add = [&table](const char *name, WindowCatalog::Builder builder) {
             table.emplace(QString::fromLatin1(name), std::move(builder));
         };
-        add("password", [](CMainFrame &f) {
-            return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::ScreenParameters, f.messenger(), &f));
+        add("password", [](MainWindow &f) {
+            return Dialog(std::make_unique<PasswordDialog>(PasswordDialog::ScreenParameters, f.messenger(), &f));
         });
-        add("screen-parameters", [](CMainFrame &f) {
+        add("screen-parameters", [](MainWindow &f) {
             static const SystemSerialPortList ports(ConfiguredSerialDevices(LedConfig()));
-            return Dialog(std::make_unique<CSetScreenPDlg>(f.document(), f.messenger(), &ports, &f));
+            return Dialog(std::make_unique<ScreenParameterDialog>(f.document(), f.messenger(), &ports, &f));
         });
-        add("board-size", [](CMainFrame &f) { return Dialog(std::make_unique<CCustomWHDlg>(0, f.messenger(), &f)); });
+        add("board-size", [](MainWindow &f) { return Dialog(std::make_unique<BoardSizeDialog>(0, f.messenger(), &f)); });
         const struct { const char *name; UsbSettingsPage page; } usbPages[] = {
             {"usb-time", UsbSettingsPage::TimeCalibration}, {"usb-switch", UsbSettingsPage::PowerSwitch},
             {"usb-brightness", UsbSettingsPage::Brightness}, {"usb-frequency", UsbSettingsPage::ScanFrequency},
         };
         for (const auto &usb : usbPages) {
-            add(usb.name, [page = usb.page](CMainFrame &f) {
+            add(usb.name, [page = usb.page](MainWindow &f) {
                 // A folder without ConRom: the dialog shows the screen's remembered settings.
                 const QString conRom = QDir(QDir::tempPath()).filePath(QStringLiteral("brivane-no-disk/ConRom"));
-                return Dialog(std::make_unique<CUSBSetDlg>(f.messenger(), f.document(),
+                return Dialog(std::make_unique<UsbSettingsDialog>(f.messenger(), f.document(),
                                                            f.document()->screenNodes().front(), conRom, page, &f));
             });
         }
-        add("brightness", [](CMainFrame &f) {
-            return Dialog(std::make_unique<CABrightDlg>(f.messenger(), BrightnessSetting{}, &f));
+        add("brightness", [](MainWindow &f) {
+            return Dialog(std::make_unique<BrightnessDialog>(f.messenger(), BrightnessSetting{}, &f));
         });
-        add("brightness-entry", [](CMainFrame &f) { return Dialog(std::make_unique<CAddLightDlg>(f.messenger(), &f)); });
-        add("timed-switch", [](CMainFrame &f) {
-            return Dialog(std::make_unique<CTSwitchDlg>(f.messenger(), SwitchSetting{}, &f));
+        add("brightness-entry", [](MainWindow &f) { return Dialog(std::make_unique<BrightnessEntryDialog>(f.messenger(), &f)); });
+        add("timed-switch", [](MainWindow &f) {
+            return Dialog(std::make_unique<TimedSwitchDialog>(f.messenger(), SwitchSetting{}, &f));
         });
-        add("dot-frequency", [](CMainFrame &f) { return Dialog(std::make_unique<CSetDotFDlg>(f.messenger(), 1, &f)); });
-        add("send-progress", [](CMainFrame &f) {
+        add("dot-frequency", [](MainWindow &f) { return Dialog(std::make_unique<ScanFrequencyDialog>(f.messenger(), 1, &f)); });
+        add("send-progress", [](MainWindow &f) {
             auto dialog = std::make_unique<SendProgressDialog>(f.messenger(), &f);
             dialog->Begin(true, QStringLiteral("COM1 (/dev/ttyUSB0)"));
             dialog->ShowStep({TransferStep::Stage::SendingPacket, 12, 61});
             dialog->ShowPosition(15);
             return Dialog(std::move(dialog));
         });
-        add("wifi", [](CMainFrame &f) {
+        add("wifi", [](MainWindow &f) {
             // Two controllers nearby, the first one joined, with more features shown.
             auto backend = std::make_unique<MemoryWiFiBackend>();
             backend->networks = {MemoryWiFiBackend::Network("QZV-Shop", 86), MemoryWiFiBackend::Network("QZV-Gate", 35)};
             backend->adapter.connected = true;
             backend->adapter.connectedSsid = QByteArray("QZV-Shop");
-            auto window = std::make_unique<CWiFiDlg>(CWiFiDlg::SendImage, &f, f.document()->screenNodes().front(),
+            auto window = std::make_unique<WiFiWindow>(WiFiWindow::SendImage, &f, f.document()->screenNodes().front(),
                                                      std::move(backend), &f);
             window->ToggleMoreFeatures();
             return Dialog(std::move(window));
         });
-        add("wifi-password", [](CMainFrame &f) {
-            return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::WiFiPassword, f.messenger(), &f));
+        add("wifi-password", [](MainWindow &f) {
+            return Dialog(std::make_unique<PasswordDialog>(PasswordDialog::WiFiPassword, f.messenger(), &f));
         });
-        add("server-address", [](CMainFrame &f) {
-            return Dialog(std::make_unique<CServerIPDlg>(f.wanServer(), f.messenger(), &f));
+        add("server-address", [](MainWindow &f) {
+            return Dialog(std::make_unique<ServerAddressDialog>(f.wanServer(), f.messenger(), &f));
         });
-        add("network", [](CMainFrame &f) {
+        add("network", [](MainWindow &f) {
             // Three devices of a register of their own, none connected; the server
             // listens on loopback while the window is shown.
             auto folder = std::make_shared<QTemporaryDir>();
@@ -249,7 +249,7 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             registerSettings.sqliteFile = folder->filePath(QStringLiteral("Network.db"));
             auto deviceRegister = std::make_shared<WanDeviceRegister>(registerSettings);
             const NodeId screenNode = f.document()->screenNodes().front();
-            f.document()->EditScreen(screenNode, [](CScreenInfo &s) {
+            f.document()->EditScreen(screenNode, [](Screen &s) {
                 s.CommMode = CommNetwork;
                 s.NetworkKind = 1;
             });
@@ -264,36 +264,36 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             serverSettings.stagingFolder = folder->filePath(QStringLiteral("WAN"));
             auto *server = new WanServer(serverSettings, deviceRegister);
             server->Start(QStringLiteral("127.0.0.1"), 0);
-            auto window = std::make_unique<CNetworkDlg>(&f, server, &f);
+            auto window = std::make_unique<NetworkWindow>(&f, server, &f);
             window->selectAllBox()->setChecked(true);
             server->setParent(window.get());
             QObject::connect(window.get(), &QObject::destroyed, [folder] {});
             return Dialog(std::move(window));
         });
-        add("heartbeat", [](CMainFrame &f) { return Dialog(std::make_unique<CHeartbeatDlg>(f.messenger(), 60, &f)); });
-        add("controller-search", [](CMainFrame &f) {
+        add("heartbeat", [](MainWindow &f) { return Dialog(std::make_unique<HeartbeatDialog>(f.messenger(), 60, &f)); });
+        add("controller-search", [](MainWindow &f) {
             // Two controllers answered: one on the LAN, one dialling a WAN server. Any
             // free local port, so that the window never competes for the configured one.
             ControllerSearchSettings settings = ControllerSearchSettingsFor(LedConfig());
             settings.localPort = 0;
-            auto window = std::make_unique<CSearchControllerDlg>(f.messenger(), settings, &f);
+            auto window = std::make_unique<ControllerSearchDialog>(f.messenger(), settings, &f);
             for (const ControllerReport &report : SampleControllers())
                 window->AddController(report);
             return Dialog(std::move(window));
         });
-        add("controller-address", [](CMainFrame &f) {
-            return Dialog(std::make_unique<CControllerIPDlg>(f.messenger(), SampleControllers()[1].settings, &f));
+        add("controller-address", [](MainWindow &f) {
+            return Dialog(std::make_unique<ControllerAddressDialog>(f.messenger(), SampleControllers()[1].settings, &f));
         });
-        add("gprs-login", [](CMainFrame &f) { return Dialog(WithUnconnectedSession<CLoginDlg>(f.messenger(), &f)); });
-        add("gprs", GprsWindow);
-        add("gprs-password", [](CMainFrame &f) {
-            return Dialog(std::make_unique<CPasswordDlg>(CPasswordDlg::GprsSecondary, f.messenger(), &f));
+        add("gprs-login", [](MainWindow &f) { return Dialog(WithUnconnectedSession<GprsLoginDialog>(f.messenger(), &f)); });
+        add("gprs", ShowGprsWindow);
+        add("gprs-password", [](MainWindow &f) {
+            return Dialog(std::make_unique<PasswordDialog>(PasswordDialog::GprsSecondary, f.messenger(), &f));
         });
-        add("gprs-add-device", [](CMainFrame &f) {
-            return Dialog(std::make_unique<CAddDeviceDlg>(CAddDeviceDlg::Use::Add, f.messenger(), QString(), QString(), &f));
+        add("gprs-add-device", [](MainWindow &f) {
+            return Dialog(std::make_unique<DeviceDialog>(DeviceDialog::Use::Add, f.messenger(), QString(), QString(), &f));
         });
-        add("gprs-change-password", [](CMainFrame &f) { return Dialog(std::make_unique<CChangePwd>(f.messenger(), &f)); });
-        add("about", [](CMainFrame &f) { return Dialog(f.AboutBox()); });
+        add("gprs-change-password", [](MainWindow &f) { return Dialog(std::make_unique<ChangePasswordDialog>(f.messenger(), &f)); });
+        add("about", [](MainWindow &f) { return Dialog(f.AboutBox()); });
         return table;
     }();
     return builders;
@@ -330,7 +330,7 @@ QStringList WindowCatalog::Names()
     return names;
 }
 
-WindowCatalog::Shown WindowCatalog::Show(const QString &name, CMainFrame &frame)
+WindowCatalog::Shown WindowCatalog::Show(const QString &name, MainWindow &frame)
 {
     if (name == QLatin1String("main"))
         return MainWindowWith(frame, -1);

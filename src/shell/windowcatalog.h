@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class CMainFrame;
+class MainWindow;
 class QWidget;
 
 // Every window of the editor by a short name, brought up over a main window in a
@@ -31,14 +31,14 @@ public:
         Shown &operator=(Shown &&) = default;
         ~Shown();
     };
-    using Builder = std::function<Shown(CMainFrame &frame)>;
+    using Builder = std::function<Shown(MainWindow &frame)>;
 
     // The names in the order of the manual: "main", "panel-<kind>", the dialogs,
     // "editor-<kind>".
     static QStringList Names();
     // Brings up the window `name` over `frame`; an empty Shown for an unknown name
     // or an area kind without a content editor.
-    static Shown Show(const QString &name, CMainFrame &frame);
+    static Shown Show(const QString &name, MainWindow &frame);
 
     // Lays out `widget` at its size as it would be shown, without a display.
     static void Prepare(QWidget *widget);

@@ -1,7 +1,7 @@
 #include "sim/relayserver.h"
 
-#include "comm/frames/remotepacket.h"
-#include "comm/frames/remotestreamsplitter.h"
+#include "frames/remotepacket.h"
+#include "frames/remotestreamsplitter.h"
 #include "persistence/safefile.h"
 #include "sim/signpictures.h"
 #include "sim/virtualcontroller.h"

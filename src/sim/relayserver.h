@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/frames/relaymessages.h"
+#include "frames/relaymessages.h"
 
 #include <QByteArray>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "comm/frames/controllersearchpackets.h"
+#include "frames/controllersearchpackets.h"
 
 #include <QByteArray>
 #include <QCommandLineOption>

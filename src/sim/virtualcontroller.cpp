@@ -1,6 +1,6 @@
 #include "sim/virtualcontroller.h"
 
-#include "comm/frames/commandframes.h"
+#include "frames/commandframes.h"
 #include "screendata/screendatavalidator.h"
 
 #include <QDate>

@@ -1,8 +1,8 @@
 #include "sim/wanfleet.h"
 
-#include "comm/frames/remotepacket.h"
-#include "comm/frames/remotestreamsplitter.h"
-#include "comm/frames/screendataidentity.h"
+#include "frames/remotepacket.h"
+#include "frames/remotestreamsplitter.h"
+#include "frames/screendataidentity.h"
 
 #include <QHostAddress>
 

@@ -6,7 +6,7 @@
 
 #include "items/itemfactory.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/projectfile.h"
 
 #include "clirun.h"
@@ -63,9 +63,9 @@ inline std::unique_ptr<ProjectDocument> FactoryDocument()
 }
 
 // A screen of 64 x 16 dots reached by `commMode` (serial port 1 or the LAN).
-inline std::unique_ptr<CScreenInfo> MakeScreen(int commMode, const QString &name = QStringLiteral("Shop"))
+inline std::unique_ptr<Screen> MakeScreen(int commMode, const QString &name = QStringLiteral("Shop"))
 {
-    auto screen = std::make_unique<CScreenInfo>();
+    auto screen = std::make_unique<Screen>();
     screen->Name = name;
     screen->Width = 64;
     screen->Height = 16;
@@ -80,7 +80,7 @@ inline std::unique_ptr<CScreenInfo> MakeScreen(int commMode, const QString &name
 }
 
 // Saves a project holding only the screens given (no programs) to `path`.
-inline bool SaveScreensOnly(const QString &path, std::vector<std::unique_ptr<CScreenInfo>> screens)
+inline bool SaveScreensOnly(const QString &path, std::vector<std::unique_ptr<Screen>> screens)
 {
     auto document = FactoryDocument();
     for (auto &screen : screens)

@@ -22,8 +22,8 @@ bool WriteWorkingCopy(const QTemporaryDir &dir)
 {
     SampleProject project;
     const NodeId screen = project.AddScreen(64, 16);
-    CArea &area = project.area(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}));
-    std::unique_ptr<CInfo> item = CreateItem(KindSubtitle);
+    Area &area = project.area(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}));
+    std::unique_ptr<Item> item = CreateItem(KindSubtitle);
     if (!item)
         return false;
     item->SetItemSize(64, 16);

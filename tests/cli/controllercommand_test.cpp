@@ -13,7 +13,7 @@ QString SerialSettings(const QString &device)
 
 QString ProjectWith(const CliDataDir &dir, int commMode)
 {
-    std::vector<std::unique_ptr<CScreenInfo>> screens;
+    std::vector<std::unique_ptr<Screen>> screens;
     screens.push_back(MakeScreen(commMode));
     const QString project = dir.filePath(QStringLiteral("commands.qzled"));
     return SaveScreensOnly(project, std::move(screens)) ? project : QString();

@@ -1,7 +1,7 @@
 #include "clifixture.h"
 
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +38,12 @@ QString GprsProject(const CliDataDir &dir)
 {
     auto document = FactoryDocument();
     const NodeId screen = document->AppendScreen(MakeScreen(CommGprs, QStringLiteral("Shop")));
-    auto programRecord = std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    auto programRecord = std::make_unique<Program>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     const NodeId program = document->AppendProgram(screen, std::move(programRecord));
-    auto areaRecord = std::make_unique<CArea>(KindSubtitle);
+    auto areaRecord = std::make_unique<Area>(KindSubtitle);
     areaRecord->rect = Rect{0, 0, 64, 16};
     areaRecord->Border = 0;
-    const CArea *area = document->area(document->AppendArea(program, std::move(areaRecord)));
+    const Area *area = document->area(document->AppendArea(program, std::move(areaRecord)));
     auto item = CreateItem(KindSubtitle);
     item->SetItemSize(64, 16);
     item->text = QStringLiteral("HELLO");

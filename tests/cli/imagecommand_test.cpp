@@ -1,4 +1,4 @@
-#include "items/timinginfo.h"
+#include "items/timingitem.h"
 #include "model/projectdocument.h"
 #include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
@@ -227,7 +227,7 @@ TEST(ImageCommand, ClocksAndTimersAreDrawnForTheGivenTime)
     SampleProject project;
     const NodeId screen = project.AddScreen(128, 16);
     const NodeId area = project.AddArea(project.AddProgram(screen), KindTiming, {0, 0, 128, 16});
-    auto timing = std::make_unique<CTimingInfo>();
+    auto timing = std::make_unique<TimingItem>();
     timing->SetItemSize(128, 16);
     timing->target = QDateTime(QDate(2030, 1, 1), QTime(0, 0));
     project.area(area).Infos.push_back(std::move(timing));

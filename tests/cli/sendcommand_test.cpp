@@ -56,7 +56,7 @@ TEST(SendCommand, SerialTransferOfAPreparedImage)
     dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\nComBuffer=64\n")
                         .arg(serial.endpoint(QStringLiteral("serial")))
                         .toUtf8());
-    std::vector<std::unique_ptr<CScreenInfo>> screens;
+    std::vector<std::unique_ptr<Screen>> screens;
     screens.push_back(MakeScreen(CommSerial));
     const QString project = dir.filePath(QStringLiteral("serial.qzled"));
     ASSERT_TRUE(SaveScreensOnly(project, std::move(screens)));
@@ -96,7 +96,7 @@ TEST(SendCommand, LanTransferOfAPreparedImage)
                         .arg(sim.port(QStringLiteral("udp")))
                         .arg(FreeUdpPort())
                         .toUtf8());
-    std::vector<std::unique_ptr<CScreenInfo>> screens;
+    std::vector<std::unique_ptr<Screen>> screens;
     screens.push_back(MakeScreen(CommSerial, QStringLiteral("Door")));
     screens.push_back(MakeScreen(CommNetwork, QStringLiteral("Hall")));
     const QString project = dir.filePath(QStringLiteral("lan.qzled"));
@@ -128,7 +128,7 @@ TEST(SendCommand, WiFiTransferOfAPreparedImage)
                   QStringLiteral("[Language]\nLCID=2057\n[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=100\n")
                       .arg(sim.port(QStringLiteral("tcp")))
                       .toUtf8());
-    std::vector<std::unique_ptr<CScreenInfo>> screens;
+    std::vector<std::unique_ptr<Screen>> screens;
     screens.push_back(MakeScreen(CommWiFi));
     const QString project = dir.filePath(QStringLiteral("wifi.qzled"));
     ASSERT_TRUE(SaveScreensOnly(project, std::move(screens)));
@@ -162,14 +162,14 @@ TEST(SendCommand, BuildsTheSubtitleScreenItSends)
     {
         auto document = FactoryDocument();
         const NodeId screen = document->AppendScreen(MakeScreen(CommSerial));
-        auto programRecord = std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        auto programRecord = std::make_unique<Program>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
         programRecord->Name = QStringLiteral("P1");
         const NodeId program = document->AppendProgram(screen, std::move(programRecord));
-        auto areaRecord = std::make_unique<CArea>(KindSubtitle);
+        auto areaRecord = std::make_unique<Area>(KindSubtitle);
         areaRecord->rect = Rect{0, 0, 64, 16};
         areaRecord->Name = QStringLiteral("A1");
         areaRecord->Border = 0;
-        const CArea *area = document->area(document->AppendArea(program, std::move(areaRecord)));
+        const Area *area = document->area(document->AppendArea(program, std::move(areaRecord)));
         ASSERT_NE(area, nullptr);
         auto item = CreateItem(KindSubtitle);
         item->SetItemSize(64, 16);
@@ -255,7 +255,7 @@ TEST(SendCommand, FaultsEndInFailure)
         }
         ASSERT_FALSE(device.isEmpty());
         dir.WriteConfig(QStringLiteral("[Language]\nLCID=2057\n[SerialPort]\nCOM1=%1\n").arg(device).toUtf8());
-        std::vector<std::unique_ptr<CScreenInfo>> screens;
+        std::vector<std::unique_ptr<Screen>> screens;
         screens.push_back(MakeScreen(c.commMode));
         const QString project = dir.filePath(QStringLiteral("fault.qzled"));
         ASSERT_TRUE(SaveScreensOnly(project, std::move(screens)));
@@ -277,7 +277,7 @@ TEST(SendCommand, FaultsEndInFailure)
 TEST(SendCommand, ScreenWithoutProgramsSendsNothing)
 {
     CliDataDir dir(QStringLiteral("[SerialPort]\nCOM1=/nonexistent/tty\n"));
-    std::vector<std::unique_ptr<CScreenInfo>> screens;
+    std::vector<std::unique_ptr<Screen>> screens;
     screens.push_back(MakeScreen(CommSerial));
     const QString project = dir.filePath(QStringLiteral("empty.qzled"));
     ASSERT_TRUE(SaveScreensOnly(project, std::move(screens)));

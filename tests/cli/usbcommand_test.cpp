@@ -21,7 +21,7 @@ QByteArray ReadFile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void SetRememberedSettings(CScreenInfo &screen)
+void SetRememberedSettings(Screen &screen)
 {
     screen.Timing = QStringLiteral("1*0");
     screen.Switch = QStringLiteral("0*1|07:00|22:00,0|00:00|00:00");
@@ -44,7 +44,7 @@ const char *const Now = "2024-03-10T08:30:15";
 
 TEST(UsbCommand, WritesTheSameImageAsTheImageCommandAndTheSettingsRecord)
 {
-    std::unique_ptr<CInfo> item = CreateItem(KindSubtitle);
+    std::unique_ptr<Item> item = CreateItem(KindSubtitle);
     ASSERT_NE(item, nullptr);
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -52,7 +52,7 @@ TEST(UsbCommand, WritesTheSameImageAsTheImageCommandAndTheSettingsRecord)
     const NodeId screen = project.AddScreen(64, 16);
     ASSERT_EQ(project.document->Rename(screen, QStringLiteral("U")), ModelError::None);
     SetRememberedSettings(project.screen(screen));
-    CArea &area = project.area(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}));
+    Area &area = project.area(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}));
     item->SetItemSize(64, 16);
     area.Infos.push_back(std::move(item));
     const QString projectPath = dir.filePath(QStringLiteral("p.qzled"));

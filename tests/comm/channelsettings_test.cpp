@@ -1,7 +1,7 @@
 #include "comm/channelsettings.h"
 
 #include "comm/controllerchannel.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/datadirectory.h"
 #include "persistence/ledconfig.h"
 
@@ -38,7 +38,7 @@ TEST(MakeChannel, ChoosesTheChannelOfTheCommunicationMode)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.commMode * 10 + c.networkKind);
-        CScreenInfo screen;
+        Screen screen;
         screen.CommMode = quint8(c.commMode);
         screen.NetworkKind = quint8(c.networkKind);
         screen.PortNumber = 2;
@@ -61,7 +61,7 @@ TEST(ChannelSettings, SerialSettingsOfTheScreen)
     TempDataDir dir;
     dir.WriteFile(QStringLiteral("LedConfig.ini"), "[SerialPort]\nCOM7= /dev/pts/5 \nComBuffer=256\n");
     SetDataDirectory(dir.path());
-    CScreenInfo screen;
+    Screen screen;
     screen.CommMode = CommSerial;
     screen.para2 = 19200;
     screen.ScanMode = 3;
@@ -100,7 +100,7 @@ TEST(ChannelSettings, UnusablePortsKeepTheirDefaultsUnusableAddressesAreRefused)
     dir.WriteFile(QStringLiteral("LedConfig.ini"),
                   "[Lan]\nBroadcast=nowhere\nPort=70000\nLocalPort=0\n[WiFiLink]\nAddress=300.1.1.1\nPort=-4\n");
     SetDataDirectory(dir.path());
-    const ChannelSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig());
+    const ChannelSettings settings = ChannelSettingsFor(Screen(), LedConfig());
     EXPECT_TRUE(settings.lan.broadcast.isNull());
     EXPECT_EQ(settings.lan.port, 8004);
     EXPECT_EQ(settings.lan.localPort, 10001);

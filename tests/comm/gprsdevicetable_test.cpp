@@ -1,7 +1,7 @@
 #include "comm/gprsdevicetable.h"
 
 #include "comm/gprsdevicesettings.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +102,7 @@ TEST(GprsDeviceTable, PushesChangeTheRowOfTheirDeviceOnly)
 
 TEST(GprsDeviceSettings, StringOfAScreenAndBack)
 {
-    CScreenInfo screen;
+    Screen screen;
     screen.Controller = 4;
     screen.Width = 128;   // display units at zoom 2
     screen.Height = 32;

@@ -1,6 +1,6 @@
 #include "comm/gprssession.h"
 
-#include "comm/frames/remotepacket.h"
+#include "frames/remotepacket.h"
 
 #include "hex.h"
 
@@ -84,7 +84,7 @@ QByteArray Packet(quint8 code, const QByteArray &text1, const QByteArray &payloa
 TEST(GprsSession, RequestsReachTheServerWhole)
 {
     LoopbackRelay relay;
-    CGPRSSession session(relay.server());
+    GprsSession session(relay.server());
     ASSERT_EQ(session.Connect(), GprsConnectError::None);
     ASSERT_TRUE(relay.Accept());
     EXPECT_TRUE(session.isConnected());
@@ -104,7 +104,7 @@ TEST(GprsSession, RequestsReachTheServerWhole)
 TEST(GprsSession, MessagesArriveInOrderAndUnknownOnesAreLeftOut)
 {
     LoopbackRelay relay;
-    CGPRSSession session(relay.server());
+    GprsSession session(relay.server());
     RecordingTarget target;
     session.SetTarget(&target);
     ASSERT_EQ(session.Connect(), GprsConnectError::None);
@@ -125,7 +125,7 @@ TEST(GprsSession, MessagesArriveInOrderAndUnknownOnesAreLeftOut)
 TEST(GprsSession, ConnectionLossIsReportedAfterWhatCameBefore)
 {
     LoopbackRelay relay;
-    CGPRSSession session(relay.server());
+    GprsSession session(relay.server());
     RecordingTarget target;
     session.SetTarget(&target);
     ASSERT_EQ(session.Connect(), GprsConnectError::None);
@@ -147,7 +147,7 @@ TEST(GprsSession, ConnectionLossIsReportedAfterWhatCameBefore)
 TEST(GprsSession, CloseDropsWhatWasNotHandedOnAndReportsNoLoss)
 {
     LoopbackRelay relay;
-    CGPRSSession session(relay.server());
+    GprsSession session(relay.server());
     RecordingTarget target;
     session.SetTarget(&target);
     ASSERT_EQ(session.Connect(), GprsConnectError::None);
@@ -166,7 +166,7 @@ TEST(GprsSession, CloseDropsWhatWasNotHandedOnAndReportsNoLoss)
 class LeavingTarget : public RecordingTarget
 {
 public:
-    explicit LeavingTarget(CGPRSSession &session) : m_session(session) {}
+    explicit LeavingTarget(GprsSession &session) : m_session(session) {}
     void RelayMessageReceived(const RelayMessage &message) override
     {
         RecordingTarget::RelayMessageReceived(message);
@@ -174,13 +174,13 @@ public:
     }
 
 private:
-    CGPRSSession &m_session;
+    GprsSession &m_session;
 };
 
 TEST(GprsSession, WithoutATargetMessagesAreDropped)
 {
     LoopbackRelay relay;
-    CGPRSSession session(relay.server());
+    GprsSession session(relay.server());
     LeavingTarget leaving(session);
     session.SetTarget(&leaving);
     ASSERT_EQ(session.Connect(), GprsConnectError::None);
@@ -210,7 +210,7 @@ TEST(GprsSession, ConnectFailures)
     const Case cases[] = {{QStringLiteral("127.0.0.1"), closedPort}, {QStringLiteral("not an address"), 36999}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.address.toStdString());
-        CGPRSSession session(GprsServer{c.address, c.port});
+        GprsSession session(GprsServer{c.address, c.port});
         EXPECT_EQ(session.Connect(), GprsConnectError::ConnectFailed);
         EXPECT_FALSE(session.isConnected());
         EXPECT_FALSE(session.Login());

@@ -1,8 +1,8 @@
 #include "comm/lanchannel.h"
 
 #include "comm/channelsettings.h"
-#include "comm/frames/commandframes.h"
-#include "model/screeninfo.h"
+#include "frames/commandframes.h"
+#include "model/screen.h"
 #include "persistence/datadirectory.h"
 #include "persistence/ledconfig.h"
 
@@ -51,7 +51,7 @@ TEST(LanSettings, DefaultsWithoutConfiguration)
 {
     TempDataDir dir;
     SetDataDirectory(dir.path());
-    const LanSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).lan;
+    const LanSettings settings = ChannelSettingsFor(Screen(), LedConfig()).lan;
     EXPECT_EQ(settings.broadcast, QHostAddress(QStringLiteral("255.255.255.255")));
     EXPECT_EQ(settings.port, 8004);
     EXPECT_EQ(settings.localPort, 10001);
@@ -64,7 +64,7 @@ TEST(LanSettings, ReadFromTheConfiguration)
     dir.WriteFile(QStringLiteral("LedConfig.ini"),
                   "[Lan]\nBroadcast=127.0.0.1\nPort=4321\nLocalPort=4322\n[Wan]\nPacketSize=200\n");
     SetDataDirectory(dir.path());
-    const LanSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).lan;
+    const LanSettings settings = ChannelSettingsFor(Screen(), LedConfig()).lan;
     EXPECT_EQ(settings.broadcast, QHostAddress(QStringLiteral("127.0.0.1")));
     EXPECT_EQ(settings.port, 4321);
     EXPECT_EQ(settings.localPort, 4322);
@@ -82,9 +82,9 @@ TEST(LanSettings, AnUnreadableBroadcastAddressIsRefusedNotDefaulted)
         TempDataDir dir;
         dir.WriteConfig("[Lan]\nBroadcast=" + value + "\nLocalPort=" + QByteArray::number(FreeUdpPort()) + "\n");
         SetDataDirectory(dir.path());
-        const LanSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).lan;
+        const LanSettings settings = ChannelSettingsFor(Screen(), LedConfig()).lan;
         EXPECT_TRUE(settings.broadcast.isNull());
-        CLanChannel channel(settings);
+        LanChannel channel(settings);
         EXPECT_EQ(channel.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error, CommError::BadAddress);
         EXPECT_EQ(channel.SendImage(QByteArray(100, '\x01')), CommError::BadAddress);
     }
@@ -95,27 +95,27 @@ TEST_F(LanChannelTest, CommandsAwaitExactlyOneByte)
     const QDateTime sunday(QDate(2009, 3, 1), QTime(0, 0, 5));
     struct Case {
         const char *name;
-        std::function<CommError(CLanChannel &)> send;
+        std::function<CommError(LanChannel &)> send;
         QByteArray answer;
         const char *frame;
         CommError expected;
     };
     const Case cases[] = {
-        {"time calibration", [&](CLanChannel &c) { return c.RunCommand(Command(CommandKind::TimeCalibration, MakeTimeFrame(sunday))).error; }, Executed,
+        {"time calibration", [&](LanChannel &c) { return c.RunCommand(Command(CommandKind::TimeCalibration, MakeTimeFrame(sunday))).error; }, Executed,
          "AA 55 AA 55 00 00 07 05 00 00 01 03 07 09 04", CommError::None},
-        {"power on", [](CLanChannel &c) { return c.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error; }, Executed, "AA 55 AA 55 00 00 08 04",
+        {"power on", [](LanChannel &c) { return c.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error; }, Executed, "AA 55 AA 55 00 00 08 04",
          CommError::None},
-        {"power off", [](CLanChannel &c) { return c.RunCommand(Command(CommandKind::PowerOff, MakePowerOffFrame())).error; }, Executed, "AA 55 AA 55 00 00 09 04",
+        {"power off", [](LanChannel &c) { return c.RunCommand(Command(CommandKind::PowerOff, MakePowerOffFrame())).error; }, Executed, "AA 55 AA 55 00 00 09 04",
          CommError::None},
-        {"two-byte answer", [](CLanChannel &c) { return c.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error; }, QByteArray("\x88\x88", 2),
+        {"two-byte answer", [](LanChannel &c) { return c.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error; }, QByteArray("\x88\x88", 2),
          "AA 55 AA 55 00 00 08 04", CommError::WrongAnswer},
-        {"wrong byte", [](CLanChannel &c) { return c.RunCommand(Command(CommandKind::DotFrequency, MakeDotFrequencyFrame(0))).error; }, Ready,
+        {"wrong byte", [](LanChannel &c) { return c.RunCommand(Command(CommandKind::DotFrequency, MakeDotFrequencyFrame(0))).error; }, Ready,
          "AA 55 AA 55 00 00 86 00 00", CommError::WrongAnswer},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fake::UdpController controller({{c.answer}});
-        CLanChannel channel(Settings(controller.port()));
+        LanChannel channel(Settings(controller.port()));
         EXPECT_EQ(c.send(channel), c.expected);
         controller.Join();
         const auto datagrams = controller.datagrams();
@@ -126,14 +126,14 @@ TEST_F(LanChannelTest, CommandsAwaitExactlyOneByte)
 
 TEST_F(LanChannelTest, BrightnessSucceedsWithoutAController)
 {
-    CLanChannel channel(Settings(FreeUdpPort()));
+    LanChannel channel(Settings(FreeUdpPort()));
     EXPECT_EQ(channel.RunCommand(Command(CommandKind::Brightness, MakeCancelTimedBrightnessFrame())).error, CommError::None);
 }
 
 TEST_F(LanChannelTest, TakenLocalPortFailsTheBind)
 {
     fake::UdpController controller({});
-    CLanChannel channel(Settings(controller.port()));
+    LanChannel channel(Settings(controller.port()));
     QUdpSocket holder;
     ASSERT_TRUE(holder.bind(QHostAddress::AnyIPv4, m_localPort, QAbstractSocket::DontShareAddress));
     EXPECT_EQ(channel.RunCommand(Command(CommandKind::PowerOn, MakePowerOnFrame())).error, CommError::Bind);
@@ -145,7 +145,7 @@ TEST_F(LanChannelTest, ImageOfOnePacketIsAnsweredByTheFinalByteOnly)
     const QByteArray image = QByteArray("0123456789").repeated(30);
     fake::UdpController controller({{Ready}, {Executed}});
     std::vector<int> positions;
-    CLanChannel channel(Settings(controller.port()));
+    LanChannel channel(Settings(controller.port()));
     EXPECT_EQ(channel.SendImage(image, {[&](int p) { positions.push_back(p); }}), CommError::None);
     controller.Join();
     const auto datagrams = controller.datagrams();
@@ -162,7 +162,7 @@ TEST_F(LanChannelTest, ImageInPacketsOfPacketSize)
         image[i] = char(i);
     fake::UdpController controller({{Ready}, {PacketReceived}, {PacketReceived}, {Executed}});
     std::vector<int> positions;
-    CLanChannel channel(Settings(controller.port(), 100));
+    LanChannel channel(Settings(controller.port(), 100));
     EXPECT_EQ(channel.SendImage(image, {[&](int p) { positions.push_back(p); }}), CommError::None);
     controller.Join();
     const auto datagrams = controller.datagrams();
@@ -184,7 +184,7 @@ TEST_F(LanChannelTest, WrongAnswersEndTheTransfer)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fake::UdpController controller(c.steps);
-        CLanChannel channel(Settings(controller.port(), 100));
+        LanChannel channel(Settings(controller.port(), 100));
         EXPECT_EQ(channel.SendImage(QByteArray(200, 'x')), CommError::WrongAnswer);
         controller.Join();
         EXPECT_EQ(controller.datagrams().size(), c.datagramsSent);
@@ -197,7 +197,7 @@ TEST_F(LanChannelTest, WrongAnswersEndTheTransfer)
 TEST_F(LanChannelTest, StaleDatagramIsNotTheAnswer)
 {
     fake::UdpController controller({{Executed}});
-    CLanChannel channel(Settings(controller.port()));
+    LanChannel channel(Settings(controller.port()));
     ASSERT_EQ(channel.Open(), CommError::None);
     QUdpSocket stray;
     ASSERT_EQ(stray.writeDatagram(Ready, QHostAddress(QHostAddress::LocalHost), m_localPort), 1);

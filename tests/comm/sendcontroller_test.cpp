@@ -1,6 +1,6 @@
 #include "comm/sendcontroller.h"
 
-#include "comm/frames/commandframes.h"
+#include "frames/commandframes.h"
 #include "screendata/screendatafixture.h"
 #include "screendata/screendatareader.h"
 
@@ -32,7 +32,7 @@ struct SendFixture
         const NodeId program = project.AddProgram(screen);
         project.AddItem(project.AddArea(program, KindSubtitle, {0, 0, 64, 16}), 64, 16).effect = StaticEffect;
         sender.SetBuildClock(FixedBuildTime);
-        sender.SetSettingsSource([this](const CScreenInfo &screenRecord) {
+        sender.SetSettingsSource([this](const Screen &screenRecord) {
             ChannelSettings settings;
             settings.kind = ChannelOf(screenRecord);
             settings.lan.broadcast = QHostAddress(QHostAddress::LocalHost);
@@ -138,7 +138,7 @@ TEST(SendController, ModesWithoutADirectChannelStartNothing)
     const Case cases[] = {{CommUsb, 0}, {CommGprs, 0}, {CommGprsAlt, 0}, {CommNetwork, 1}, {CommNetwork, 2}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.commMode * 10 + c.networkKind);
-        f.project.document->EditScreen(f.screen, [&](CScreenInfo &screen) {
+        f.project.document->EditScreen(f.screen, [&](Screen &screen) {
             screen.CommMode = quint8(c.commMode);
             screen.NetworkKind = quint8(c.networkKind);
         });
@@ -193,7 +193,7 @@ TEST(SendController, RunToEndWaitsForTheOutcome)
     EXPECT_EQ(outcome.kind, ChannelKind::Lan);
     EXPECT_FALSE(f.sender.isBusy());
 
-    f.project.document->EditScreen(f.screen, [](CScreenInfo &screen) { screen.CommMode = CommUsb; });
+    f.project.document->EditScreen(f.screen, [](Screen &screen) { screen.CommMode = CommUsb; });
     EXPECT_EQ(f.sender.RunToEnd([&] { return f.sender.StartSend(f.screen, QByteArray(10, 'x')); }).error,
               CommError::NoChannel);
 }

@@ -1,7 +1,7 @@
 #include "comm/sendjob.h"
 
 #include "comm/lanchannel.h"
-#include "comm/serialport.h"
+#include "comm/serialchannel.h"
 
 #include "fakecontroller.h"
 
@@ -21,7 +21,7 @@ TEST(SendJob, ReportsProgressAndResultOnTheStartingThread)
     settings.localPort = FreeUdpPort();
     settings.packetSizeBytes = 100;
 
-    auto job = SendJob::Transfer(std::make_shared<CLanChannel>(settings), QByteArray(150, 'x'));
+    auto job = SendJob::Transfer(std::make_shared<LanChannel>(settings), QByteArray(150, 'x'));
     std::vector<int> positions;
     bool allOnThisThread = true;
     QObject::connect(job.get(), &SendJob::progress, job.get(), [&](int position) {
@@ -44,7 +44,7 @@ TEST(SendJob, FailureCarriesTheReason)
     SerialSettings settings;
     settings.portNumber = 4;
     settings.device = QStringLiteral("/nonexistent/tty4");
-    auto job = SendJob::Transfer(std::make_shared<CSerialPort>(settings), QByteArray(100, 'x'));
+    auto job = SendJob::Transfer(std::make_shared<SerialChannel>(settings), QByteArray(100, 'x'));
     QSignalSpy finished(job.get(), &SendJob::finished);
     QSignalSpy progress(job.get(), &SendJob::progress);
     job->Start();

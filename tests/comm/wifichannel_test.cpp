@@ -1,8 +1,8 @@
 #include "comm/wifichannel.h"
 
 #include "comm/channelsettings.h"
-#include "comm/frames/commandframes.h"
-#include "model/screeninfo.h"
+#include "frames/commandframes.h"
+#include "model/screen.h"
 #include "persistence/datadirectory.h"
 #include "persistence/ledconfig.h"
 
@@ -46,7 +46,7 @@ TEST(WiFiSettings, DefaultsWithoutConfiguration)
 {
     TempDataDir dir;
     SetDataDirectory(dir.path());
-    const WiFiSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).wifi;
+    const WiFiSettings settings = ChannelSettingsFor(Screen(), LedConfig()).wifi;
     // The access point's address is the configuration's default; nothing is sent to it.
     EXPECT_EQ(settings.address, QHostAddress(LedConfig().WiFiLinkAddress()));
     EXPECT_FALSE(settings.address.isNull());
@@ -59,7 +59,7 @@ TEST(WiFiSettings, ReadFromTheConfigurationAndTheScreen)
     TempDataDir dir;
     dir.WriteFile(QStringLiteral("LedConfig.ini"), "[WiFiLink]\nAddress=127.0.0.1\nPort=4400\n[WiFi]\nTcpBuffer=300\n");
     SetDataDirectory(dir.path());
-    CScreenInfo screen;
+    Screen screen;
     screen.ScanMode = 5;
     screen.OE = 1;
     screen.DataPolarity = 1;
@@ -77,7 +77,7 @@ TEST(WiFiSettings, AnUnreadableAddressIsRefusedNotDefaulted)
     TempDataDir dir;
     dir.WriteConfig(QByteArray("[WiFiLink]\nAddress=127.0.0.1\0\nPort=1\n", 37));
     SetDataDirectory(dir.path());
-    const WiFiSettings settings = ChannelSettingsFor(CScreenInfo(), LedConfig()).wifi;
+    const WiFiSettings settings = ChannelSettingsFor(Screen(), LedConfig()).wifi;
     EXPECT_TRUE(settings.address.isNull());
     WiFiChannel channel(settings);
     EXPECT_EQ(channel.RunCommand({CommandKind::PowerOn, MakePowerOnFrame()}).error, CommError::BadAddress);

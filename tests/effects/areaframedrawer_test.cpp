@@ -2,7 +2,7 @@
 
 #include "asciiimage.h"
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-CArea FramedArea(const Rect &rect, int colour = 0, int moveWay = FrameClockwise)
+Area FramedArea(const Rect &rect, int colour = 0, int moveWay = FrameClockwise)
 {
-    CArea area(2);
+    Area area(2);
     area.rect = rect;
     area.Border = 1;
     area.Color = quint8(colour);
@@ -26,7 +26,7 @@ CArea FramedArea(const Rect &rect, int colour = 0, int moveWay = FrameClockwise)
 TEST(AreaFrameDrawerPrepare, StripsAreSixDotsLongerThanTheEdgesAndDotted)
 {
     // 24 × 8 display units at zoom 2: edges of 12 and 4 dots.
-    const CArea area = FramedArea({0, 0, 24, 8}, 1);
+    const Area area = FramedArea({0, 0, 24, 8}, 1);
     AreaFrameDrawer drawer;
     ASSERT_TRUE(drawer.Prepare(area, 2));
     EXPECT_EQ(RowsFromImage(drawer.strip(BorderSide::Top)), (Rows{"GGGG...GGGG...GGGG"}));
@@ -118,7 +118,7 @@ TEST(AreaFrameDrawerMove, OffsetsStayWithinZeroToSixInBothDirections)
 
 TEST(AreaFrameDrawerPaint, AFramelessAreaGetsAWhiteDottedOutline)
 {
-    CArea area(3);
+    Area area(3);
     area.rect = {2, 1, 10, 6};
     AreaFrameDrawer drawer;
     QImage target(12, 8, QImage::Format_RGB32);
@@ -144,8 +144,8 @@ TEST(AreaFrameDrawerPaint, StretchesTheStripsOntoTheClippedEdges)
     // clips it to x 2 … 13. Strips: top and bottom 8 + 6 dots, left and right
     // 4 + 6 dots, "RRRR..." repeating; offsets top 6, bottom 0, left 0, right 6.
     // Left, top, right and bottom are painted in this order.
-    const CArea area = FramedArea({0, 0, 16, 8});
-    CProgramInfo program(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    const Area area = FramedArea({0, 0, 16, 8});
+    Program program(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     program.Show = 1;
     program.SetBorder(0);
     const Rect limit = AreaFrameDrawer::FrameLimit({0, 0, 16, 8}, &program, 2);
@@ -177,7 +177,7 @@ TEST(AreaFrameDrawerPaint, AnAreaGrownSincePrepareDrawsOnlyWhatItsStripsHold)
 {
     AreaFrameDrawer drawer;
     ASSERT_TRUE(drawer.Prepare(FramedArea({0, 0, 4, 4}), 1)); // strips 10 dots long
-    const CArea grown = FramedArea({0, 0, 20, 3});
+    const Area grown = FramedArea({0, 0, 20, 3});
     QImage target(20, 3, QImage::Format_RGB32);
     target.fill(Qt::black);
     drawer.Paint(target, grown, 1, {0, 0, 20, 3});
@@ -187,7 +187,7 @@ TEST(AreaFrameDrawerPaint, AnAreaGrownSincePrepareDrawsOnlyWhatItsStripsHold)
 
 TEST(AreaFrameDrawerLimit, OnlyAShownProgramBorderNarrowsTheLimit)
 {
-    CProgramInfo program(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    Program program(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     program.SetBorder(19); // 7 dots thick
     const Rect client{0, 0, 100, 50};
     EXPECT_EQ(AreaFrameDrawer::FrameLimit(client, nullptr, 3), client);

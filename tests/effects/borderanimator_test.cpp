@@ -2,7 +2,7 @@
 
 #include "asciiimage.h"
 #include "model/borderpatterns.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "effects/borderpatternpainter.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +15,9 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
-CProgramInfo BorderedProgram(int pattern, int steps = 1, int style = BorderClockwise)
+Program BorderedProgram(int pattern, int steps = 1, int style = BorderClockwise)
 {
-    CProgramInfo program(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    Program program(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     program.Show = 1;
     program.SetBorder(pattern);
     program.Steps = quint8(steps);
@@ -151,7 +151,7 @@ TEST(BorderAnimatorPatterns, EveryPatternDrawsTheMotifOfItsRowOnEveryStrip)
         for (const auto &[pattern, colour] : c.patterns) {
             SCOPED_TRACE(pattern);
             covered.insert(pattern);
-            const CProgramInfo program = BorderedProgram(pattern);
+            const Program program = BorderedProgram(pattern);
             BorderAnimator animator;
             ASSERT_TRUE(animator.Prepare(&program, QSize(37, 23), 1));
             const Rows *expected[4] = {&c.top, &c.bottom, &c.left, &c.right};
@@ -170,7 +170,7 @@ TEST(BorderAnimatorPatterns, StripsRepeatTheMotifToTheirLastDot)
 {
     for (int pattern = 0; pattern < BorderPatternCount; ++pattern) {
         SCOPED_TRACE(pattern);
-        const CProgramInfo program = BorderedProgram(pattern, 2);
+        const Program program = BorderedProgram(pattern, 2);
         BorderAnimator animator;
         // 37 and 23 are no multiples of any period, so every strip ends in a part period.
         ASSERT_TRUE(animator.Prepare(&program, QSize(37, 23), 1));
@@ -195,16 +195,16 @@ TEST(BorderAnimatorPatterns, StripsRepeatTheMotifToTheirLastDot)
 
 TEST(BorderAnimatorPrepare, RefusesProgramsWithoutABorderToDrawAndKeepsItsStrips)
 {
-    const CProgramInfo good = BorderedProgram(9);
+    const Program good = BorderedProgram(9);
     BorderAnimator animator;
     ASSERT_TRUE(animator.Prepare(&good, QSize(20, 10), 1));
     const Rows before = RowsFromImage(animator.strip(BorderSide::Top));
 
-    CProgramInfo hidden = BorderedProgram(0);
+    Program hidden = BorderedProgram(0);
     hidden.Show = 0;
-    CProgramInfo noSteps = BorderedProgram(0);
+    Program noSteps = BorderedProgram(0);
     noSteps.Steps = 0;
-    CProgramInfo badPattern = BorderedProgram(0);
+    Program badPattern = BorderedProgram(0);
     badPattern.Border = 48;
     EXPECT_FALSE(animator.Prepare(nullptr, QSize(20, 10), 1));
     EXPECT_FALSE(animator.Prepare(&hidden, QSize(20, 10), 1));
@@ -226,7 +226,7 @@ TEST(BorderAnimatorPrepare, StartOffsetsFollowTheStyle)
         {BorderFlash, {12, 0, 0, 12}},
     };
     for (const Case &c : cases) {
-        const CProgramInfo program = BorderedProgram(2, 3, c.style);
+        const Program program = BorderedProgram(2, 3, c.style);
         BorderAnimator animator;
         ASSERT_TRUE(animator.Prepare(&program, QSize(10, 10), 1));
         EXPECT_EQ(animator.offsets(), c.expected) << "style " << c.style;
@@ -247,7 +247,7 @@ TEST(BorderAnimatorMove, StepsAndWrapsAtBothEndsOfTheCycle)
         {BorderStatic, {{12, 0, 0, 12}, {12, 0, 0, 12}}},
     };
     for (const Case &c : cases) {
-        const CProgramInfo program = BorderedProgram(2, 3, c.style);
+        const Program program = BorderedProgram(2, 3, c.style);
         BorderAnimator animator;
         ASSERT_TRUE(animator.Prepare(&program, QSize(10, 10), 1));
         for (std::size_t i = 0; i < c.sequence.size(); ++i) {
@@ -262,7 +262,7 @@ TEST(BorderAnimatorMove, OffsetsStayWithinTheCycleInBothDirections)
     for (const int style : {int(BorderClockwise), int(BorderCounterClockwise)})
         for (const int pattern : {2, 0, 1, 42})
             for (int steps = 1; steps <= 8; ++steps) {
-                const CProgramInfo program = BorderedProgram(pattern, steps, style);
+                const Program program = BorderedProgram(pattern, steps, style);
                 BorderAnimator animator;
                 ASSERT_TRUE(animator.Prepare(&program, QSize(10, 10), 1));
                 const int cycle = steps * program.PatternWidth;
@@ -280,7 +280,7 @@ TEST(BorderAnimatorMove, OffsetsStayWithinTheCycleInBothDirections)
 
 TEST(BorderAnimatorMove, FlashShowsAndHidesOnAlternateTicks)
 {
-    const CProgramInfo program = BorderedProgram(4, 1, BorderFlash);
+    const Program program = BorderedProgram(4, 1, BorderFlash);
     BorderAnimator animator;
     ASSERT_TRUE(animator.Prepare(&program, QSize(8, 4), 1));
     const StripOffsets start = animator.offsets();
@@ -306,7 +306,7 @@ TEST(BorderAnimatorMove, FlashShowsAndHidesOnAlternateTicks)
 
 TEST(BorderAnimatorMove, StopPutsThePatternWidthOnTopAndRight)
 {
-    const CProgramInfo program = BorderedProgram(19, 5, BorderCounterClockwise);
+    const Program program = BorderedProgram(19, 5, BorderCounterClockwise);
     BorderAnimator animator;
     ASSERT_TRUE(animator.Prepare(&program, QSize(10, 10), 1));
     animator.Move();
@@ -320,7 +320,7 @@ TEST(BorderAnimatorPaint, StretchesEachStripFromItsOffsetOntoItsBand)
     // on a 12 × 8 window at zoom 2: 6 dots across, 4 down; offsets top 4, bottom 0,
     // left 0, right 4. Bottom, left, top and right are painted in this order, so the
     // top owns the top-left corner and the right the right-hand corners.
-    const CProgramInfo program = BorderedProgram(2);
+    const Program program = BorderedProgram(2);
     BorderAnimator animator;
     ASSERT_TRUE(animator.Prepare(&program, QSize(12, 8), 2));
     QImage target(12, 8, QImage::Format_RGB32);
@@ -341,7 +341,7 @@ TEST(BorderAnimatorPaint, StretchesEachStripFromItsOffsetOntoItsBand)
 
 TEST(BorderAnimatorPaint, PaintsIntoTheGivenClientRectangleOnly)
 {
-    const CProgramInfo program = BorderedProgram(4);
+    const Program program = BorderedProgram(4);
     BorderAnimator animator;
     ASSERT_TRUE(animator.Prepare(&program, QSize(4, 3), 1));
     QImage target(6, 5, QImage::Format_RGB32);
@@ -353,7 +353,7 @@ TEST(BorderAnimatorPaint, PaintsIntoTheGivenClientRectangleOnly)
 
 TEST(BorderAnimatorSegments, CutOnePatternWidthFromTheStripStarts)
 {
-    const CProgramInfo program = BorderedProgram(9, 2);
+    const Program program = BorderedProgram(9, 2);
     BorderAnimator animator;
     ASSERT_TRUE(animator.Prepare(&program, QSize(30, 20), 1));
     // Pattern 9: plus signs every 4 dots, 8 dots per repeat, 3 thick.
@@ -371,7 +371,7 @@ TEST(BorderAnimatorSegments, CutOnePatternWidthFromTheStripStarts)
 
 TEST(BorderAnimatorState, RestoringPutsBackStripsOffsetsAndVisibility)
 {
-    const CProgramInfo windowProgram = BorderedProgram(10, 2, BorderClockwise);
+    const Program windowProgram = BorderedProgram(10, 2, BorderClockwise);
     BorderAnimator animator;
     ASSERT_TRUE(animator.Prepare(&windowProgram, QSize(40, 20), 2));
     animator.Move();
@@ -380,7 +380,7 @@ TEST(BorderAnimatorState, RestoringPutsBackStripsOffsetsAndVisibility)
     const Rows top = RowsFromImage(animator.strip(BorderSide::Top));
     const BorderAnimator::State saved = animator.SaveState();
 
-    const CProgramInfo other = BorderedProgram(47, 1, BorderFlash);
+    const Program other = BorderedProgram(47, 1, BorderFlash);
     ASSERT_TRUE(animator.Prepare(&other, QSize(), 1));
     animator.Move();
     EXPECT_FALSE(animator.visible());

@@ -3,7 +3,7 @@
 #include "items/bitmapitemdata.h"
 #include "items/packplanes.h"
 #include "model/effectcode.h"
-#include "model/info.h"
+#include "model/item.h"
 #include "model/nodekind.h"
 
 #include <QImage>
@@ -14,7 +14,7 @@
 
 namespace {
 
-class PatternItem : public CInfo
+class PatternItem : public Item
 {
 public:
     int EncodeData(std::vector<quint8> &) const override { return 0; }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "items/itemclock.h"
-#include "model/info.h"
+#include "model/item.h"
 
 #include "hex.h"
 
@@ -43,7 +43,7 @@ inline std::string HexOf(const std::vector<quint8> &bytes, size_t at, size_t cou
 }
 
 // The block an item's EncodeData appends.
-inline std::vector<quint8> Encoded(CInfo &item)
+inline std::vector<quint8> Encoded(Item &item)
 {
     std::vector<quint8> block;
     const int count = item.EncodeData(block);

@@ -159,10 +159,10 @@ TEST(PackPlanes, RefusesWhatHasNoPage)
 
 TEST(PackPlanes, PackingOfAnItemTakesItsTypeEffectNegateAndHeight)
 {
-    class Item : public CInfo
+    class PictureLike : public Item
     {
     public:
-        Item() : CInfo(KindPicture) {}
+        PictureLike() : Item(KindPicture) {}
         void Draw() override {}
         int EncodeData(std::vector<quint8> &) const override { return 0; }
         void ExchangeProperties(QStringList &, bool) override {}

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "items/bitmapitemdata.h"
-#include "model/info.h"
+#include "model/item.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 // first, measures the second without drawing, and expects the same content size and
 // page count, and the same bytes packed band by band as the drawn item packs (with
 // more than one band exactly when `severalBands`).
-inline void ExpectReleasedPacksAsDrawn(CInfo &drawn, CInfo &released, bool severalBands)
+inline void ExpectReleasedPacksAsDrawn(Item &drawn, Item &released, bool severalBands)
 {
     drawn.Render();
     ASSERT_GT(drawn.pageCount, 0);

@@ -1,4 +1,4 @@
-#include "items/imageinfo.h"
+#include "items/pictureitem.h"
 #include "items/tablegrid.h"
 #include "items/tablepainter.h"
 
@@ -166,7 +166,7 @@ TEST(TablePicture, AWideTableIsCutIntoPagesLikeAPicture)
 {
     // Three columns of 80 dots: 240 x 20 on a 64 x 20 item in zoom mode 0 with
     // effect 1 gives 4 stacked pages.
-    CImageInfo item(KindTable);
+    PictureItem item(KindTable);
     item.SetItemSize(64, 20);
     item.effect = 1;
     ASSERT_TRUE(item.SetTable(TableGrid::New(1, 3, QStringLiteral("宋体"))));
@@ -185,7 +185,7 @@ TEST(TablePicture, TooLargeATableIsRefused)
     TableGrid grid = TableGrid::New(1, 1, QStringLiteral("宋体"));
     grid.SetColumnWidth(1, TableGrid::MaxSizeDots);
     EXPECT_TRUE(TablePainter::SourceBitmap(grid).isNull());
-    CImageInfo item(KindTable);
+    PictureItem item(KindTable);
     EXPECT_FALSE(item.SetTable(grid));
     EXPECT_TRUE(item.sourceBitmap.isNull());
 }

@@ -1,6 +1,6 @@
 #include "items/verticaladjust.h"
 
-#include "model/info.h"
+#include "model/item.h"
 
 #include "asciiimage.h"
 
@@ -24,7 +24,7 @@ Rows Offset(const Rows &content, int offsetDots, int bandHeightDots)
     return RowsFromImage(image);
 }
 
-class StubItem : public CInfo
+class StubItem : public Item
 {
 public:
     void Draw() override {}

@@ -1,5 +1,5 @@
 #include "model/controllersettings.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -200,7 +200,7 @@ TEST(ControllerSettings, ListsOfLevelsAndFrequencies)
 
 TEST(ControllerSettings, ReadAndStoredThroughTheScreenRecord)
 {
-    CScreenInfo screen;
+    Screen screen;
     ControllerSettings settings = ControllerSettings::FromScreen(screen);
     EXPECT_EQ(settings.timing.mode, TimingMode::NotChosen);
     EXPECT_EQ(settings.powerSwitch.mode, SwitchSettingMode::CancelTiming);

@@ -20,13 +20,13 @@ QString Describe(const ProjectDocument &document)
     QStringList lines;
     std::function<void(NodeId, int)> describe = [&](NodeId id, int depth) {
         QString line = QString(depth * 2, QLatin1Char(' ')) + document.label(id);
-        if (const CScreenInfo *screen = document.screen(id))
+        if (const Screen *screen = document.screen(id))
             line += QStringLiteral(" screen %1x%2 colours %3 name %4")
                         .arg(screen->Width).arg(screen->Height).arg(screen->Colors).arg(screen->Name);
-        if (const CProgramInfo *program = document.program(id))
+        if (const Program *program = document.program(id))
             line += QStringLiteral(" program type %1 border %2/%3 name %4")
                         .arg(program->Type).arg(program->Show).arg(program->Height).arg(program->Name);
-        if (const CArea *area = document.area(id)) {
+        if (const Area *area = document.area(id)) {
             const Rect &r = area->rect;
             line += QStringLiteral(" area %1,%2,%3,%4 frame %5 name %6")
                         .arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).arg(area->Border).arg(area->Name);
@@ -45,7 +45,7 @@ QString Describe(const ProjectDocument &document)
     for (NodeId screen : document.screenNodes())
         describe(screen, 0);
     QStringList order;
-    for (const CItemArea &entry : document.areaList())
+    for (const AreaEntry &entry : document.areaList())
         order << document.label(entry.hItem);
     lines << QStringLiteral("drawn: ") + order.join(QLatin1Char(' '));
     return lines.join(QLatin1Char('\n'));
@@ -68,21 +68,21 @@ struct Project
         subtitle = m.doc().AddArea(KindSubtitle, Window).value;
         for (const char *text : {"one", "two"})
             m.doc().EditItem(m.doc().AddInfo(area(subtitle), KindSubtitle),
-                             [text](CInfo &item) { item.text = Q(text); });
+                             [text](Item &item) { item.text = Q(text); });
         m.doc().SelectNode(p1);
         picture = m.doc().AddArea(KindPicture, {0, 0, 160, 64}).value;
-        m.doc().EditArea(area(picture), [](CArea &a) { a.rect = {0, 0, 160, 64}; });
+        m.doc().EditArea(area(picture), [](Area &a) { a.rect = {0, 0, 160, 64}; });
         m.doc().AddInfo(area(picture), KindPicture);
         m.doc().SelectNode(first);
         p2 = m.doc().AddProgram().value;
-        second = m.doc().AppendScreen(std::make_unique<CScreenInfo>());
+        second = m.doc().AppendScreen(std::make_unique<Screen>());
         m.doc().SelectNode(subtitle);
         if (keepHistory)
             m.doc().KeepHistory();
     }
     ProjectDocument &doc() { return m.doc(); }
-    const CArea *area(NodeId node) { return m.doc().area(node); }
-    const CInfo *item(NodeId node, int index) { return area(node)->Infos[size_t(index)].get(); }
+    const Area *area(NodeId node) { return m.doc().area(node); }
+    const Item *item(NodeId node, int index) { return area(node)->Infos[size_t(index)].get(); }
 };
 
 } // namespace
@@ -105,14 +105,14 @@ TEST(DocumentHistory, EveryChangeUndoesToTheProjectBeforeAndRedoesToTheProjectAf
         {"delete a program", [](Project &p) { p.doc().DeleteProgram(p.p1, true); }},
         {"delete a screen", [](Project &p) { p.doc().DeleteScreen(p.first); }},
         {"rename", [](Project &p) { p.doc().Rename(p.subtitle, Q("Welcome")); }},
-        {"edit an item", [](Project &p) { p.doc().EditItem(p.item(p.subtitle, 0), [](CInfo &i) { i.effect = 35; }); }},
+        {"edit an item", [](Project &p) { p.doc().EditItem(p.item(p.subtitle, 0), [](Item &i) { i.effect = 35; }); }},
         {"move an area", [](Project &p) {
-             p.doc().EditArea(p.area(p.picture), [](CArea &a) { a.rect = {8, 2, 168, 40}; });
+             p.doc().EditArea(p.area(p.picture), [](Area &a) { a.rect = {8, 2, 168, 40}; });
          }},
         {"edit a program", [](Project &p) {
-             p.doc().EditProgram(p.p1, [](CProgramInfo &r) { r.Show = 1; r.SetBorder(12); });
+             p.doc().EditProgram(p.p1, [](Program &r) { r.Show = 1; r.SetBorder(12); });
          }},
-        {"edit a screen", [](Project &p) { p.doc().EditScreen(p.first, [](CScreenInfo &s) { s.Colors = 2; }); }},
+        {"edit a screen", [](Project &p) { p.doc().EditScreen(p.first, [](Screen &s) { s.Colors = 2; }); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,7 +144,7 @@ TEST(DocumentHistory, UndoAndRedoSelectTheNodeTheStepChanged)
     EXPECT_EQ(p.doc().childrenOf(p.first), (std::vector<NodeId>{p.p1, p.p2}));
 
     p.doc().SelectNode(p.p2);
-    p.doc().EditArea(p.area(p.picture), [](CArea &a) { a.Border = 1; });
+    p.doc().EditArea(p.area(p.picture), [](Area &a) { a.Border = 1; });
     p.doc().SelectNode(p.second);
     p.doc().history()->undo();
     EXPECT_EQ(p.doc().selectedNode(), p.p2);   // where the change was made
@@ -190,7 +190,7 @@ TEST(DocumentHistory, ARemovedAreaKeepsItsMediaFilesWhileItCanComeBack)
 // still names it; without a history at once.
 TEST(DocumentHistory, AnItemsFileGoesWhenItsRemovalOrReplacementIsFinal)
 {
-    const auto named = [](const char *text) { return [text](CInfo &item) { item.text = Q(text); }; };
+    const auto named = [](const char *text) { return [text](Item &item) { item.text = Q(text); }; };
     struct Case
     {
         const char *name;
@@ -264,8 +264,8 @@ TEST(DocumentHistory, ModifiedFollowsTheChangesAndTheSave)
         EXPECT_EQ(modified.at(i).at(0).toBool(), expected[i]) << i;
     // An edit that changes nothing the record stores is no step.
     p.doc().ClearHistory();
-    p.doc().EditItem(p.item(p.subtitle, 0), [](CInfo &i) { i.Render(); });
-    p.doc().EditArea(p.area(p.subtitle), [](CArea &) {});
+    p.doc().EditItem(p.item(p.subtitle, 0), [](Item &i) { i.Render(); });
+    p.doc().EditArea(p.area(p.subtitle), [](Area &) {});
     EXPECT_EQ(p.doc().history()->count(), 0);
     EXPECT_FALSE(p.doc().modified());
 }
@@ -273,10 +273,10 @@ TEST(DocumentHistory, ModifiedFollowsTheChangesAndTheSave)
 TEST(DocumentHistory, TypingIntoOneItemIsOneStep)
 {
     Project p;
-    const CInfo *item = p.item(p.subtitle, 0);
+    const Item *item = p.item(p.subtitle, 0);
     for (const char *typed : {"o", "on", "one!"})
-        p.doc().EditItem(item, [typed](CInfo &i) { i.text = Q(typed); });
-    p.doc().EditItem(item, [](CInfo &i) { i.effect = 35; });   // another property: its own step
+        p.doc().EditItem(item, [typed](Item &i) { i.text = Q(typed); });
+    p.doc().EditItem(item, [](Item &i) { i.effect = 35; });   // another property: its own step
     EXPECT_EQ(p.doc().history()->count(), 2);
     p.doc().history()->undo();
     EXPECT_EQ(item->text, Q("one!"));
@@ -290,11 +290,11 @@ TEST(DocumentHistory, AChangeOfSeveralStepsUndoesAtOnceAndAnEmptyOneLeavesNothin
     Project p;
     const QString before = Describe(p.doc());
     p.doc().BeginChange();
-    p.doc().EditArea(p.area(p.picture), [](CArea &a) { a.rect.top = 8; });
+    p.doc().EditArea(p.area(p.picture), [](Area &a) { a.rect.top = 8; });
     p.doc().BeginChange();
     p.doc().Rename(p.picture, Q("Logo"));
     p.doc().EndChange();
-    p.doc().EditArea(p.area(p.picture), [](CArea &a) { a.Border = 1; });
+    p.doc().EditArea(p.area(p.picture), [](Area &a) { a.Border = 1; });
     p.doc().EndChange();
     EXPECT_EQ(p.doc().history()->count(), 1);
     p.doc().history()->undo();
@@ -311,7 +311,7 @@ TEST(DocumentHistory, AnAreaComingBackAfterAZoomChangeFollowsTheZoom)
 {
     Project p;
     p.doc().DeleteArea(p.picture, true);
-    p.doc().EditScreen(p.first, [](CScreenInfo &s) { s.Colors = 1; });
+    p.doc().EditScreen(p.first, [](Screen &s) { s.Colors = 1; });
     p.doc().Rescale(3, 1);
     p.doc().history()->undo();   // the screen's colours, at zoom 3 now
     EXPECT_EQ(p.doc().screen(p.first)->Width, 960);

@@ -9,7 +9,7 @@
 
 // An item that counts what the model asks of it; its properties are its text and
 // its effect.
-class FakeInfo : public CInfo
+class FakeInfo : public Item
 {
 public:
     explicit FakeInfo(int itemType) { type = quint8(itemType); }
@@ -43,7 +43,7 @@ struct RecordingModel
             return QString::fromLatin1(labels[kind]);
         };
         host.createItem = [](int type) { return std::make_unique<FakeInfo>(type); };
-        host.deleteMediaFiles = [this](const CInfo &item) {
+        host.deleteMediaFiles = [this](const Item &item) {
             ++mediaDeletions;
             deletedMedia << item.text;
             return true;

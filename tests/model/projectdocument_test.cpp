@@ -20,7 +20,7 @@ TEST(ProjectDocument, CreateScreenUsesDefaultsZoomAndLabel)
     RecordingModel m;
     m.doc().Rescale(2, 1);
     const NodeId id = m.doc().CreateScreen(ScreenDefaults{2, 0, 1, 115200});
-    const CScreenInfo *screen = m.doc().screen(id);
+    const Screen *screen = m.doc().screen(id);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->Width, 640);
     EXPECT_EQ(screen->Height, 128);
@@ -88,7 +88,7 @@ TEST(ProjectDocument, ProgramLimitIs255)
     RecordingModel m;
     const NodeId screenNode = m.doc().CreateScreen({});
     for (int i = 0; i < 254; ++i)
-        m.doc().AppendProgram(screenNode, std::make_unique<CProgramInfo>());
+        m.doc().AppendProgram(screenNode, std::make_unique<Program>());
     m.doc().SelectNode(screenNode);
     const Result<NodeId, ModelError> last = m.doc().AddProgram();  // the 255th
     EXPECT_NE(last.value, NoNode);
@@ -143,9 +143,9 @@ TEST(ProjectDocument, ScreenLimitIs1000)
 {
     RecordingModel m;
     for (int i = 0; i < 999; ++i)
-        m.doc().AppendScreen(std::make_unique<CScreenInfo>());
-    EXPECT_NE(m.doc().AddScreen(std::make_unique<CScreenInfo>()).value, NoNode);
-    const Result<NodeId, ModelError> refused = m.doc().AddScreen(std::make_unique<CScreenInfo>());
+        m.doc().AppendScreen(std::make_unique<Screen>());
+    EXPECT_NE(m.doc().AddScreen(std::make_unique<Screen>()).value, NoNode);
+    const Result<NodeId, ModelError> refused = m.doc().AddScreen(std::make_unique<Screen>());
     EXPECT_EQ(refused.value, NoNode);
     EXPECT_EQ(refused.error, ModelError::TooManyScreens);
     EXPECT_EQ(m.doc().screenNodes().size(), 1000u);
@@ -180,7 +180,7 @@ TEST(ProjectDocument, NewAreaGeometry)
         m.doc().CreateScreen({});
         const NodeId programNode = m.doc().AddProgram().value;
         if (c.borderThickness)
-            m.doc().EditProgram(programNode, [&c](CProgramInfo &program) {
+            m.doc().EditProgram(programNode, [&c](Program &program) {
                 program.Show = 1;
                 program.Height = quint8(c.borderThickness);
             });
@@ -226,7 +226,7 @@ TEST(ProjectDocument, ClockLikeAreasGetARenderedItemAtOnce)
     m.doc().Rescale(2, 1);
     m.doc().CreateScreen({});
     const NodeId areaNode = m.doc().AddArea(KindDate, {0, 0, 640, 128}).value;
-    const CArea *area = m.doc().area(areaNode);
+    const Area *area = m.doc().area(areaNode);
     ASSERT_EQ(area->Infos.size(), 1u);
     const auto *item = static_cast<const FakeInfo *>(area->Infos.front().get());
     EXPECT_EQ(item->renders, 1);
@@ -241,9 +241,9 @@ TEST(ProjectDocument, AddInfoSelectsTheNewItemAndSizesAll)
 {
     RecordingModel m;
     m.doc().CreateScreen({});
-    const CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
-    const CInfo *first = m.doc().AddInfo(area, KindSubtitle);
-    const CInfo *second = m.doc().AddInfo(area, KindSubtitle);
+    const Area *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
+    const Item *first = m.doc().AddInfo(area, KindSubtitle);
+    const Item *second = m.doc().AddInfo(area, KindSubtitle);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->selected, 0);
     EXPECT_EQ(second->selected, 1);
@@ -257,13 +257,13 @@ TEST(ProjectDocument, ItemLimitIs255)
 {
     RecordingModel m;
     m.doc().CreateScreen({});
-    const CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
+    const Area *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
     for (int i = 0; i < 254; ++i)
         m.doc().AddInfo(area, KindSubtitle);
-    const Result<const CInfo *, ModelError> last = m.doc().AddItem(area);
+    const Result<const Item *, ModelError> last = m.doc().AddItem(area);
     EXPECT_NE(last.value, nullptr);
     EXPECT_EQ(last.error, ModelError::None);
-    const Result<const CInfo *, ModelError> refused = m.doc().AddItem(area);
+    const Result<const Item *, ModelError> refused = m.doc().AddItem(area);
     EXPECT_EQ(refused.value, nullptr);
     EXPECT_EQ(refused.error, ModelError::TooManyItems);
     EXPECT_EQ(area->Infos.size(), 255u);
@@ -275,8 +275,8 @@ TEST(ProjectDocument, RescaleUsesIntegerDivision)
     m.doc().Rescale(3, 1);
     const NodeId screenNode = m.doc().CreateScreen({});
     m.doc().AddArea(KindPicture, {0, 0, 960, 192}).value;
-    const CArea *area = m.doc().areaList().front().pArea.get();
-    m.doc().EditArea(area, [](CArea &a) { a.rect = {3, 7, 300, 191}; });
+    const Area *area = m.doc().areaList().front().pArea.get();
+    m.doc().EditArea(area, [](Area &a) { a.rect = {3, 7, 300, 191}; });
 
     QSignalSpy zoomSpy(&m.doc(), &ProjectDocument::zoomChanged);
     m.doc().Rescale(1, 3);
@@ -303,12 +303,12 @@ TEST(ProjectDocument, DeletingPictureAreaDeletesMediaButOpeningDoesNot)
 {
     RecordingModel m;
     m.doc().CreateScreen({});
-    const CArea *picture = m.doc().area(m.doc().AddArea(KindPicture, Window320x64).value);
+    const Area *picture = m.doc().area(m.doc().AddArea(KindPicture, Window320x64).value);
     m.doc().AddInfo(picture, KindPicture);
     m.doc().AddInfo(picture, KindPicture);
     const NodeId programNode = m.doc().currentProgramNode();
     m.doc().SelectNode(programNode);
-    const CArea *subtitle = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
+    const Area *subtitle = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
     m.doc().AddInfo(subtitle, KindSubtitle);
 
     m.doc().Clear(false);
@@ -328,9 +328,9 @@ TEST(ProjectDocument, DeletingAScreenDeletesItsProgramsWithMedia)
 {
     RecordingModel m;
     m.doc().CreateScreen({});
-    const NodeId second = m.doc().AppendScreen(std::make_unique<CScreenInfo>());
+    const NodeId second = m.doc().AppendScreen(std::make_unique<Screen>());
     m.doc().SelectNode(second);
-    const CArea *table = m.doc().area(m.doc().AddArea(KindTable, Window320x64).value);
+    const Area *table = m.doc().area(m.doc().AddArea(KindTable, Window320x64).value);
     m.doc().AddInfo(table, KindTable);
     m.doc().SelectNode(second);
     EXPECT_EQ(m.doc().DeleteSelected(), ModelError::None);
@@ -344,7 +344,7 @@ TEST(ProjectDocument, RenameRules)
 {
     RecordingModel m;
     const NodeId a = m.doc().CreateScreen({});
-    auto other = std::make_unique<CScreenInfo>();
+    auto other = std::make_unique<Screen>();
     other->Name = Q("Hall");
     const NodeId b = m.doc().AppendScreen(std::move(other));
 
@@ -420,10 +420,10 @@ TEST(Rect, OverlapRule)
     }
 }
 
-TEST(CProgramInfo, DefaultsAndBorderPattern)
+TEST(Program, DefaultsAndBorderPattern)
 {
     const QDateTime now(QDate(2024, 2, 29), QTime(10, 20, 30));
-    CProgramInfo program(now);
+    Program program(now);
     EXPECT_EQ(program.FixedLength, 300);
     EXPECT_EQ(program.StartDate, now);
     EXPECT_EQ(program.EndDate, QDateTime(QDate(2026, 2, 28), QTime(0, 0)));
@@ -450,10 +450,10 @@ TEST(ProjectDocument, ItemsDrawForTheirScreensColours)
 {
     RecordingModel m;
     const NodeId screenNode = m.doc().CreateScreen(ScreenDefaults{1, 1, 0, 9600});
-    const CArea *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
-    const CInfo *item = m.doc().AddInfo(area, KindSubtitle);
+    const Area *area = m.doc().area(m.doc().AddArea(KindSubtitle, Window320x64).value);
+    const Item *item = m.doc().AddInfo(area, KindSubtitle);
     EXPECT_EQ(item->renderContext, (RenderContext{1, 0}));
-    m.doc().EditScreen(screenNode, [](CScreenInfo &s) {
+    m.doc().EditScreen(screenNode, [](Screen &s) {
         s.Colors = 2;
         s.Pixels = 1;
     });

@@ -301,7 +301,7 @@ TEST(LedConfig, ScanSectionsAndNewScreenDefaults)
     EXPECT_EQ(defaults.oe, 0);
     EXPECT_EQ(defaults.dataPolarity, 1);
     EXPECT_EQ(defaults.baudRate, 115200u);
-    const CScreenInfo screen(defaults);
+    const Screen screen(defaults);
     EXPECT_EQ(screen.para2, 115200u);
 }
 

@@ -19,7 +19,7 @@ namespace {
 QString Q(const char *text) { return QString::fromUtf8(text); }
 
 // An item whose properties are a plain list of strings.
-class StringsInfo : public CInfo
+class StringsInfo : public Item
 {
 public:
     explicit StringsInfo(int itemType) { type = quint8(itemType); }
@@ -53,13 +53,13 @@ std::unique_ptr<ProjectDocument> MakeDocument()
 std::unique_ptr<ProjectDocument> MakeSampleProject()
 {
     auto document = MakeDocument();
-    auto screen = std::make_unique<CScreenInfo>();
+    auto screen = std::make_unique<Screen>();
     screen->Name = Q("门口");
     screen->CommMode = CommNetwork;
     screen->NetworkKind = 1;
     screen->Colors = 2;
     const NodeId screenNode = document->AppendScreen(std::move(screen));
-    auto program = std::make_unique<CProgramInfo>(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15)));
+    auto program = std::make_unique<Program>(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15)));
     program->Name = Q("早班 & <通知>");
     program->Type = PlayTimed;
     program->EndDate = QDateTime(QDate(2025, 12, 31), QTime(0, 0));
@@ -71,23 +71,23 @@ std::unique_ptr<ProjectDocument> MakeSampleProject()
     program->Steps = 2;
     program->Style = BorderCounterClockwise;
     const NodeId programNode = document->AppendProgram(screenNode, std::move(program));
-    auto picture = std::make_unique<CArea>(KindPicture);
+    auto picture = std::make_unique<Area>(KindPicture);
     picture->Name = Q("图片1");
     picture->rect = {0, 0, 64, 32};
     picture->Border = 1;
     picture->Color = 3;
     picture->MoveWay = FrameCounterClockwise;
-    const CArea *pictureArea = picture.get();
+    const Area *pictureArea = picture.get();
     document->AppendArea(programNode, std::move(picture));
-    document->EditItem(document->AddInfo(pictureArea, KindPicture), [](CInfo &item) {
+    document->EditItem(document->AddInfo(pictureArea, KindPicture), [](Item &item) {
         static_cast<StringsInfo &>(item).strings = QStringList{Q("Project/a.bmp"), Q("19"), Q("3"), Q("3"), Q("0"), Q("0")};
     });
-    auto subtitle = std::make_unique<CArea>(KindSubtitle);
+    auto subtitle = std::make_unique<Area>(KindSubtitle);
     subtitle->Name = Q("字幕1");
     subtitle->rect = {64, 0, 320, 64};
-    const CArea *subtitleArea = subtitle.get();
+    const Area *subtitleArea = subtitle.get();
     document->AppendArea(programNode, std::move(subtitle));
-    document->EditItem(document->AddInfo(subtitleArea, KindSubtitle), [](CInfo &item) {
+    document->EditItem(document->AddInfo(subtitleArea, KindSubtitle), [](Item &item) {
         static_cast<StringsInfo &>(item).strings = QStringList{Q("欢迎光临"), Q("19"), Q("")};
     });
     return document;
@@ -150,11 +150,11 @@ TEST_F(ProjectFileTest, SaveLoadSaveGivesTheSameFile)
     ASSERT_EQ(ProjectFile::SaveProject(*loaded, second, false), ProjectFileError::None);
     EXPECT_EQ(m_dir.ReadFile(QStringLiteral("first.qzled")), m_dir.ReadFile(QStringLiteral("second.qzled")));
 
-    const CArea *subtitle = loaded->areaList().back().pArea.get();
+    const Area *subtitle = loaded->areaList().back().pArea.get();
     const auto *item = static_cast<const StringsInfo *>(subtitle->Infos.front().get());
     EXPECT_EQ(item->strings, (QStringList{Q("欢迎光临"), Q("19"), Q("")}));
     EXPECT_EQ(item->renders, 1);
-    const CProgramInfo *program = loaded->program(loaded->currentProgramNode());
+    const Program *program = loaded->program(loaded->currentProgramNode());
     ASSERT_NE(program, nullptr);
     EXPECT_EQ(program->StartDate, QDateTime(QDate(2024, 3, 10), QTime(0, 0)));
     EXPECT_EQ(program->StartTime, QDateTime(QDate(2024, 3, 10), QTime(7, 5, 9)));
@@ -170,7 +170,7 @@ TEST_F(ProjectFileTest, SavingDividesByTheZoomAndLoadingStoresDots)
     document->CreateScreen({});
     ASSERT_EQ(document->screen(document->screenNodes().front())->Width, 960);
     document->AddArea(KindText, {0, 0, 960, 192});
-    document->EditArea(document->areaList().front().pArea.get(), [](CArea &area) { area.rect = {3, 5, 301, 192}; });
+    document->EditArea(document->areaList().front().pArea.get(), [](Area &area) { area.rect = {3, 5, 301, 192}; });
     const QString path = m_dir.filePath(QStringLiteral("z.qzled"));
     ASSERT_EQ(ProjectFile::SaveProject(*document, path, false), ProjectFileError::None);
     const QByteArray text = m_dir.ReadFile(QStringLiteral("z.qzled"));
@@ -192,8 +192,8 @@ TEST_F(ProjectFileTest, PlayAndSettingTexts)
     for (const Case &c : cases) {
         auto document = MakeDocument();
         const NodeId screenNode = document->CreateScreen({});
-        document->EditScreen(screenNode, [](CScreenInfo &s) { s.Switch.clear(); });
-        auto program = std::make_unique<CProgramInfo>();
+        document->EditScreen(screenNode, [](Screen &s) { s.Switch.clear(); });
+        auto program = std::make_unique<Program>();
         program->Type = quint8(c.type);
         program->FixedLength = c.fixed;
         document->AppendProgram(screenNode, std::move(program));
@@ -216,7 +216,7 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaFilesToNewNames)
     m_dir.WriteFile(QStringLiteral("Project/P_.jpg"), "older copy");
     auto document = MakeSampleProject();
     const auto *picture = static_cast<const StringsInfo *>(document->areaList().front().pArea->Infos.front().get());
-    document->EditItem(picture, [](CInfo &item) { static_cast<StringsInfo &>(item).strings[0] = Q("Project\\P.jpg"); });
+    document->EditItem(picture, [](Item &item) { static_cast<StringsInfo &>(item).strings[0] = Q("Project\\P.jpg"); });
 
     const QString path = m_dir.filePath(QStringLiteral("copy.qzled"));
     ASSERT_EQ(ProjectFile::SaveProject(*document, path, true), ProjectFileError::None);
@@ -230,7 +230,7 @@ TEST_F(ProjectFileTest, SaveAsCopiesMediaFilesToNewNames)
     EXPECT_EQ(copy->strings[0], Q("Project\\P__.jpg"));
 
     // A name without an extension gets its "_" at the start of the file name.
-    document->EditItem(picture, [](CInfo &item) { static_cast<StringsInfo &>(item).strings[0] = Q("./Project/plain"); });
+    document->EditItem(picture, [](Item &item) { static_cast<StringsInfo &>(item).strings[0] = Q("./Project/plain"); });
     m_dir.WriteFile(QStringLiteral("Project/plain"), "x");
     ASSERT_EQ(ProjectFile::SaveProject(*document, path, true), ProjectFileError::None);
     EXPECT_EQ(m_dir.ReadFile(QStringLiteral("Project/_plain")), "x");
@@ -246,7 +246,7 @@ TEST_F(ProjectFileTest, ReaderTakesTheElementFoundLast)
     auto document = MakeDocument();
     ASSERT_EQ(ProjectFile::LoadProject(*document, m_dir.filePath(QStringLiteral("odd.qzled"))),
               ProjectFileError::None);
-    const CScreenInfo *screen = document->screen(document->screenNodes().front());
+    const Screen *screen = document->screen(document->screenNodes().front());
     EXPECT_EQ(screen->Width, 128);
     EXPECT_EQ(screen->Height, 128);
     EXPECT_EQ(screen->CommMode, CommUsb);  // no CommMode: defaults stay
@@ -335,7 +335,7 @@ TEST_F(ProjectFileTest, TimedPlayDayCarriesIntoTheNextMonth)
     m_dir.WriteFile(QStringLiteral("t.qzled"), text);
     auto document = MakeDocument();
     ASSERT_EQ(ProjectFile::LoadProject(*document, m_dir.filePath(QStringLiteral("t.qzled"))), ProjectFileError::None);
-    const CProgramInfo *program = document->program(document->currentProgramNode());
+    const Program *program = document->program(document->currentProgramNode());
     EXPECT_EQ(program->StartDate.date(), QDate(2023, 3, 3));
     EXPECT_EQ(program->EndDate.date(), QDate(2024, 3, 2));
     EXPECT_EQ(program->EndTime.time(), QTime(9, 0, 0));
@@ -359,19 +359,19 @@ TEST_F(ProjectFileTest, WorkingCopyAndSaveScreen)
 TEST_F(ProjectFileTest, LoadingClipsItemsToTheProgramBorder)
 {
     auto document = MakeDocument();
-    auto screen = std::make_unique<CScreenInfo>();
+    auto screen = std::make_unique<Screen>();
     screen->Width = 128;
     screen->Height = 32;
     const NodeId screenNode = document->AppendScreen(std::move(screen));
     for (const bool border : {true, false}) {
-        auto program = std::make_unique<CProgramInfo>(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15)));
+        auto program = std::make_unique<Program>(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15)));
         program->Show = border ? 1 : 0;
         program->SetBorder(12);   // 4 dots thick
         const NodeId programNode = document->AppendProgram(screenNode, std::move(program));
         for (const Rect rect : {Rect{0, 4, 64, 28}, Rect{64, 4, 128, 28}}) {
-            auto area = std::make_unique<CArea>(KindSubtitle);
+            auto area = std::make_unique<Area>(KindSubtitle);
             area->rect = rect;
-            CArea *added = area.get();
+            Area *added = area.get();
             document->AppendArea(programNode, std::move(area));
             document->AddInfo(added, KindSubtitle);
         }
@@ -392,7 +392,7 @@ TEST_F(ProjectFileTest, LoadingClipsItemsToTheProgramBorder)
         {{0, 0, 64, 24}, {0, 0, 64, 24}},   // no border
         {{0, 0, 64, 24}, {0, 0, 64, 24}},
     };
-    std::vector<const CInfo *> items;
+    std::vector<const Item *> items;
     for (NodeId programNode : loaded->childrenOf(loaded->screenNodes().front()))
         for (NodeId areaNode : loaded->childrenOf(programNode))
             items.push_back(loaded->area(areaNode)->Infos.front().get());
@@ -418,7 +418,7 @@ TEST_F(ProjectFileTest, ExtremeAreaCornersAreBoundedAndRefused)
                     "<Rect>-2147483648,-2147483648,2147483647,2147483647</Rect></Area></Program></LEDDisplay></Main>");
     auto document = MakeDocument();
     ASSERT_EQ(ProjectFile::LoadProject(*document, m_dir.filePath(QStringLiteral("f.qzled"))), ProjectFileError::None);
-    const CArea *area = document->areaList().front().pArea.get();
+    const Area *area = document->areaList().front().pArea.get();
     ASSERT_NE(area, nullptr);
     EXPECT_EQ(area->rect.width(), 2 * 0xFFFF);
     const std::optional<ProjectProblem> problem = FindProjectProblem(*document);

@@ -400,21 +400,18 @@ TEST_P(ShippedLanguage, HasTheStructureOfTheChineseFile)
 // The language keys the code names: string literals shaped like a key phrase (words
 // in mixed case run together, at least ten characters, e.g. "TimingSuccessfully",
 // "SelectUDisk") in the folders whose code shows texts. Configuration and project
-// file names live elsewhere (persistence/), so nothing else matches; the one file
-// that speaks another vocabulary, the NetworkManager backend with its D-Bus method,
-// property and signal names (never shown), is left out.
+// file names live elsewhere (persistence/), so nothing else matches; the wireless
+// backend (wifi/), which speaks NetworkManager's D-Bus vocabulary, is not read.
 static std::set<QString> KeysNamedInCode()
 {
     static const QRegularExpression literal(QStringLiteral("\"([A-Za-z][A-Za-z0-9-]*)\""));
     static const QRegularExpression keyShape(QStringLiteral("^([A-Z][a-z0-9-]+|please)([A-Z0-9][a-z0-9-]*)+$"));
     std::set<QString> keys;
-    for (const char *folder : {"model", "screendata", "shell", "comm", "cli"}) {
+    for (const char *folder : {"model", "screendata", "shell", "comm", "frames", "wan", "cli"}) {
         QDirIterator files(QString::fromUtf8(BRIVANE_SOURCE_DIR "/src/") + QString::fromUtf8(folder),
                            {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
-            if (path.contains(QStringLiteral("/comm/wifi/networkmanagerwifi.")))
-                continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;

@@ -1,7 +1,7 @@
-#include "items/dateinfo.h"
+#include "items/datetimeitem.h"
 #include "items/fontsubstitution.h"
-#include "items/lunarinfo.h"
-#include "items/timinginfo.h"
+#include "items/lunaritem.h"
+#include "items/timingitem.h"
 #include "screendata/screendatabuilder.h"
 #include "screendata/sendcheck.h"
 
@@ -16,20 +16,20 @@ const QDateTime Now(QDate(2024, 3, 10), QTime(8, 5, 9));
 
 // A one-colour 128 x 16 screen with one program and one area of `kind`, `widthDots`
 // wide, holding one item rendered at Now.
-template <typename Item>
+template <typename ItemKind>
 struct ClockScreen
 {
     SampleProject project;
     NodeId screen = project.AddScreen(128, 16);
     NodeId program = project.AddProgram(screen);
     NodeId areaNode = NoNode;
-    Item *item = nullptr;
+    ItemKind *item = nullptr;
 
     ClockScreen(int kind, int widthDots)
     {
         InstallFontSubstitutions();
         areaNode = project.AddArea(program, kind, {0, 0, widthDots, 16}, QStringLiteral("区1"));
-        auto made = std::make_unique<Item>([] { return Now; });
+        auto made = std::make_unique<ItemKind>([] { return Now; });
         made->SetItemSize(widthDots, 16);
         made->selected = 1;
         item = made.get();
@@ -53,7 +53,7 @@ std::string Hex(const std::vector<quint8> &bytes, size_t at, size_t count) { ret
 // becomes v + 68 - 1.
 TEST(ClockItemImages, LunarBlockOffsetBecomesAnImageIndex)
 {
-    ClockScreen<CLunarInfo> s(KindLunar, 80);
+    ClockScreen<LunarItem> s(KindLunar, 80);
     const std::vector<quint8> image = s.Build();
     // Item header at 55: effect 1, speed 3, hold 3, 13 13, content width, one page.
     EXPECT_EQ(Hex(image, 55, 5), "01 03 03 13 13");
@@ -64,11 +64,11 @@ TEST(ClockItemImages, LunarBlockOffsetBecomesAnImageIndex)
 
 TEST(ClockItemImages, TimingAndDateOffsetsBecomeImageIndexes)
 {
-    ClockScreen<CTimingInfo> timing(KindTiming, 48);
+    ClockScreen<TimingItem> timing(KindTiming, 48);
     const std::vector<quint8> timingImage = timing.Build();
     EXPECT_EQ(Hex(timingImage, 68 + 25, 4), "00 00 00 67");   // 36 + 67
 
-    ClockScreen<CDateInfo> date(KindDate, 48);
+    ClockScreen<DateTimeItem> date(KindDate, 48);
     std::vector<quint8> block;
     date.item->EncodeData(block);
     const std::vector<quint8> dateImage = date.Build();
@@ -84,7 +84,7 @@ TEST(ClockItemImages, TimingAndDateOffsetsBecomeImageIndexes)
 
 TEST(ClockItemImages, EstimateUsesTheItemsOwnDataSize)
 {
-    ClockScreen<CLunarInfo> s(KindLunar, 80);
+    ClockScreen<LunarItem> s(KindLunar, 80);
     // Header and one program table entry 23, program record 15, area record 13 and
     // item header 17, the lunar block, the trailer 17.
     EXPECT_EQ(EstimatedSize(*s.project.document, s.screen), 23 + 15 + 13 + 17 + s.item->DataSize(1) + 17);
@@ -92,7 +92,7 @@ TEST(ClockItemImages, EstimateUsesTheItemsOwnDataSize)
 
 TEST(ClockItemImages, PreSendCheckRefusesAClockItemWiderThanItsArea)
 {
-    ClockScreen<CLunarInfo> s(KindLunar, 80);
+    ClockScreen<LunarItem> s(KindLunar, 80);
     SendCheckOptions options;
     options.testStorage = false;
     EXPECT_FALSE(CheckScreenBeforeSend(*s.project.document, s.screen, options).failed());

@@ -1,7 +1,7 @@
 #include "screendata/conrom.h"
 
 #include "hex.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include <gtest/gtest.h>
 
@@ -133,7 +133,7 @@ TEST(ConRom, ScanFrequencyByte)
 
 TEST(ConRom, WholeRecordFromTheRememberedTexts)
 {
-    CScreenInfo screen;
+    Screen screen;
     screen.Timing = QStringLiteral("1*0");
     screen.Switch = QStringLiteral("0*1|07:00|22:00,0|00:00|00:00");
     screen.Brightness = QStringLiteral("2*08:00|16,20:00|4");

@@ -2,9 +2,9 @@
 // what selection draws and releases, and copies of released items.
 #include "items/itemfactory.h"
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/datadirectory.h"
 #include "persistence/projectfile.h"
 #include "screendata/screendatabuilder.h"
@@ -30,9 +30,9 @@ std::unique_ptr<ProjectDocument> MakeDocument(ModelHost::KeepBitmaps keep)
     return std::make_unique<ProjectDocument>(std::move(host));
 }
 
-std::vector<const CInfo *> ItemsOf(const ProjectDocument &document, NodeId screenNode)
+std::vector<const Item *> ItemsOf(const ProjectDocument &document, NodeId screenNode)
 {
-    std::vector<const CInfo *> items;
+    std::vector<const Item *> items;
     for (NodeId programNode : document.childrenOf(screenNode))
         for (NodeId areaNode : document.childrenOf(programNode))
             for (const auto &item : document.area(areaNode)->Infos)
@@ -50,39 +50,39 @@ protected:
         SetDataDirectory(m_dir.path());
         auto document = MakeDocument(ModelHost::KeepBitmaps::All);
         for (int colors : {0, 2}) {
-            auto screen = std::make_unique<CScreenInfo>();
+            auto screen = std::make_unique<Screen>();
             screen->Name = QStringLiteral("S%1").arg(colors);
             screen->Width = 128;
             screen->Height = 32;
             screen->Colors = quint8(colors);
             const NodeId screenNode = document->AppendScreen(std::move(screen));
             for (int p = 0; p < 2; ++p) {
-                auto program = std::make_unique<CProgramInfo>();
+                auto program = std::make_unique<Program>();
                 program->Name = QStringLiteral("P%1").arg(p);
                 const NodeId programNode = document->AppendProgram(screenNode, std::move(program));
-                auto subtitles = std::make_unique<CArea>(KindSubtitle);
+                auto subtitles = std::make_unique<Area>(KindSubtitle);
                 subtitles->Name = QStringLiteral("Subtitles");
                 subtitles->rect = {0, 0, 128, 16};
-                const CArea *subtitleArea = subtitles.get();
+                const Area *subtitleArea = subtitles.get();
                 document->AppendArea(programNode, std::move(subtitles));
                 for (int effect : {int(MoveLeftEffect), 35}) {
-                    const CInfo *item = document->AddInfo(subtitleArea, KindSubtitle);
+                    const Item *item = document->AddInfo(subtitleArea, KindSubtitle);
                     ASSERT_NE(item, nullptr);
-                    document->EditItem(item, [&](CInfo &caption) {
+                    document->EditItem(item, [&](Item &caption) {
                         caption.text = QStringLiteral("欢迎光临 %1-%2 Welcome").arg(colors).arg(p);
                         caption.effect = quint8(effect);
                         caption.colorIndex = p + 1;
                         caption.Render();
                     });
                 }
-                auto date = std::make_unique<CArea>(KindDate);
+                auto date = std::make_unique<Area>(KindDate);
                 date->Name = QStringLiteral("Date");
                 date->rect = {0, 16, 128, 32};
-                const CArea *dateArea = date.get();
+                const Area *dateArea = date.get();
                 document->AppendArea(programNode, std::move(date));
-                const CInfo *item = document->AddInfo(dateArea, KindDate);
+                const Item *item = document->AddInfo(dateArea, KindDate);
                 ASSERT_NE(item, nullptr);
-                document->EditItem(item, [](CInfo &i) { i.Render(); });
+                document->EditItem(item, [](Item &i) { i.Render(); });
             }
         }
         m_path = m_dir.filePath(QStringLiteral("lean.qzled"));
@@ -124,7 +124,7 @@ TEST_F(LeanBitmaps, ReleasedItemsBuildTheSameImagesAndStayReleased)
     for (size_t s = 0; s < 2; ++s) {
         const NodeId plainScreen = m_plain->screenNodes()[s];
         const NodeId headlessScreen = m_headless->screenNodes()[s];
-        for (const CInfo *item : ItemsOf(*m_headless, headlessScreen)) {
+        for (const Item *item : ItemsOf(*m_headless, headlessScreen)) {
             EXPECT_TRUE(item->bitmapsReleased());
             EXPECT_TRUE(item->contentBitmap.isNull());
         }
@@ -133,8 +133,8 @@ TEST_F(LeanBitmaps, ReleasedItemsBuildTheSameImagesAndStayReleased)
         EXPECT_EQ(Build(*m_headless, headlessScreen), plainImage) << "screen " << s;
         // The sizes and estimates of released items are those of drawn ones.
         EXPECT_EQ(EstimatedSize(*m_headless, headlessScreen), EstimatedSize(*m_plain, plainScreen));
-        const std::vector<const CInfo *> plainItems = ItemsOf(*m_plain, plainScreen);
-        const std::vector<const CInfo *> headlessItems = ItemsOf(*m_headless, headlessScreen);
+        const std::vector<const Item *> plainItems = ItemsOf(*m_plain, plainScreen);
+        const std::vector<const Item *> headlessItems = ItemsOf(*m_headless, headlessScreen);
         ASSERT_EQ(headlessItems.size(), plainItems.size());
         for (size_t i = 0; i < headlessItems.size(); ++i) {
             EXPECT_TRUE(headlessItems[i]->bitmapsReleased());
@@ -151,8 +151,8 @@ TEST_F(LeanBitmaps, SelectingAScreenDrawsItsItemsAndReleasesTheOthers)
     // Loading leaves the last node read selected: its screen is drawn.
     ASSERT_EQ(m_lean->CurrentScreen(), second);
     const auto expectDrawn = [&](NodeId screenNode, bool drawn) {
-        const std::vector<const CInfo *> plainItems = ItemsOf(*m_plain, m_plain->screenNodes()[screenNode == first ? 0 : 1]);
-        const std::vector<const CInfo *> items = ItemsOf(*m_lean, screenNode);
+        const std::vector<const Item *> plainItems = ItemsOf(*m_plain, m_plain->screenNodes()[screenNode == first ? 0 : 1]);
+        const std::vector<const Item *> items = ItemsOf(*m_lean, screenNode);
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(items[i]->bitmapsReleased(), !drawn);
             EXPECT_EQ(items[i]->contentBitmap.isNull(), !drawn);
@@ -178,8 +178,8 @@ TEST_F(LeanBitmaps, SelectingAScreenDrawsItsItemsAndReleasesTheOthers)
 
     // An item released while its screen is on show (as one pasted from another
     // screen comes) is drawn at the next selection.
-    const CInfo *item = ItemsOf(*m_lean, second).front();
-    m_lean->EditItem(item, [](CInfo &i) { i.ReleaseBitmaps(); });
+    const Item *item = ItemsOf(*m_lean, second).front();
+    m_lean->EditItem(item, [](Item &i) { i.ReleaseBitmaps(); });
     ASSERT_TRUE(item->bitmapsReleased());
     m_lean->SelectNode(second);
     EXPECT_FALSE(item->bitmapsReleased());
@@ -188,9 +188,9 @@ TEST_F(LeanBitmaps, SelectingAScreenDrawsItsItemsAndReleasesTheOthers)
 
 TEST_F(LeanBitmaps, CopiesOfReleasedItemsAreReleasedAndDrawTheSame)
 {
-    const CInfo *original = ItemsOf(*m_lean, m_lean->screenNodes()[0]).front();
+    const Item *original = ItemsOf(*m_lean, m_lean->screenNodes()[0]).front();
     ASSERT_TRUE(original->bitmapsReleased());
-    std::unique_ptr<CInfo> copy = m_lean->CopyItem(*original);
+    std::unique_ptr<Item> copy = m_lean->CopyItem(*original);
     ASSERT_NE(copy, nullptr);
     EXPECT_TRUE(copy->bitmapsReleased());
     EXPECT_EQ(copy->contentDots(), original->contentDots());

@@ -7,7 +7,7 @@
 #include "effects/borderanimator.h"
 #include "items/fontsubstitution.h"
 #include "items/rtf/richtextformat.h"
-#include "items/textinfo.h"
+#include "items/textitem.h"
 
 #include <QPainter>
 #include <QTextCursor>
@@ -133,7 +133,7 @@ TEST(ScreenDataBuilder, PlayModeTailsEndTheProgramRecord)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.recordHex);
         OnePageScreen sample;
-        CProgramInfo &program = sample.project.program(sample.program);
+        Program &program = sample.project.program(sample.program);
         program.Type = quint8(c.type);
         program.FixedLength = 300;
         program.Weekdays = c.weekdays;
@@ -151,7 +151,7 @@ TEST(ScreenDataBuilder, PlayModeTailsEndTheProgramRecord)
 TEST(ScreenDataBuilder, TimedPlayWritesUnconvertibleDatesAsZeroAndTimesAsFF)
 {
     OnePageScreen sample;
-    CProgramInfo &program = sample.project.program(sample.program);
+    Program &program = sample.project.program(sample.program);
     program.Type = PlayTimed;
     program.Weekdays = {0, 0, 0, 0, 0, 0, 0};
     program.StartDate = QDateTime();
@@ -176,7 +176,7 @@ TEST(ScreenDataBuilder, AreaBorderByteCodesMovementAndColour)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.borderByte);
         OnePageScreen sample;
-        CArea &area = sample.project.area(sample.area);
+        Area &area = sample.project.area(sample.area);
         area.Border = c.border;
         area.MoveWay = quint8(c.moveWay);
         area.Color = quint8(c.colour);
@@ -363,7 +363,7 @@ TEST(ScreenDataBuilder, ProgramBorderBlockHoldsThePatternPlanes)
         SampleProject project;
         const NodeId screen = project.AddScreen(64, 16, c.colors);
         const NodeId program = project.AddProgram(screen);
-        CProgramInfo &record = project.program(program);
+        Program &record = project.program(program);
         record.Show = 1;
         record.SetBorder(0);
         record.Style = BorderCounterClockwise;
@@ -391,7 +391,7 @@ TEST(ScreenDataBuilder, ProgramBorderBlockHoldsThePatternPlanes)
 TEST(ScreenDataBuilder, BorderBlockDependsOnTheProgramAlone)
 {
     // The window shows another program's border, moved on a few ticks.
-    CProgramInfo shown(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+    Program shown(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
     shown.Show = 1;
     shown.SetBorder(19);
     shown.Steps = 2;
@@ -407,7 +407,7 @@ TEST(ScreenDataBuilder, BorderBlockDependsOnTheProgramAlone)
         SampleProject project;
         const NodeId screen = project.AddScreen(screenDots.width(), screenDots.height());
         const NodeId program = project.AddProgram(screen);
-        CProgramInfo &record = project.program(program);
+        Program &record = project.program(program);
         record.Show = 1;
         record.SetBorder(1);
         record.Steps = 1;
@@ -554,7 +554,7 @@ TEST(ScreenDataBuilder, ATwoColourTextOfThreePagesIsSentPageByPageRedThenGreen)
     SampleProject project;
     const NodeId screen = project.AddScreen(64, 16, 1);
     const NodeId area = project.AddArea(project.AddProgram(screen), KindText, {0, 0, 64, 16}, QStringLiteral("文本1"));
-    auto text = std::make_unique<CTextInfo>();
+    auto text = std::make_unique<TextItem>();
     text->SetItemSize(64, 16);
     text->effect = StaticEffect;
     text->renderContext.colors = 1;

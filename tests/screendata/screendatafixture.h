@@ -2,10 +2,10 @@
 
 #include "items/packplanes.h"
 #include "model/area.h"
-#include "model/info.h"
-#include "model/programinfo.h"
+#include "model/item.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "screendata/screendatabuilder.h"
 
 #include <QDateTime>
@@ -17,10 +17,10 @@
 
 // An item whose content is set by the test. Its data block is the content packed
 // with colour planes, as the bitmap kinds encode theirs, or a block the test gives.
-class FakeItem : public CInfo
+class FakeItem : public Item
 {
 public:
-    FakeItem(int itemType, int widthDots, int heightDots) : CInfo(itemType) { SetItemSize(widthDots, heightDots); }
+    FakeItem(int itemType, int widthDots, int heightDots) : Item(itemType) { SetItemSize(widthDots, heightDots); }
 
     void Draw() override {}
     int EncodeData(std::vector<quint8> &out) const override
@@ -57,39 +57,39 @@ public:
 struct SampleProject
 {
     std::unique_ptr<ProjectDocument> document = std::make_unique<ProjectDocument>();
-    std::map<NodeId, CScreenInfo *> screens;
-    std::map<NodeId, CProgramInfo *> programs;
-    std::map<NodeId, CArea *> areas;
+    std::map<NodeId, Screen *> screens;
+    std::map<NodeId, Program *> programs;
+    std::map<NodeId, Area *> areas;
 
     NodeId AddScreen(int widthDots, int heightDots, int colors = 0)
     {
-        auto screen = std::make_unique<CScreenInfo>();
+        auto screen = std::make_unique<Screen>();
         screen->Width = quint16(widthDots);
         screen->Height = quint16(heightDots);
         screen->Colors = quint8(colors);
         screen->Name = QStringLiteral("屏");
-        CScreenInfo *record = screen.get();
+        Screen *record = screen.get();
         const NodeId node = document->AppendScreen(std::move(screen));
         screens[node] = record;
         return node;
     }
     NodeId AddProgram(NodeId screenNode, const QString &name = QStringLiteral("节目1"))
     {
-        auto program = std::make_unique<CProgramInfo>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
+        auto program = std::make_unique<Program>(QDateTime(QDate(2026, 1, 1), QTime(0, 0)));
         program->Name = name;
         program->Type = PlayInOrder;
-        CProgramInfo *record = program.get();
+        Program *record = program.get();
         const NodeId node = document->AppendProgram(screenNode, std::move(program));
         programs[node] = record;
         return node;
     }
     NodeId AddArea(NodeId programNode, int kind, Rect rectDots, const QString &name = QStringLiteral("字幕1"))
     {
-        auto area = std::make_unique<CArea>(kind);
+        auto area = std::make_unique<Area>(kind);
         area->rect = rectDots;
         area->Name = name;
         area->Border = 0;
-        CArea *record = area.get();
+        Area *record = area.get();
         const NodeId node = document->AppendArea(programNode, std::move(area));
         areas[node] = record;
         return node;
@@ -98,16 +98,16 @@ struct SampleProject
     // contentWidth x contentHeight dots.
     FakeItem &AddItem(NodeId areaNode, int contentWidthDots, int contentHeightDots)
     {
-        const CArea *area = document->area(areaNode);
+        const Area *area = document->area(areaNode);
         auto item = std::make_unique<FakeItem>(area->Type, area->rect.width(), area->rect.height());
         item->WithContent(contentWidthDots, contentHeightDots);
         FakeItem &added = *item;
         document->AppendItem(area, std::move(item));
         return added;
     }
-    CScreenInfo &screen(NodeId node) { return *screens.at(node); }
-    CProgramInfo &program(NodeId node) { return *programs.at(node); }
-    CArea &area(NodeId node) { return *areas.at(node); }
+    Screen &screen(NodeId node) { return *screens.at(node); }
+    Program &program(NodeId node) { return *programs.at(node); }
+    Area &area(NodeId node) { return *areas.at(node); }
 };
 
 // The fixed build time of the tests: 13 December, 15:04:05.678.
@@ -124,7 +124,7 @@ struct TwoProgramScreen
 
     TwoProgramScreen()
     {
-        CProgramInfo &timed = project.program(first);
+        Program &timed = project.program(first);
         timed.Type = PlayTimed;
         timed.Weekdays = {1, 0, 1, 0, 1, 0, 0};
         timed.StartDate = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
@@ -137,7 +137,7 @@ struct TwoProgramScreen
         project.AddItem(text, 64, 56).effect = 3;
         project.AddItem(text, 200, 28).effect = MoveLeftEffect;
         const NodeId framedNode = project.AddArea(first, KindSubtitle, {64, 2, 128, 30});
-        CArea &framed = project.area(framedNode);
+        Area &framed = project.area(framedNode);
         framed.Border = 1;
         framed.Color = 2;
         // Effect 40 on 64 x 28 dots: 17 frames of two planes of 224 bytes.
@@ -145,7 +145,7 @@ struct TwoProgramScreen
         framedItem.effect = 40;
         framedItem.block = std::vector<quint8>(17 * 2 * 224, 0x3C);
 
-        CProgramInfo &fixed = project.program(second);
+        Program &fixed = project.program(second);
         fixed.Type = PlayFixedLength;
         fixed.FixedLength = 90;
         const NodeId animation = project.AddArea(second, KindAnimation, {32, 16, 96, 32});

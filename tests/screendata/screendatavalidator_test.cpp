@@ -1,12 +1,12 @@
 #include "screendata/screendatavalidator.h"
 
-#include "items/dateinfo.h"
-#include "items/dialinfo.h"
+#include "items/datetimeitem.h"
+#include "items/dialclockitem.h"
 #include "items/fontsubstitution.h"
-#include "items/lunarinfo.h"
+#include "items/lunaritem.h"
 #include "items/rtf/richtextformat.h"
-#include "items/textinfo.h"
-#include "items/timinginfo.h"
+#include "items/textitem.h"
+#include "items/timingitem.h"
 
 #include "hex.h"
 #include "screendataimage.h"
@@ -159,7 +159,7 @@ TEST(ScreenDataValidator, ImagesTheBuilderMakesOfValidProjectsAreValid)
     const NodeId fullScreen = full.AddScreen(32, 16, 2);
     full.screen(fullScreen).Controller = 254;
     const NodeId timed = full.AddProgram(fullScreen);
-    CProgramInfo &program = full.program(timed);
+    Program &program = full.program(timed);
     program.Type = PlayTimed;
     program.StartDate = QDateTime(QDate(2028, 2, 29), QTime(0, 0));
     program.EndDate = QDateTime(QDate(2099, 12, 31), QTime(0, 0));
@@ -449,12 +449,12 @@ TEST(ScreenDataValidator, ImagesOfTheClockLikeItemsAreValid)
 {
     InstallFontSubstitutions();
     const ItemClock now = [] { return QDateTime(QDate(2024, 3, 10), QTime(8, 5, 9)); };
-    struct Case { const char *name; int kind; int widthDots; int heightDots; std::unique_ptr<CInfo> item; };
+    struct Case { const char *name; int kind; int widthDots; int heightDots; std::unique_ptr<Item> item; };
     Case cases[] = {
-        {"dial clock", KindDial, 64, 64, std::make_unique<CDialInfo>(now)},
-        {"date and time", KindDate, 128, 16, std::make_unique<CDateInfo>(now)},
-        {"timing", KindTiming, 128, 16, std::make_unique<CTimingInfo>(now)},
-        {"lunar calendar", KindLunar, 128, 16, std::make_unique<CLunarInfo>(now)},
+        {"dial clock", KindDial, 64, 64, std::make_unique<DialClockItem>(now)},
+        {"date and time", KindDate, 128, 16, std::make_unique<DateTimeItem>(now)},
+        {"timing", KindTiming, 128, 16, std::make_unique<TimingItem>(now)},
+        {"lunar calendar", KindLunar, 128, 16, std::make_unique<LunarItem>(now)},
     };
     for (Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -485,20 +485,20 @@ TEST(ScreenDataValidator, ImagesOfTextItemsAreValid)
     cursor.insertText(QStringLiteral("一二三四五六七八"), format);
     cursor.insertBlock(QTextBlockFormat(), format);
     cursor.insertText(QStringLiteral("九十"), format);
-    struct Case { const char *name; CTextInfo::Kind kind; int effect; };
+    struct Case { const char *name; TextItem::Kind kind; int effect; };
     const Case cases[] = {
-        {"multi-line pages", CTextInfo::Kind::MultiLine, StaticEffect},
-        {"multi-line pages side by side", CTextInfo::Kind::MultiLine, MoveLeftPausedEffect},
-        {"multi-line moving up", CTextInfo::Kind::MultiLine, MoveUpEffect},
-        {"single line moving left", CTextInfo::Kind::SingleLine, MoveLeftEffect},
-        {"single line, frame effect", CTextInfo::Kind::SingleLine, StretchEffect},
+        {"multi-line pages", TextItem::Kind::MultiLine, StaticEffect},
+        {"multi-line pages side by side", TextItem::Kind::MultiLine, MoveLeftPausedEffect},
+        {"multi-line moving up", TextItem::Kind::MultiLine, MoveUpEffect},
+        {"single line moving left", TextItem::Kind::SingleLine, MoveLeftEffect},
+        {"single line, frame effect", TextItem::Kind::SingleLine, StretchEffect},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SampleProject sample;
         const NodeId screen = sample.AddScreen(64, 16, 1);
         const NodeId area = sample.AddArea(sample.AddProgram(screen), KindText, {0, 0, 64, 16});
-        auto text = std::make_unique<CTextInfo>(c.kind);
+        auto text = std::make_unique<TextItem>(c.kind);
         text->SetItemSize(64, 16);
         text->effect = quint8(c.effect);
         text->renderContext.colors = 1;

@@ -42,7 +42,7 @@ TEST(DefaultItemSize, FrameEffectEstimateIsTheEncodedSize)
     InstallFontSubstitutions();
     for (const int effect : {25, 33, 59}) {
         SCOPED_TRACE(effect);
-        std::unique_ptr<CInfo> item = CreateItem(KindSubtitle);
+        std::unique_ptr<Item> item = CreateItem(KindSubtitle);
         ASSERT_NE(item, nullptr);
         item->SetItemSize(64, 16);
         item->text = QStringLiteral("Brivane");

@@ -54,7 +54,7 @@ struct UsbScreen
         FakeItem &item = project.AddItem(project.AddArea(project.AddProgram(screen), KindSubtitle, {0, 0, 64, 16}), 64, 16);
         item.effect = StaticEffect;
         QPainter(&item.contentBitmap).fillRect(0, 0, 64, 1, QColor(255, 0, 0));
-        CScreenInfo &record = project.screen(screen);
+        Screen &record = project.screen(screen);
         record.Timing = QStringLiteral("1*0");
         record.Switch = QStringLiteral("0*1|07:00|22:00,0|00:00|00:00");
         record.Brightness = QStringLiteral("2*08:00|16,20:00|4");
@@ -184,7 +184,7 @@ TEST(UsbExport, SaveSettingsStoresTheChoicesAndWritesTheRecord)
               "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
               "01 01 FF FF FF FF FF FF FF FF FF FF FF FF FF FF "
               "06");
-    const CScreenInfo &screen = *usb.project.document->screen(usb.screen);
+    const Screen &screen = *usb.project.document->screen(usb.screen);
     EXPECT_EQ(screen.Timing, QStringLiteral("2*-|1:30"));
     EXPECT_EQ(screen.Switch, QStringLiteral("0*1|07:00|22:00,0|00:00|00:00"));
     EXPECT_EQ(screen.Brightness, QStringLiteral("0*0"));
@@ -204,7 +204,7 @@ TEST(UsbExport, SaveSettingsCanKeepTheRememberedTiming)
     ASSERT_TRUE(
         UsbExport::SaveSettings(*usb.project.document, usb.screen, settings, Sunday20240310(), conRom, true).ok());
     EXPECT_EQ(ToHex(ReadFile(conRom).left(16)), "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
-    const CScreenInfo &screen = *usb.project.document->screen(usb.screen);
+    const Screen &screen = *usb.project.document->screen(usb.screen);
     EXPECT_EQ(screen.Timing, QStringLiteral("2*+|3:4"));
     EXPECT_EQ(screen.ScanFrequency, 2);
 }

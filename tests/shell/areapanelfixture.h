@@ -2,9 +2,9 @@
 
 #include "items/itemfactory.h"
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/mediafiles.h"
 #include "persistence/messenger.h"
 
@@ -29,7 +29,7 @@ struct AreaPanelFixture
     {
         ModelHost host;
         host.createItem = [](int type) { return CreateItem(type); };
-        host.deleteMediaFiles = [](const CInfo &item) { return MediaFiles::Remove(item.text); };
+        host.deleteMediaFiles = [](const Item &item) { return MediaFiles::Remove(item.text); };
         document = std::make_unique<ProjectDocument>(std::move(host));
         messenger.SetPresenter([this](const QString &text, const QString &, MessageStyle) {
             shownTexts << text;
@@ -37,22 +37,22 @@ struct AreaPanelFixture
         });
         messenger.LoadLanguage(QStringLiteral(BRIVANE_SOURCE_DIR "/data/Language/Chinese.xml"));
 
-        auto screen = std::make_unique<CScreenInfo>();
+        auto screen = std::make_unique<Screen>();
         screen->Width = 128;
         screen->Height = 32;
         const NodeId screenNode = document->AppendScreen(std::move(screen));
-        programNode = document->AppendProgram(screenNode, std::make_unique<CProgramInfo>());
+        programNode = document->AppendProgram(screenNode, std::make_unique<Program>());
     }
-    AreaPanelFixture(int kind, const Rect &rectDots) : AreaPanelFixture() { areaNode = Area(kind, rectDots); }
+    AreaPanelFixture(int kind, const Rect &rectDots) : AreaPanelFixture() { areaNode = MakeArea(kind, rectDots); }
 
     // A new area of `kind` in the program.
-    NodeId Area(int kind, const Rect &rectDots)
+    NodeId MakeArea(int kind, const Rect &rectDots)
     {
-        auto record = std::make_unique<CArea>(kind);
+        auto record = std::make_unique<Area>(kind);
         record->rect = rectDots;
         return document->AppendArea(programNode, std::move(record));
     }
-    const CArea *area() const { return document->area(areaNode); }
+    const Area *area() const { return document->area(areaNode); }
     // The text field of each item of the area (a subtitle's text, a file's path).
     QStringList ItemTexts() const
     {

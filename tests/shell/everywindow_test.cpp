@@ -2,7 +2,7 @@
 
 #include "persistence/inifile.h"
 #include "persistence/languagefile.h"
-#include "shell/mainframe.h"
+#include "shell/mainwindow.h"
 #include "shell/textfit.h"
 
 #include "shellfixture.h"
@@ -51,7 +51,7 @@ std::string LanguageName(const ::testing::TestParamInfo<int> &info)
 
 TEST_P(EveryWindow, ReadsOnlyTextsTheLanguageHasAndEveryTextFits)
 {
-    CMainFrame frame;
+    MainWindow frame;
     ASSERT_EQ(frame.messenger()->loadedLcid(), std::optional<int>(GetParam()));
     frame.messenger()->SetPresenter([](const QString &, const QString &, MessageStyle) { return MessageAnswer::Ok; });
     std::set<std::string> missing;
@@ -78,13 +78,13 @@ TEST_P(EveryWindow, ReadsOnlyTextsTheLanguageHasAndEveryTextFits)
 
 TEST_P(EveryWindow, EveryDialogHasATitleThatSaysWhatItIs)
 {
-    CMainFrame frame;
+    MainWindow frame;
     ASSERT_EQ(frame.messenger()->loadedLcid(), std::optional<int>(GetParam()));
     frame.messenger()->SetPresenter([](const QString &, const QString &, MessageStyle) { return MessageAnswer::Ok; });
     frame.resize(1080, 698);
     frame.StartUpLoad();
     frame.show();
-    const QString programName = CMainFrame::CaptionFor(*frame.messenger());
+    const QString programName = MainWindow::CaptionFor(*frame.messenger());
     ASSERT_FALSE(programName.trimmed().isEmpty());
     // The main window (and its panels) goes by the program's name; every other
     // window names itself.
@@ -114,10 +114,10 @@ TEST(WindowCatalog, BringsUpEveryPanelAndDialog)
     f.window->show();
     struct Case { const char *name; const char *className; };
     const Case cases[] = {
-        {"main", "CMainFrame"}, {"panel-program", "CMainFrame"}, {"password", "CPasswordDlg"},
-        {"screen-parameters", "CSetScreenPDlg"}, {"usb-brightness", "CUSBSetDlg"}, {"about", "QMessageBox"},
+        {"main", "MainWindow"}, {"panel-program", "MainWindow"}, {"password", "PasswordDialog"},
+        {"screen-parameters", "ScreenParameterDialog"}, {"usb-brightness", "UsbSettingsDialog"}, {"about", "QMessageBox"},
         {"send-progress", "SendProgressDialog"},
-        {"editor-subtitle", "CaptionEditor"}, {"editor-text", "TextEditor"},
+        {"editor-subtitle", "SubtitleEditor"}, {"editor-text", "TextEditor"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

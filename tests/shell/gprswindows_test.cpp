@@ -1,8 +1,8 @@
-#include "shell/adddevicedlg.h"
-#include "shell/changepwd.h"
-#include "shell/gprsdlg.h"
-#include "shell/logindlg.h"
-#include "shell/passworddlg.h"
+#include "shell/devicedialog.h"
+#include "shell/changepassworddialog.h"
+#include "shell/gprswindow.h"
+#include "shell/gprslogindialog.h"
+#include "shell/passworddialog.h"
 
 #include "comm/gprssession.h"
 #include "persistence/credentialscrambler.h"
@@ -71,7 +71,7 @@ struct GprsFixture : ShellFixture
         ini.WriteString(QStringLiteral("GPRS"), QStringLiteral("IP"), QStringLiteral("127.0.0.1"));
         ini.WriteString(QStringLiteral("GPRS"), QStringLiteral("Port"), QString::number(relay.port(QStringLiteral("relay"))));
         doc().Rename(doc().CurrentScreen(), QStringLiteral("Shop"));
-        doc().EditScreen(doc().CurrentScreen(), [](CScreenInfo &s) {
+        doc().EditScreen(doc().CurrentScreen(), [](Screen &s) {
             s.CommMode = CommGprs;
             s.Width = 64;
             s.Height = 16;
@@ -79,7 +79,7 @@ struct GprsFixture : ShellFixture
             s.ScanMode = 3;
         });
         const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 64, 16}).value;
-        doc().EditItem(doc().AddItem(doc().area(areaNode)).value, [](CInfo &i) {
+        doc().EditItem(doc().AddItem(doc().area(areaNode)).value, [](Item &i) {
             i.text = QStringLiteral("GPRS");
             i.Render();
         });
@@ -93,7 +93,7 @@ struct GprsFixture : ShellFixture
         dialogs << QString::fromLatin1(dialog.metaObject()->className());
         dialog.show();
         (void)QTest::qWaitForWindowExposed(&dialog);
-        if (auto *login = qobject_cast<CLoginDlg *>(&dialog)) {
+        if (auto *login = qobject_cast<GprsLoginDialog *>(&dialog)) {
             login->accountEdit()->clear();
             login->passwordEdit()->clear();
             QTest::keyClicks(login->accountEdit(), account);
@@ -101,12 +101,12 @@ struct GprsFixture : ShellFixture
             QTest::mouseClick(login->okButton(), Qt::LeftButton);
             // The reply closes the window or gives the fields back.
             WaitFor([&] { return !login->isVisible() || login->okButton()->isEnabled(); });
-        } else if (auto *passwordDialog = qobject_cast<CPasswordDlg *>(&dialog)) {
+        } else if (auto *passwordDialog = qobject_cast<PasswordDialog *>(&dialog)) {
             const qsizetype shownBefore = shownTexts.size();
             QTest::keyClicks(passwordDialog->edit(), typed);
             QTest::keyClick(passwordDialog->edit(), Qt::Key_Return);
             // The relay's answer closes the dialog or is refused with a message.
-            if (passwordDialog->mode() == CPasswordDlg::GprsSecondary)
+            if (passwordDialog->mode() == PasswordDialog::GprsSecondary)
                 WaitFor([&] { return !passwordDialog->isVisible() || shownTexts.size() > shownBefore; });
         } else if (script) {
             script(dialog);
@@ -119,35 +119,35 @@ struct GprsFixture : ShellFixture
     }
 
     // Sends the current screen: the login window, then the GPRS window with the list.
-    CGPRSDlg *OpenWindow()
+    GprsWindow *OpenWindow()
     {
         window->Trigger(MenuCommand::Send);
-        CGPRSDlg *gprs = window->gprsWindow();
+        GprsWindow *gprs = window->gprsWindow();
         if (!gprs || !WaitFor([&] { return gprs->list()->rowCount() == 3 && !gprs->cellText(RowOf(*gprs, "7"), 3).isEmpty(); }))
             return nullptr;
         return gprs;
     }
 
-    static int RowOf(const CGPRSDlg &gprs, const char *number) { return gprs.table().RowOf(QString::fromLatin1(number)); }
+    static int RowOf(const GprsWindow &gprs, const char *number) { return gprs.table().RowOf(QString::fromLatin1(number)); }
     QString GprsText(const char *key) { return messenger().Text(QStringLiteral("GPRSDlg"), QString::fromLatin1(key)); }
     QString WiFiText(const char *key) { return messenger().Text(QStringLiteral("WiFiDlg"), QString::fromLatin1(key)); }
-    static QStringList Row(const CGPRSDlg &gprs, int row)
+    static QStringList Row(const GprsWindow &gprs, int row)
     {
         QStringList cells;
-        for (int column = 0; column < CGPRSDlg::ColumnCount; ++column)
+        for (int column = 0; column < GprsWindow::ColumnCount; ++column)
             cells << gprs.cellText(row, column);
         return cells;
     }
     // Ticks the box of a row with a click on it.
-    static void ClickBox(CGPRSDlg &gprs, int row)
+    static void ClickBox(GprsWindow &gprs, int row)
     {
         QTableWidget *list = gprs.list();
-        const QRect cell = list->visualItemRect(list->item(row, CGPRSDlg::NameColumn));
+        const QRect cell = list->visualItemRect(list->item(row, GprsWindow::NameColumn));
         // The check box sits at the left of the cell.
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 10, cell.center().y()));
     }
     // The menu item with `text` in the window's menu bar.
-    static QAction *MenuItem(CGPRSDlg &gprs, const QString &text)
+    static QAction *MenuItem(GprsWindow &gprs, const QString &text)
     {
         for (QAction *menu : gprs.findChild<QMenuBar *>()->actions())
             for (QAction *item : menu->menu()->actions())
@@ -164,16 +164,16 @@ struct LoginFixture
 {
     MessengerFixture messages;
     SimulatorProcess relay;
-    std::unique_ptr<CGPRSSession> session;
+    std::unique_ptr<GprsSession> session;
 
     explicit LoginFixture(const QStringList &extra = {}) : relay(RelayArguments(extra))
     {
         const IniFile ini(ConfigPath());
         ini.WriteString(QStringLiteral("GPRS"), QStringLiteral("Port"), QString::number(relay.port(QStringLiteral("relay"))));
-        session = std::make_unique<CGPRSSession>();
+        session = std::make_unique<GprsSession>();
     }
     // Types into both fields, clicks OK and waits for the reply (or the refusal).
-    void LogIn(CLoginDlg &login, const QString &account, const QString &password)
+    void LogIn(GprsLoginDialog &login, const QString &account, const QString &password)
     {
         login.show();
         (void)QTest::qWaitForWindowExposed(&login);
@@ -197,7 +197,7 @@ TEST(LoginWindow, StoredCredentialsFillTheFieldsAndAreStoredScrambled)
     const LedConfig config;
     ASSERT_TRUE(config.WriteGprsRememberLogin(true));
     ASSERT_TRUE(config.WriteGprsStoredLogin(ScrambleCredential("A1"), ScrambleCredential("pw")));
-    CLoginDlg login(*f.session, &f.messages.messenger);
+    GprsLoginDialog login(*f.session, &f.messages.messenger);
     ASSERT_TRUE(login.ConnectSession());
     EXPECT_EQ(login.windowTitle(), f.messages.messenger.Text(QStringLiteral("LoginDlg"), QStringLiteral("Login")));
     EXPECT_EQ(login.accountEdit()->text(), QStringLiteral("A1"));
@@ -217,7 +217,7 @@ TEST(LoginWindow, StoredCredentialsFillTheFieldsAndAreStoredScrambled)
     EXPECT_FALSE(IniFile(ConfigPath()).ReadString(QStringLiteral("GPRS"), QStringLiteral("Pwd"), QString()).contains(QStringLiteral("pw")));
 
     // Unticked at the next login: the remembered login is forgotten.
-    CLoginDlg again(*f.session, &f.messages.messenger);
+    GprsLoginDialog again(*f.session, &f.messages.messenger);
     QTest::mouseClick(again.saveBox(), Qt::LeftButton);
     EXPECT_FALSE(again.saveBox()->isChecked());
     f.LogIn(again, QStringLiteral("A1"), QStringLiteral("pw"));
@@ -248,7 +248,7 @@ TEST(LoginWindow, RefusedAndExpiredLogins)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.promptKey);
         LoginFixture f(c.faults);
-        CLoginDlg login(*f.session, &f.messages.messenger);
+        GprsLoginDialog login(*f.session, &f.messages.messenger);
         ASSERT_TRUE(login.ConnectSession());
         f.LogIn(login, QStringLiteral("A1"), QString::fromLatin1(c.password));
         EXPECT_TRUE(f.messages.Showed(c.promptKey)) << f.messages.shown.join(QLatin1Char('|')).toStdString();
@@ -283,7 +283,7 @@ TEST(LoginWindow, FieldChecks)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.promptKey);
         f.messages.shown.clear();
-        CLoginDlg login(*f.session, &f.messages.messenger);
+        GprsLoginDialog login(*f.session, &f.messages.messenger);
         ASSERT_TRUE(login.ConnectSession());
         f.LogIn(login, c.account, c.password);
         EXPECT_TRUE(f.messages.Showed(c.promptKey)) << f.messages.shown.join(QLatin1Char('|')).toStdString();
@@ -299,8 +299,8 @@ TEST(LoginWindow, UnreachableRelay)
     MessengerFixture messages;
     const quint16 port = FreeTcpPort();
     IniFile(ConfigPath()).WriteString(QStringLiteral("GPRS"), QStringLiteral("Port"), QString::number(port));
-    CGPRSSession session;
-    CLoginDlg login(session, &messages.messenger);
+    GprsSession session;
+    GprsLoginDialog login(session, &messages.messenger);
     EXPECT_FALSE(login.ConnectSession());
     EXPECT_EQ(messages.shown, QStringList{QString::fromUtf8("连接服务器失败")});
 }
@@ -312,9 +312,9 @@ TEST(LoginWindow, UnreachableRelay)
 TEST(GprsWindow, SendOpensLoginThenListsTheDevices)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr) << f.dialogs.join(QLatin1Char(',')).toStdString();
-    EXPECT_EQ(f.dialogs, QStringList{QStringLiteral("CLoginDlg")});
+    EXPECT_EQ(f.dialogs, QStringList{QStringLiteral("GprsLoginDialog")});
     EXPECT_TRUE(gprs->isVisible());
     EXPECT_EQ(gprs->windowTitle(), f.GprsText("GPRSSendingWindow"));
     ASSERT_TRUE(f.WaitFor([&] { return !gprs->cellText(GprsFixture::RowOf(*gprs, "9"), 3).isEmpty(); }));
@@ -356,7 +356,7 @@ TEST(GprsWindow, ConnectionLossClosesTheWindow)
     EXPECT_FALSE(f.window->gprsSession()->isConnected());
     f.window->Trigger(MenuCommand::Send);
     EXPECT_EQ(f.shownTexts.last(), QString::fromUtf8("连接服务器失败"));
-    EXPECT_EQ(f.dialogs, QStringList{QStringLiteral("CLoginDlg")});
+    EXPECT_EQ(f.dialogs, QStringList{QStringLiteral("GprsLoginDialog")});
 }
 
 // A device's state push and signal report show in its row.
@@ -364,7 +364,7 @@ TEST(GprsWindow, PushesChangeStateAndSignal)
 {
     GprsFixture f({QStringLiteral("--relay-push"), QStringLiteral("1500:9:offline"), QStringLiteral("--relay-push"),
                    QStringLiteral("1500:7:signal=26")});
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     ASSERT_TRUE(f.WaitFor([&] { return gprs->cellText(GprsFixture::RowOf(*gprs, "9"), 1) == f.GprsText("Offline"); }));
     ASSERT_TRUE(f.WaitFor([&] { return gprs->cellText(GprsFixture::RowOf(*gprs, "7"), 3) == f.WiFiText("Strongest"); }));
@@ -376,7 +376,7 @@ TEST(GprsWindow, PushesChangeStateAndSignal)
 TEST(GprsWindow, ControllerCommandToCheckedOnlineDevices)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "7"));
     GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "8"));
@@ -385,8 +385,8 @@ TEST(GprsWindow, ControllerCommandToCheckedOnlineDevices)
     ASSERT_NE(powerOn, nullptr);
     powerOn->trigger();
     const int row7 = GprsFixture::RowOf(*gprs, "7");
-    EXPECT_TRUE(f.WaitFor([&] { return gprs->cellText(row7, CGPRSDlg::SendStateColumn) == f.GprsText("SendComplete"); }));
-    EXPECT_TRUE(gprs->cellText(GprsFixture::RowOf(*gprs, "8"), CGPRSDlg::SendStateColumn).isEmpty());
+    EXPECT_TRUE(f.WaitFor([&] { return gprs->cellText(row7, GprsWindow::SendStateColumn) == f.GprsText("SendComplete"); }));
+    EXPECT_TRUE(gprs->cellText(GprsFixture::RowOf(*gprs, "8"), GprsWindow::SendStateColumn).isEmpty());
     EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] command for 7: power on")));
     const QStringList log = f.relay.Stop();
     EXPECT_TRUE(log.filter(QStringLiteral("command for 8")).isEmpty());
@@ -398,7 +398,7 @@ TEST(GprsWindow, ControllerCommandToCheckedOnlineDevices)
 TEST(GprsWindow, SendUploadsTheProgramToTheCheckedDevice)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     const int row9 = GprsFixture::RowOf(*gprs, "9");
     GprsFixture::ClickBox(*gprs, row9);
@@ -408,10 +408,10 @@ TEST(GprsWindow, SendUploadsTheProgramToTheCheckedDevice)
             send = button;
     ASSERT_NE(send, nullptr);
     QTest::mouseClick(send, Qt::LeftButton);
-    EXPECT_TRUE(f.WaitFor([&] { return gprs->cellText(row9, CGPRSDlg::SendStateColumn) == f.GprsText("SendComplete"); }))
+    EXPECT_TRUE(f.WaitFor([&] { return gprs->cellText(row9, GprsWindow::SendStateColumn) == f.GprsText("SendComplete"); }))
         << f.shownTexts.join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(gprs->cellText(row9, CGPRSDlg::CardColumn), QStringLiteral("BV-G4"));
-    EXPECT_EQ(gprs->cellText(row9, CGPRSDlg::WidthColumn), QStringLiteral("64"));
+    EXPECT_EQ(gprs->cellText(row9, GprsWindow::CardColumn), QStringLiteral("BV-G4"));
+    EXPECT_EQ(gprs->cellText(row9, GprsWindow::WidthColumn), QStringLiteral("64"));
     EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] device 9 attribute 0 = \"4|64|16|3|1\"")));
     const QStringList log = f.relay.Stop();
     const QString upload = log.filter(QStringLiteral("[relay] upload 1: screen data")).value(0);
@@ -428,10 +428,10 @@ TEST(GprsWindow, SendUploadsTheProgramToTheCheckedDevice)
 TEST(GprsWindow, DifferentSettingsNeedTheSecondaryPassword)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     const int row7 = GprsFixture::RowOf(*gprs, "7");
-    ASSERT_EQ(gprs->cellText(row7, CGPRSDlg::RowOrderColumn), QStringLiteral("1"));   // device: row order 2
+    ASSERT_EQ(gprs->cellText(row7, GprsWindow::RowOrderColumn), QStringLiteral("1"));   // device: row order 2
 
     f.answer = MessageAnswer::Cancel;
     gprs->ChooseContent(row7, QStringLiteral("Shop"));
@@ -442,13 +442,13 @@ TEST(GprsWindow, DifferentSettingsNeedTheSecondaryPassword)
         << question.toStdString();
     EXPECT_FALSE(question.contains(f.PromptText("GPRSSettingDiffWidth"))) << question.toStdString();
     EXPECT_TRUE(question.endsWith(f.PromptText("PleaseInputAdvPwd")));
-    EXPECT_EQ(f.dialogs, QStringList{QStringLiteral("CLoginDlg")});   // no password asked
+    EXPECT_EQ(f.dialogs, QStringList{QStringLiteral("GprsLoginDialog")});   // no password asked
 
     f.answer = MessageAnswer::Ok;
     f.typed = QStringLiteral("2nd");
     gprs->ChooseContent(row7, QStringLiteral("Shop"));
-    EXPECT_EQ(f.dialogs.last(), QStringLiteral("CPasswordDlg"));
-    EXPECT_EQ(gprs->cellText(row7, CGPRSDlg::RowOrderColumn), QStringLiteral("0"));
+    EXPECT_EQ(f.dialogs.last(), QStringLiteral("PasswordDialog"));
+    EXPECT_EQ(gprs->cellText(row7, GprsWindow::RowOrderColumn), QStringLiteral("0"));
     EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] device 7 attribute 0 = \"4|64|16|3|1\"")));
     const QStringList log = f.relay.Stop();
     EXPECT_EQ(log.filter(QStringLiteral("attribute 0")).size(), 1);
@@ -459,12 +459,12 @@ TEST(GprsWindow, DifferentSettingsNeedTheSecondaryPassword)
 TEST(GprsWindow, StoredProgramIsUnpackedAndOpened)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     const int row9 = GprsFixture::RowOf(*gprs, "9");
     GprsFixture::ClickBox(*gprs, row9);
     gprs->SendPrograms();
-    ASSERT_TRUE(f.WaitFor([&] { return gprs->cellText(row9, CGPRSDlg::SendStateColumn) == f.GprsText("SendComplete"); }));
+    ASSERT_TRUE(f.WaitFor([&] { return gprs->cellText(row9, GprsWindow::SendStateColumn) == f.GprsText("SendComplete"); }));
     // What the editor holds now is not what the device got.
     f.doc().CreateScreen(LedConfig().NewScreenDefaults());
     ASSERT_EQ(f.doc().screenNodes().size(), 2u);
@@ -478,7 +478,7 @@ TEST(GprsWindow, StoredProgramIsUnpackedAndOpened)
         << f.shownTexts.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(gprs->isVisible());
     ASSERT_EQ(f.doc().screenNodes().size(), 1u);
-    const CScreenInfo *screen = f.doc().screen(f.doc().screenNodes().front());
+    const Screen *screen = f.doc().screen(f.doc().screenNodes().front());
     EXPECT_EQ(screen->Name, QStringLiteral("Shop"));
     EXPECT_EQ(screen->CommMode, CommGprs);
     EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] stored program of 9: ")));
@@ -490,7 +490,7 @@ TEST(GprsWindow, StoredProgramIsUnpackedAndOpened)
 TEST(GprsWindow, ModemCommandsNeedTheSecondaryPassword)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "7"));
     f.typed = QStringLiteral("bad");
@@ -520,7 +520,7 @@ TEST(GprsWindow, ModemCommandsNeedTheSecondaryPassword)
 TEST(GprsWindow, HeartbeatIntervalGoesToTheCheckedDevices)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "7"));
     f.typed = QStringLiteral("2nd");
@@ -552,11 +552,11 @@ TEST(GprsWindow, HeartbeatIntervalGoesToTheCheckedDevices)
 TEST(GprsWindow, RenameThroughTheRelay)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "8"));
     f.script = [&](QDialog &dialog) {
-        auto *rename = qobject_cast<CAddDeviceDlg *>(&dialog);
+        auto *rename = qobject_cast<DeviceDialog *>(&dialog);
         ASSERT_NE(rename, nullptr);
         EXPECT_EQ(rename->numberEdit()->text(), QStringLiteral("8"));
         EXPECT_TRUE(rename->numberEdit()->isReadOnly());
@@ -569,7 +569,7 @@ TEST(GprsWindow, RenameThroughTheRelay)
     };
     gprs->RenameDevice();
     EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] device 8 attribute 1 = \"Lobby\"")));
-    EXPECT_TRUE(f.WaitFor([&] { return gprs->cellText(2, CGPRSDlg::NameColumn) == QStringLiteral("Lobby"); }));
+    EXPECT_TRUE(f.WaitFor([&] { return gprs->cellText(2, GprsWindow::NameColumn) == QStringLiteral("Lobby"); }));
 }
 
 // The account's password: a refusal leaves the window open with the reason, the
@@ -577,11 +577,11 @@ TEST(GprsWindow, RenameThroughTheRelay)
 TEST(GprsWindow, AccountPasswordChange)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     bool closedByTheServer = false;
     f.script = [&](QDialog &dialog) {
-        auto *change = qobject_cast<CChangePwd *>(&dialog);
+        auto *change = qobject_cast<ChangePasswordDialog *>(&dialog);
         ASSERT_NE(change, nullptr);
         QTest::keyClicks(change->oldEdit(), QStringLiteral("wrong"));
         QTest::keyClicks(change->newEdit(), QStringLiteral("n1"));
@@ -609,11 +609,11 @@ TEST(GprsWindow, AccountPasswordChange)
 TEST(GprsWindow, AddDeviceThroughTheRelay)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     int asked = 0;
     f.script = [&](QDialog &dialog) {
-        auto *add = qobject_cast<CAddDeviceDlg *>(&dialog);
+        auto *add = qobject_cast<DeviceDialog *>(&dialog);
         ASSERT_NE(add, nullptr);
         QTest::keyClicks(add->numberEdit(), ++asked == 1 ? QStringLiteral("7") : QStringLiteral("12"));
         QTest::keyClicks(add->nameEdit(), QStringLiteral("Dock"));
@@ -623,8 +623,8 @@ TEST(GprsWindow, AddDeviceThroughTheRelay)
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(f.Showed("GPRSDevIsExist"));
     ASSERT_TRUE(f.WaitFor([&] { return gprs->list()->rowCount() == 4 && GprsFixture::RowOf(*gprs, "12") == 3; }));
-    EXPECT_EQ(gprs->cellText(3, CGPRSDlg::NameColumn), QStringLiteral("Dock"));
-    EXPECT_EQ(gprs->cellText(3, CGPRSDlg::StateColumn), f.GprsText("Offline"));
+    EXPECT_EQ(gprs->cellText(3, GprsWindow::NameColumn), QStringLiteral("Dock"));
+    EXPECT_EQ(gprs->cellText(3, GprsWindow::StateColumn), f.GprsText("Offline"));
     EXPECT_TRUE(f.relay.WaitForLine(QStringLiteral("[relay] add device 12 done")));
 }
 
@@ -633,7 +633,7 @@ TEST(GprsWindow, AddDeviceThroughTheRelay)
 TEST(GprsWindow, FirmwareToCheckedDevicesOnlineOrNot)
 {
     GprsFixture f;
-    CGPRSDlg *gprs = f.OpenWindow();
+    GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     f.data.dir.WriteFile(QStringLiteral("firmware.bin"), QByteArray(300, char(0x5A)));
     gprs->SetFileChooser([&] { return f.data.dir.filePath(QStringLiteral("firmware.bin")); });
@@ -641,7 +641,7 @@ TEST(GprsWindow, FirmwareToCheckedDevicesOnlineOrNot)
     GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "7"));
     f.typed = QStringLiteral("2nd");
     gprs->Upgrade(RelayUploadKind::ControllerFirmware);
-    EXPECT_EQ(gprs->cellText(GprsFixture::RowOf(*gprs, "8"), CGPRSDlg::SendStateColumn), QString::fromUtf8("发送中..."));
+    EXPECT_EQ(gprs->cellText(GprsFixture::RowOf(*gprs, "8"), GprsWindow::SendStateColumn), QString::fromUtf8("发送中..."));
     EXPECT_TRUE(f.relay.WaitForLine(
         QStringLiteral("[relay] upload 1: controller firmware, 300 bytes, screen \"\", archive 0 bytes, devices 7,8")));
 }
@@ -652,13 +652,13 @@ TEST(PasswordDialog, GprsModes)
     MessengerFixture f;
     const QString section = QStringLiteral("PasswordDlg");
     {
-        CPasswordDlg secondary(CPasswordDlg::GprsSecondary, &f.messenger);
+        PasswordDialog secondary(PasswordDialog::GprsSecondary, &f.messenger);
         EXPECT_EQ(secondary.windowTitle(), f.messenger.Text(section, QStringLiteral("SecondaryPasswordCap")));
         EXPECT_EQ(secondary.label()->text(), f.messenger.Text(section, QStringLiteral("SecondaryPassword")));
         EXPECT_EQ(secondary.edit()->echoMode(), QLineEdit::Password);
     }
     {
-        CPasswordDlg advanced(CPasswordDlg::GprsAdvanced, &f.messenger);
+        PasswordDialog advanced(PasswordDialog::GprsAdvanced, &f.messenger);
         EXPECT_EQ(advanced.windowTitle(), f.messenger.Text(section, QStringLiteral("AdvancedPasswordCap")));
         EXPECT_EQ(advanced.label()->text(), f.messenger.Text(section, QStringLiteral("GPRSSetAdvPwd")));
         EXPECT_EQ(advanced.edit()->echoMode(), QLineEdit::Password);
@@ -674,7 +674,7 @@ TEST(PasswordDialog, GprsModes)
         EXPECT_EQ(advanced.result(), QDialog::Accepted);
     }
     {
-        CPasswordDlg find(CPasswordDlg::FreeText, &f.messenger);
+        PasswordDialog find(PasswordDialog::FreeText, &f.messenger);
         EXPECT_EQ(find.windowTitle(), f.messenger.Text(section, QStringLiteral("InputBoxCap")));
         EXPECT_EQ(find.label()->text(), f.messenger.Text(section, QStringLiteral("FindDevice")));
         EXPECT_EQ(find.edit()->echoMode(), QLineEdit::Normal);
@@ -692,7 +692,7 @@ TEST(AddDeviceDialog, AddRenameAndAddress)
     MessengerFixture f;
     const QString section = QStringLiteral("AddDeviceDlg");
     {
-        CAddDeviceDlg add(CAddDeviceDlg::Use::Add, &f.messenger);
+        DeviceDialog add(DeviceDialog::Use::Add, &f.messenger);
         EXPECT_EQ(add.windowTitle(), f.messenger.Text(section, QStringLiteral("CaptionAdd")));
         add.show();
         QTest::keyClick(add.nameEdit(), Qt::Key_Return);
@@ -705,7 +705,7 @@ TEST(AddDeviceDialog, AddRenameAndAddress)
         EXPECT_EQ(add.name(), QStringLiteral("12"));   // an empty name is the number
     }
     {
-        CAddDeviceDlg rename(CAddDeviceDlg::Use::Rename, &f.messenger, QStringLiteral("8"), QStringLiteral("Hall"));
+        DeviceDialog rename(DeviceDialog::Use::Rename, &f.messenger, QStringLiteral("8"), QStringLiteral("Hall"));
         EXPECT_EQ(rename.windowTitle(), f.messenger.Text(section, QStringLiteral("CaptionChange")));
         EXPECT_TRUE(rename.numberEdit()->isReadOnly());
         rename.show();
@@ -715,7 +715,7 @@ TEST(AddDeviceDialog, AddRenameAndAddress)
         EXPECT_EQ(rename.name(), QStringLiteral("8"));
     }
     {
-        CAddDeviceDlg address(CAddDeviceDlg::Use::Address, &f.messenger);
+        DeviceDialog address(DeviceDialog::Use::Address, &f.messenger);
         EXPECT_EQ(address.windowTitle(), f.messenger.Text(section, QStringLiteral("CaptionIPPORT")));
         address.show();
         QTest::keyClick(address.nameEdit(), Qt::Key_Return);
@@ -736,10 +736,10 @@ TEST(AddDeviceDialog, AddRenameAndAddress)
 TEST(ChangePasswordDialog, ChecksTheRepeatedPassword)
 {
     MessengerFixture f;
-    CChangePwd dialog(&f.messenger);
+    ChangePasswordDialog dialog(&f.messenger);
     EXPECT_EQ(dialog.windowTitle(), f.messenger.Text(QStringLiteral("ChangePwd"), QStringLiteral("ChangePassword")));
     QStringList requested;
-    QObject::connect(&dialog, &CChangePwd::requested, [&](const QString &o, const QString &n) { requested << o << n; });
+    QObject::connect(&dialog, &ChangePasswordDialog::requested, [&](const QString &o, const QString &n) { requested << o << n; });
     dialog.show();
     QTest::keyClicks(dialog.oldEdit(), QStringLiteral("pw"));
     QTest::keyClicks(dialog.newEdit(), QStringLiteral("new"));

@@ -1,11 +1,11 @@
-#include "shell/mainframe.h"
+#include "shell/mainwindow.h"
 
 #include "model/controllersettings.h"
 #include "persistence/languagefile.h"
 #include "persistence/ledconfig.h"
 #include "persistence/menulayout.h"
-#include "shell/abrightdlg.h"
-#include "shell/ledscreendlg.h"
+#include "shell/brightnessdialog.h"
+#include "shell/ledscreenwindow.h"
 #include "shell/standardtexts.h"
 
 #include "shellfixture.h"
@@ -142,9 +142,9 @@ TEST(EnglishTexts, NoChineseInTitleAboutBrightnessListOrExpansionMenu)
     EXPECT_EQ(f.window->windowTitle(), LedConfig::DefaultCaption());
     f.window->Trigger(MenuCommand::LanguageEnglish);
     EXPECT_EQ(f.window->windowTitle(), QStringLiteral("Lanchuan LED Sign Control System"));
-    EXPECT_EQ(f.window->AboutBox()->text(), QStringLiteral("Brivane, version ") + CMainFrame::VersionText().mid(1));
+    EXPECT_EQ(f.window->AboutBox()->text(), QStringLiteral("Brivane, version ") + MainWindow::VersionText().mid(1));
 
-    CABrightDlg brightness(f.window->messenger(), BrightnessSetting{}, f.window.get());
+    BrightnessDialog brightness(f.window->messenger(), BrightnessSetting{}, f.window.get());
     const QList<QComboBox *> lists = brightness.findChildren<QComboBox *>();
     ASSERT_FALSE(lists.isEmpty());
     for (QComboBox *list : lists)
@@ -153,7 +153,7 @@ TEST(EnglishTexts, NoChineseInTitleAboutBrightnessListOrExpansionMenu)
     EXPECT_EQ(lists.front()->itemText(0), QStringLiteral("16 (highest)"));
 
     QMenu menu;
-    ASSERT_TRUE(CLedScreenDlg::FillExpansionMenu(menu, KindSubtitle, f.window->messenger()));
+    ASSERT_TRUE(LedScreenWindow::FillExpansionMenu(menu, KindSubtitle, f.window->messenger()));
     EXPECT_EQ(menu.title(), QStringLiteral("Expand and copy"));
     for (QAction *entry : menu.actions())
         EXPECT_FALSE(HasChinese(entry->text())) << entry->text().toStdString();

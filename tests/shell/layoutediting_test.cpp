@@ -1,9 +1,9 @@
 #include "model/layoutediting.h"
 
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
 #include "shellfixture.h"
 
@@ -14,11 +14,11 @@ namespace {
 TEST(LayoutEditing, AClickInAnOverlapHitsTheAreaLaterInTheList)
 {
     ProjectDocument document;
-    const NodeId screen = document.AppendScreen(std::make_unique<CScreenInfo>());
-    const NodeId program = document.AppendProgram(screen, std::make_unique<CProgramInfo>());
-    const NodeId otherProgram = document.AppendProgram(screen, std::make_unique<CProgramInfo>());
+    const NodeId screen = document.AppendScreen(std::make_unique<Screen>());
+    const NodeId program = document.AppendProgram(screen, std::make_unique<Program>());
+    const NodeId otherProgram = document.AppendProgram(screen, std::make_unique<Program>());
     const auto add = [&](NodeId parent, Rect rect) {
-        auto area = std::make_unique<CArea>(KindSubtitle);
+        auto area = std::make_unique<Area>(KindSubtitle);
         area->rect = rect;
         return document.AppendArea(parent, std::move(area));
     };
@@ -53,7 +53,7 @@ TEST(LayoutEditing, PositionFieldsKeepTheAreaInTheWindow)
 
 TEST(LayoutEditing, PageLabelShowsPageAndCount)
 {
-    PictureItem item(KindSubtitle);
+    PlainTestItem item(KindSubtitle);
     EXPECT_EQ(LayoutEditing::PageLabel(nullptr), QStringLiteral("0/0"));
     item.pageCount = 3;
     item.currentPage = 0;
@@ -74,12 +74,12 @@ struct AlignFixture
     NodeId program = NoNode;
     AlignFixture()
     {
-        const NodeId screen = document.AppendScreen(std::make_unique<CScreenInfo>());
-        program = document.AppendProgram(screen, std::make_unique<CProgramInfo>());
+        const NodeId screen = document.AppendScreen(std::make_unique<Screen>());
+        program = document.AppendProgram(screen, std::make_unique<Program>());
     }
     NodeId Add(Rect rect)
     {
-        auto area = std::make_unique<CArea>(KindSubtitle);
+        auto area = std::make_unique<Area>(KindSubtitle);
         area->rect = rect;
         return document.AppendArea(program, std::move(area));
     }
@@ -125,7 +125,7 @@ namespace {
 
 TEST(LayoutEditing, PagesStepWithinThePageCount)
 {
-    PictureItem item(KindSubtitle);
+    PlainTestItem item(KindSubtitle);
     item.SetItemSize(2, 1);
     ASSERT_TRUE(item.ResetBitmaps(6, 1));
     item.pageCount = 3;
@@ -253,11 +253,11 @@ TEST(LayoutEditing, ItemsFollowTheAreaAndTheBorderClipsTheirSides)
         {{0, 8, 64, 32}, 0, {0, 0, 32, 12}},     // no border: whole
     };
     for (const Case &c : cases) {
-        CArea area(KindSubtitle);
-        area.Infos.push_back(std::make_unique<PictureItem>(KindSubtitle));
+        Area area(KindSubtitle);
+        area.Infos.push_back(std::make_unique<PlainTestItem>(KindSubtitle));
         area.rect = c.area;
         LayoutEditing::SyncItemRects(area, 2, client, c.band);
-        const CInfo &item = *area.Infos.front();
+        const Item &item = *area.Infos.front();
         EXPECT_EQ(item.itemRect, (Rect{0, 0, c.area.width() / 2, c.area.height() / 2}));
         EXPECT_EQ(item.visibleRect, c.visible) << c.area.left << " " << c.band;
     }

@@ -1,17 +1,17 @@
-#include "shell/ledscreendlg.h"
+#include "shell/ledscreenwindow.h"
 
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "model/projectdocument.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 
-#include "items/captioninfo.h"
+#include "items/subtitleitem.h"
 #include "items/itemfactory.h"
 #include "persistence/menulayout.h"
-#include "shell/captioneditor.h"
-#include "shell/captionpanel.h"
-#include "shell/mybottomview.h"
-#include "shell/mycontrolview.h"
+#include "shell/subtitleeditor.h"
+#include "shell/subtitlepanel.h"
+#include "shell/propertypane.h"
+#include "shell/controlbar.h"
 
 #include "shellfixture.h"
 
@@ -30,15 +30,15 @@ struct EditingFixture
 {
     std::unique_ptr<ProjectDocument> document;
     NodeId programNode = NoNode;
-    std::unique_ptr<CLedScreenDlg> window;
+    std::unique_ptr<LedScreenWindow> window;
 
     explicit EditingFixture(int zoom = 2, int borderDots = 0)
     {
         ModelHost host;
-        host.createItem = [](int type) { return std::make_unique<PictureItem>(type); };
+        host.createItem = [](int type) { return std::make_unique<PlainTestItem>(type); };
         document = std::make_unique<ProjectDocument>(std::move(host));
-        const NodeId screen = document->AppendScreen(std::make_unique<CScreenInfo>());
-        auto program = std::make_unique<CProgramInfo>();
+        const NodeId screen = document->AppendScreen(std::make_unique<Screen>());
+        auto program = std::make_unique<Program>();
         if (borderDots > 0) {
             program->Show = 1;
             program->Height = quint8(borderDots);
@@ -47,13 +47,13 @@ struct EditingFixture
         if (zoom != 1)
             document->Rescale(zoom, 1);
         document->SelectNode(programNode);
-        window = std::make_unique<CLedScreenDlg>(document.get());
+        window = std::make_unique<LedScreenWindow>(document.get());
         window->resize(256, 128);
         window->show();
     }
-    NodeId Area(int kind, Rect rect)
+    NodeId MakeArea(int kind, Rect rect)
     {
-        auto area = std::make_unique<CArea>(kind);
+        auto area = std::make_unique<Area>(kind);
         area->rect = rect;
         const NodeId node = document->AppendArea(programNode, std::move(area));
         document->AddInfo(document->area(node), kind);
@@ -75,8 +75,8 @@ struct EditingFixture
 TEST(LedScreenEditing, ARightEdgeDragAtZoom2StepsBy16OnlyOnceTheDragAddsUpTo16)
 {
     EditingFixture f;
-    const NodeId node = f.Area(KindSubtitle, {0, 0, 64, 32});
-    const CArea *area = f.document->area(node);
+    const NodeId node = f.MakeArea(KindSubtitle, {0, 0, 64, 32});
+    const Area *area = f.document->area(node);
     f.Drag({63, 16}, {{68, 16}});   // 5 pixels: nothing
     EXPECT_EQ(area->rect, (Rect{0, 0, 64, 32}));
     EXPECT_EQ(area->Selected, 1);
@@ -92,8 +92,8 @@ TEST(LedScreenEditing, ARightEdgeDragAtZoom2StepsBy16OnlyOnceTheDragAddsUpTo16)
 TEST(LedScreenEditing, AClickSelectsTheAreaOnTopAndMovesItToTheEnd)
 {
     EditingFixture f;
-    const NodeId lower = f.Area(KindSubtitle, {0, 0, 64, 32});
-    const NodeId upper = f.Area(KindSubtitle, {32, 16, 96, 48});
+    const NodeId lower = f.MakeArea(KindSubtitle, {0, 0, 64, 32});
+    const NodeId upper = f.MakeArea(KindSubtitle, {32, 16, 96, 48});
     QTest::mouseClick(f.window.get(), Qt::LeftButton, Qt::NoModifier, {40, 20});
     EXPECT_EQ(f.document->selectedNode(), upper);
     QTest::mouseClick(f.window.get(), Qt::LeftButton, Qt::NoModifier, {10, 10});
@@ -111,7 +111,7 @@ TEST(LedScreenEditing, AClickSelectsTheAreaOnTopAndMovesItToTheEnd)
 TEST(LedScreenEditing, DateAreasKeepTheirWidth)
 {
     EditingFixture f;
-    const CArea *area = f.document->area(f.Area(KindDate, {0, 0, 64, 32}));
+    const Area *area = f.document->area(f.MakeArea(KindDate, {0, 0, 64, 32}));
     f.Drag({63, 31}, {{100, 40}});   // bottom right corner
     EXPECT_EQ(area->rect, (Rect{0, 0, 64, 32}));
     f.Drag({30, 31}, {{30, 40}});    // bottom handle
@@ -121,7 +121,7 @@ TEST(LedScreenEditing, DateAreasKeepTheirWidth)
 TEST(LedScreenEditing, PreviewIgnoresTheMouse)
 {
     EditingFixture f;
-    const CArea *area = f.document->area(f.Area(KindSubtitle, {0, 0, 64, 32}));
+    const Area *area = f.document->area(f.MakeArea(KindSubtitle, {0, 0, 64, 32}));
     f.window->StartPreview();
     f.Drag({20, 16}, {{20, 40}});
     EXPECT_EQ(area->rect, (Rect{0, 0, 64, 32}));
@@ -147,7 +147,7 @@ TEST(LedScreenEditing, RightClickOffersTheExpansionMenuByKind)
     };
     for (const MenuCase &c : cases) {
         EditingFixture f;
-        f.Area(c.kind, {0, 0, 128, 32});
+        f.MakeArea(c.kind, {0, 0, 128, 32});
         bool shown = false;
         std::vector<bool> enabled;
         QStringList texts;
@@ -177,10 +177,10 @@ TEST(LedScreenEditing, ExpandUpOnTheOnlyAreaStopsAtTheBorderBand)
 {
     // Border thickness 2 at zoom 3: the band is 6 pixels.
     EditingFixture f(3, 2);
-    const NodeId node = f.Area(KindSubtitle, {48, 30, 96, 60});
+    const NodeId node = f.MakeArea(KindSubtitle, {48, 30, 96, 60});
     f.window->SetMenuRunner([](QMenu &menu, QPoint) -> QAction * {
         for (QAction *entry : menu.actions())
-            if (entry->data().toInt() == CLedScreenDlg::ExpandUp)
+            if (entry->data().toInt() == LedScreenWindow::ExpandUp)
                 return entry;
         return nullptr;
     });
@@ -189,7 +189,7 @@ TEST(LedScreenEditing, ExpandUpOnTheOnlyAreaStopsAtTheBorderBand)
     EXPECT_EQ(f.document->area(node)->rect, (Rect{48, 6, 96, 60}));
     // The items follow: 16 x 18 dots.
     EXPECT_EQ(f.document->area(node)->Infos.front()->itemRect, (Rect{0, 0, 16, 18}));
-    f.window->Expand(CLedScreenDlg::ExpandAllSides);
+    f.window->Expand(LedScreenWindow::ExpandAllSides);
     EXPECT_EQ(f.document->area(node)->rect, (Rect{0, 6, 256, 122}));
 }
 
@@ -197,21 +197,21 @@ TEST(LedScreenEditing, EverySingleExpansionRendersTheAreaEvenWithoutRoomToGrow)
 {
     struct Case
     {
-        CLedScreenDlg::ExpansionCommandId command;
+        LedScreenWindow::ExpansionCommandId command;
         int singles;
     };
     const Case cases[] = {
-        {CLedScreenDlg::ExpandUp, 1},        {CLedScreenDlg::ExpandDown, 1},
-        {CLedScreenDlg::ExpandLeft, 1},      {CLedScreenDlg::ExpandRight, 1},
-        {CLedScreenDlg::ExpandUpDown, 2},    {CLedScreenDlg::ExpandLeftRight, 2},
-        {CLedScreenDlg::ExpandAllSides, 4},
+        {LedScreenWindow::ExpandUp, 1},        {LedScreenWindow::ExpandDown, 1},
+        {LedScreenWindow::ExpandLeft, 1},      {LedScreenWindow::ExpandRight, 1},
+        {LedScreenWindow::ExpandUpDown, 2},    {LedScreenWindow::ExpandLeftRight, 2},
+        {LedScreenWindow::ExpandAllSides, 4},
     };
     for (const Case &c : cases) {
         EditingFixture f;
         // The only area fills the window: no side can grow.
-        const NodeId node = f.Area(KindSubtitle, {0, 0, 256, 128});
+        const NodeId node = f.MakeArea(KindSubtitle, {0, 0, 256, 128});
         f.document->SelectNode(node);
-        const auto *item = static_cast<const PictureItem *>(f.document->area(node)->SelectedInfo());
+        const auto *item = static_cast<const PlainTestItem *>(f.document->area(node)->SelectedInfo());
         const int before = item->renders;
         f.window->Expand(c.command);
         EXPECT_EQ(f.document->area(node)->rect, (Rect{0, 0, 256, 128})) << c.command;
@@ -221,14 +221,14 @@ TEST(LedScreenEditing, EverySingleExpansionRendersTheAreaEvenWithoutRoomToGrow)
     // sides of "四周扩大" still do.
     EditingFixture f;
     for (int i = 0; i < 8; ++i)
-        f.Area(KindSubtitle, {i * 32, 64, i * 32 + 32, 128});
-    const NodeId node = f.Area(KindSubtitle, {160, 0, 256, 32});
+        f.MakeArea(KindSubtitle, {i * 32, 64, i * 32 + 32, 128});
+    const NodeId node = f.MakeArea(KindSubtitle, {160, 0, 256, 32});
     f.document->SelectNode(node);
-    const auto *item = static_cast<const PictureItem *>(f.document->area(node)->SelectedInfo());
+    const auto *item = static_cast<const PlainTestItem *>(f.document->area(node)->SelectedInfo());
     const int before = item->renders;
-    f.window->Expand(CLedScreenDlg::ExpandLeft);
+    f.window->Expand(LedScreenWindow::ExpandLeft);
     EXPECT_EQ(item->renders, before);
-    f.window->Expand(CLedScreenDlg::ExpandAllSides);
+    f.window->Expand(LedScreenWindow::ExpandAllSides);
     EXPECT_EQ(item->renders, before + 3);
     EXPECT_EQ(f.document->area(node)->rect, (Rect{160, 0, 256, 64}));
 }
@@ -254,9 +254,9 @@ struct MainWindowArea
         f.window->Trigger(MenuCommand::AddSubtitle);
         node = f.doc().selectedNode();
     }
-    const CArea *area() { return f.doc().area(node); }
-    CLedScreenDlg *led() { return f.window->ledScreen(); }
-    CaptionPanel *panel() { return qobject_cast<CaptionPanel *>(f.window->propertyPane()->panel(KindSubtitle)); }
+    const Area *area() { return f.doc().area(node); }
+    LedScreenWindow *led() { return f.window->ledScreen(); }
+    SubtitlePanel *panel() { return qobject_cast<SubtitlePanel *>(f.window->propertyPane()->panel(KindSubtitle)); }
 };
 
 TEST(LedScreenEditing, ArrowKeysMoveTheAreaThroughThePositionFields)
@@ -308,10 +308,10 @@ TEST(LedScreenEditing, ArrowKeysRefuseAStepOntoAnotherArea)
 TEST(LedScreenEditing, ThePageCounterFollowsAResize)
 {
     MainWindowArea w;
-    const CInfo *item = w.f.doc().AddItem(w.area()).value;
+    const Item *item = w.f.doc().AddItem(w.area()).value;
     ASSERT_NE(item, nullptr);
-    w.f.doc().EditItem(item, [](CInfo &i) {
-        auto &caption = static_cast<CCaptionInfo &>(i);
+    w.f.doc().EditItem(item, [](Item &i) {
+        auto &caption = static_cast<SubtitleItem &>(i);
         caption.text = QString(40, QChar(0x6B22));   // forty 16-dot characters: 640 dots
         caption.effect = 1;                           // lines wrap at the area width
         caption.Render();
@@ -361,9 +361,9 @@ TEST(LedScreenEditing, LeavingTheXFieldRoundsToTheNearestMultipleOf8)
 TEST(LedScreenEditing, PositionFieldsKeepTheAreaInsideTheWindowAndTheBorder)
 {
     MainWindowArea w;
-    CaptionPanel *panel = w.panel();
+    SubtitlePanel *panel = w.panel();
     const NodeId program = w.f.doc().parentOf(w.node);
-    w.f.doc().EditProgram(program, [](CProgramInfo &p) {
+    w.f.doc().EditProgram(program, [](Program &p) {
         p.Show = 1;
         p.Height = 2;
     });
@@ -416,7 +416,7 @@ TEST(LedScreenEditing, DoubleClickOpensTheSubtitleEditor)
     EXPECT_EQ(w.panel()->editor(), nullptr);
     QTest::mouseDClick(w.led(), Qt::LeftButton, Qt::NoModifier, {200, 20});
     ASSERT_NE(w.panel()->editor(), nullptr);
-    EXPECT_EQ(static_cast<const CInfo *>(w.panel()->editor()->caption()), w.area()->SelectedInfo());
+    EXPECT_EQ(static_cast<const Item *>(w.panel()->editor()->caption()), w.area()->SelectedInfo());
     // Not while the preview runs.
     w.panel()->editor()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -439,12 +439,12 @@ TEST(LedScreenEditing, PreviewMovesTheBorderAndTheSubtitles)
     ModelHost host;
     host.createItem = [](int type) { return CreateItem(type); };
     ProjectDocument document(std::move(host));
-    auto screen = std::make_unique<CScreenInfo>();
+    auto screen = std::make_unique<Screen>();
     screen->Width = 128;
     screen->Height = 32;
     screen->Colors = 1;
     const NodeId screenNode = document.AppendScreen(std::move(screen));
-    auto program = std::make_unique<CProgramInfo>();
+    auto program = std::make_unique<Program>();
     program->SetBorder(0);
     program->Show = 1;
     const NodeId programNode = document.AppendProgram(screenNode, std::move(program));
@@ -452,13 +452,13 @@ TEST(LedScreenEditing, PreviewMovesTheBorderAndTheSubtitles)
     const Rect rects[] = {{0, band, 64, 32 - band}, {64, band, 128, 32 - band}};
     const char *texts[] = {"欢迎光临", "LED 12:34"};
     for (int i = 0; i < 2; ++i) {
-        auto area = std::make_unique<CArea>(KindSubtitle);
+        auto area = std::make_unique<Area>(KindSubtitle);
         area->rect = rects[i];
         const NodeId node = document.AppendArea(programNode, std::move(area));
         document.AddInfo(document.area(node), KindSubtitle);
-        document.EditArea(document.area(node), [&](CArea &a) {
+        document.EditArea(document.area(node), [&](Area &a) {
             LayoutEditing::SyncItemRects(a, 1, {0, 0, 128, 32}, band);
-            CInfo &item = *a.Infos.front();
+            Item &item = *a.Infos.front();
             item.text = QString::fromUtf8(texts[i]);
             item.speed = 1;
             item.colorIndex = i;
@@ -466,7 +466,7 @@ TEST(LedScreenEditing, PreviewMovesTheBorderAndTheSubtitles)
         });
     }
     document.SelectNode(programNode);
-    CLedScreenDlg window(&document);
+    LedScreenWindow window(&document);
     window.resize(128, 32);
     window.show();
     window.StartPreview();

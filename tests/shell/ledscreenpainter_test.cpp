@@ -1,7 +1,7 @@
 #include "shell/ledscreenpainter.h"
 
 #include "effects/borderanimator.h"
-#include "shell/myrecttracker.h"
+#include "shell/recttracker.h"
 
 #include "asciiimage.h"
 #include "shellfixture.h"
@@ -18,18 +18,18 @@ struct PainterFixture
     PainterFixture()
     {
         ModelHost host;
-        host.createItem = [](int type) { return std::make_unique<PictureItem>(type); };
+        host.createItem = [](int type) { return std::make_unique<PlainTestItem>(type); };
         document = std::make_unique<ProjectDocument>(std::move(host));
-        const NodeId screen = document->AppendScreen(std::make_unique<CScreenInfo>());
-        programNode = document->AppendProgram(screen, std::make_unique<CProgramInfo>());
+        const NodeId screen = document->AppendScreen(std::make_unique<Screen>());
+        programNode = document->AppendProgram(screen, std::make_unique<Program>());
     }
 
-    const CArea *Area(Rect rect, bool frameOn)
+    const Area *MakeArea(Rect rect, bool frameOn)
     {
-        auto area = std::make_unique<CArea>(KindPicture);
+        auto area = std::make_unique<Area>(KindPicture);
         area->rect = rect;
         area->Border = frameOn ? 1 : 0;
-        const CArea *added = area.get();
+        const Area *added = area.get();
         document->AppendArea(programNode, std::move(area));
         return added;
     }
@@ -45,10 +45,10 @@ struct PainterFixture
 TEST(LedScreenPainter, StretchesTheSelectedItemsFrameOntoItsArea)
 {
     PainterFixture f;
-    const CArea *area = f.Area({1, 1, 5, 3}, true);   // frame on but not prepared: no outline
-    const CInfo *item = f.document->AddInfo(area, KindPicture);
-    f.document->EditItem(item, [](CInfo &i) { i.frameBitmap = ImageFromRows({"RG"}); });
-    const CArea *empty = f.Area({6, 0, 8, 4}, true);
+    const Area *area = f.MakeArea({1, 1, 5, 3}, true);   // frame on but not prepared: no outline
+    const Item *item = f.document->AddInfo(area, KindPicture);
+    f.document->EditItem(item, [](Item &i) { i.frameBitmap = ImageFromRows({"RG"}); });
+    const Area *empty = f.MakeArea({6, 0, 8, 4}, true);
     Q_UNUSED(empty);
     const std::vector<std::string> expected = {
         "........",
@@ -62,8 +62,8 @@ TEST(LedScreenPainter, StretchesTheSelectedItemsFrameOntoItsArea)
 TEST(LedScreenPainter, PaintsNothingButBlackWithoutAProgram)
 {
     PainterFixture f;
-    const CInfo *item = f.document->AddInfo(f.Area({0, 0, 4, 2}, true), KindPicture);
-    f.document->EditItem(item, [](CInfo &i) { i.frameBitmap = ImageFromRows({"WW", "WW"}); });
+    const Item *item = f.document->AddInfo(f.MakeArea({0, 0, 4, 2}, true), KindPicture);
+    f.document->EditItem(item, [](Item &i) { i.frameBitmap = ImageFromRows({"WW", "WW"}); });
     QImage image(4, 2, QImage::Format_RGB32);
     image.fill(Qt::white);
     LedScreenPainter::Paint(image, *f.document, NoNode, BorderAnimator(), {});
@@ -73,13 +73,13 @@ TEST(LedScreenPainter, PaintsNothingButBlackWithoutAProgram)
 TEST(LedScreenPainter, DrawsTheProgramBorderLast)
 {
     PainterFixture f;
-    const CInfo *item = f.document->AddInfo(f.Area({0, 0, 32, 16}, true), KindPicture);
-    f.document->EditItem(item, [](CInfo &i) { i.frameBitmap = ImageFromRows({"R"}); });
-    f.document->EditProgram(f.programNode, [](CProgramInfo &p) {
+    const Item *item = f.document->AddInfo(f.MakeArea({0, 0, 32, 16}, true), KindPicture);
+    f.document->EditItem(item, [](Item &i) { i.frameBitmap = ImageFromRows({"R"}); });
+    f.document->EditProgram(f.programNode, [](Program &p) {
         p.Show = 1;
         p.SetBorder(5);
     });
-    const CProgramInfo *program = f.document->program(f.programNode);
+    const Program *program = f.document->program(f.programNode);
     BorderAnimator border;
     ASSERT_TRUE(border.Prepare(program, QSize(32, 16), 1));
 
@@ -105,12 +105,12 @@ TEST(LedScreenPainter, TrackerHandlesAreWhereTheTrackerFindsThemAtTheZoomsSize)
     for (const Case &c : cases) {
         PainterFixture f;
         f.document->Rescale(c.zoom, 1);
-        auto area = std::make_unique<CArea>(KindPicture);
+        auto area = std::make_unique<Area>(KindPicture);
         area->rect = c.rect;
         area->Border = 1;   // frame on but not prepared: nothing drawn but the tracker
         const NodeId node = f.document->AppendArea(f.programNode, std::move(area));
         f.document->SelectNode(node);
-        CMyRectTracker tracker;
+        RectTracker tracker;
         tracker.SetZoom(c.zoom);
         tracker.rect = c.rect;
         const QImage image = f.Paint({64, 44});
@@ -119,12 +119,12 @@ TEST(LedScreenPainter, TrackerHandlesAreWhereTheTrackerFindsThemAtTheZoomsSize)
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const int handle = tracker.HitTest({x, y});
-                const bool onHandle = handle != CMyRectTracker::Outside && handle != CMyRectTracker::Inside;
+                const bool onHandle = handle != RectTracker::Outside && handle != RectTracker::Inside;
                 ASSERT_EQ(image.pixel(x, y) == qRgb(255, 255, 255), onHandle)
                     << "zoom " << c.zoom << " at " << x << "," << y;
             }
-        EXPECT_EQ(tracker.HitTest({c.rect.left + 4 * c.zoom - 1, c.rect.top}), CMyRectTracker::TopLeft);
-        EXPECT_EQ(tracker.HitTest({c.rect.left + 4 * c.zoom, c.rect.top}), CMyRectTracker::Inside);
+        EXPECT_EQ(tracker.HitTest({c.rect.left + 4 * c.zoom - 1, c.rect.top}), RectTracker::TopLeft);
+        EXPECT_EQ(tracker.HitTest({c.rect.left + 4 * c.zoom, c.rect.top}), RectTracker::Inside);
     }
 }
 

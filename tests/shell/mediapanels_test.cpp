@@ -1,18 +1,18 @@
 // The picture, animation and table panels, the table editor, and animations in the
 // page buttons and the preview.
 #include "shell/animationpanel.h"
-#include "shell/imagepanel.h"
+#include "shell/picturepanel.h"
 #include "shell/tableeditor.h"
 
-#include "items/animationinfo.h"
-#include "items/imageinfo.h"
+#include "items/animationitem.h"
+#include "items/pictureitem.h"
 #include "items/itemfactory.h"
 #include "items/tablefile.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/mediafiles.h"
 #include "persistence/messenger.h"
-#include "shell/mycontrolview.h"
+#include "shell/controlbar.h"
 #include "shell/previewplayer.h"
 
 #include "areapanelfixture.h"
@@ -42,9 +42,9 @@ struct MediaFixture : AreaPanelFixture
     ShellDataDir data;
 
     MediaFixture() { document->SelectNode(programNode); }
-    using AreaPanelFixture::Area;
+    using AreaPanelFixture::MakeArea;
     // An area of 4 x 2 dots, the size of the small test picture.
-    NodeId Area(int kind) { return Area(kind, {0, 0, 4, 2}); }
+    NodeId MakeArea(int kind) { return MakeArea(kind, {0, 0, 4, 2}); }
     QString ProjectFile(const char *name) const { return data.dir.filePath(QStringLiteral("Project/") + QLatin1String(name)); }
 };
 
@@ -52,8 +52,8 @@ struct MediaFixture : AreaPanelFixture
 struct TableEditing
 {
     MediaFixture f;
-    NodeId node = f.Area(KindTable, {0, 0, 64, 16});
-    ImagePanel panel{KindTable, f.document.get(), &f.messenger};
+    NodeId node = f.MakeArea(KindTable, {0, 0, 64, 16});
+    PicturePanel panel{KindTable, f.document.get(), &f.messenger};
     TableEditor *editor = nullptr;
 
     TableEditing()
@@ -69,13 +69,13 @@ struct TableEditing
 TEST(PicturePanel, ChoosingCopiesThePictureIntoTheProjectAndRendersIt)
 {
     MediaFixture f;
-    const NodeId node = f.Area(KindPicture);
-    ImagePanel panel(KindPicture, f.document.get(), &f.messenger);
+    const NodeId node = f.MakeArea(KindPicture);
+    PicturePanel panel(KindPicture, f.document.get(), &f.messenger);
     panel.SetArea(node);
     ASSERT_TRUE(panel.ChoosePicture(DataFolder + QStringLiteral("tiny.png")));
-    const CArea *area = f.document->area(node);
+    const Area *area = f.document->area(node);
     ASSERT_EQ(area->Infos.size(), 1u);
-    const auto *item = dynamic_cast<const CImageInfo *>(area->Infos.front().get());
+    const auto *item = dynamic_cast<const PictureItem *>(area->Infos.front().get());
     ASSERT_TRUE(item);
     EXPECT_EQ(item->text, QStringLiteral("Project/tiny.png"));
     EXPECT_EQ(panel.pathField()->text(), QStringLiteral("Project/tiny.png"));
@@ -105,14 +105,14 @@ TEST(PicturePanel, AReplacedCopyStaysWhileTheChangeCanBeUndone)
 {
     MediaFixture f;
     f.document->KeepHistory();
-    const NodeId node = f.Area(KindPicture);
-    ImagePanel panel(KindPicture, f.document.get(), &f.messenger);
+    const NodeId node = f.MakeArea(KindPicture);
+    PicturePanel panel(KindPicture, f.document.get(), &f.messenger);
     panel.SetArea(node);
     ASSERT_TRUE(panel.ChoosePicture(DataFolder + QStringLiteral("tiny.png")));
     const QString other = f.data.dir.filePath(QStringLiteral("other.bmp"));
     ASSERT_TRUE(ImageFromRows({"WWWW", "...."}).save(other, "BMP"));
     ASSERT_TRUE(panel.ChoosePicture(other));
-    const CInfo *item = f.document->area(node)->Infos.front().get();
+    const Item *item = f.document->area(node)->Infos.front().get();
     EXPECT_TRUE(QFile::exists(f.ProjectFile("tiny.png")));
 
     f.document->history()->undo();
@@ -131,8 +131,8 @@ TEST(PicturePanel, AReplacedCopyStaysWhileTheChangeCanBeUndone)
 TEST(PicturePanel, APictureThatCannotBeReadChangesNothing)
 {
     MediaFixture f;
-    const NodeId node = f.Area(KindPicture);
-    ImagePanel panel(KindPicture, f.document.get(), &f.messenger);
+    const NodeId node = f.MakeArea(KindPicture);
+    PicturePanel panel(KindPicture, f.document.get(), &f.messenger);
     panel.SetArea(node);
     f.data.dir.WriteFile(QStringLiteral("broken.png"), QByteArray("\x89PNG\r\n\x1a\n broken", 16));
     EXPECT_FALSE(panel.ChoosePicture(f.data.dir.filePath(QStringLiteral("broken.png"))));
@@ -141,7 +141,7 @@ TEST(PicturePanel, APictureThatCannotBeReadChangesNothing)
     EXPECT_FALSE(QFile::exists(f.ProjectFile("broken.png")));
 
     ASSERT_TRUE(panel.ChoosePicture(DataFolder + QStringLiteral("tiny.png")));
-    const CInfo *item = f.document->area(node)->Infos.front().get();
+    const Item *item = f.document->area(node)->Infos.front().get();
     EXPECT_FALSE(panel.ChoosePicture(f.data.dir.filePath(QStringLiteral("broken.png"))));
     EXPECT_EQ(item->text, QStringLiteral("Project/tiny.png"));
     EXPECT_TRUE(QFile::exists(f.ProjectFile("tiny.png")));
@@ -150,12 +150,12 @@ TEST(PicturePanel, APictureThatCannotBeReadChangesNothing)
 TEST(AnimationPanel, ChoosingShowsTheFramesAndTheResidenceTimeIsKeptInRange)
 {
     MediaFixture f;
-    const NodeId node = f.Area(KindAnimation);
+    const NodeId node = f.MakeArea(KindAnimation);
     AnimationPanel panel(f.document.get(), &f.messenger);
     panel.SetArea(node);
     const QString gif = DataFolder + QStringLiteral("three-frames.gif");
     ASSERT_TRUE(panel.ChooseAnimation(gif));
-    const auto *item = dynamic_cast<const CAnimationInfo *>(f.document->area(node)->Infos.front().get());
+    const auto *item = dynamic_cast<const AnimationItem *>(f.document->area(node)->Infos.front().get());
     ASSERT_TRUE(item);
     EXPECT_EQ(item->text, gif);   // used where it lies
     EXPECT_EQ(panel.pathField()->text(), gif);
@@ -181,17 +181,17 @@ TEST(AnimationPanel, ChoosingShowsTheFramesAndTheResidenceTimeIsKeptInRange)
 TEST(AnimationPanel, PageButtonsStepThroughTheFramesAndThePanelFollows)
 {
     MediaFixture f;
-    const NodeId node = f.Area(KindAnimation);
+    const NodeId node = f.MakeArea(KindAnimation);
     AnimationPanel panel(f.document.get(), &f.messenger);
     panel.SetArea(node);
     ASSERT_TRUE(panel.ChooseAnimation(DataFolder + QStringLiteral("three-frames.gif")));
-    CMyControlView bar(f.document.get(), nullptr);
+    ControlBar bar(f.document.get(), nullptr);
     f.document->SelectNode(node);
     EXPECT_EQ(bar.pageCounterText(), QStringLiteral("1/3"));
     bar.StepPage(+1);
     EXPECT_EQ(bar.pageCounterText(), QStringLiteral("2/3"));
     EXPECT_EQ(panel.currentFrameLabel()->text(), QStringLiteral("2"));
-    const CInfo *item = f.document->area(node)->Infos.front().get();
+    const Item *item = f.document->area(node)->Infos.front().get();
     EXPECT_EQ(RowsFromImage(item->frameBitmap), (std::vector<std::string>{"GGGG", "GGGG"}));
     bar.StepPage(+1);
     bar.StepPage(+1);
@@ -201,9 +201,9 @@ TEST(AnimationPanel, PageButtonsStepThroughTheFramesAndThePanelFollows)
 
 TEST(AnimationPreview, EachTickDrawsTheNextFrameAndWrapsAround)
 {
-    CArea area(KindAnimation);
+    Area area(KindAnimation);
     area.rect = {0, 0, 4, 2};
-    auto animation = std::make_unique<CAnimationInfo>();
+    auto animation = std::make_unique<AnimationItem>();
     animation->SetItemSize(4, 2);
     ASSERT_TRUE(animation->Load(DataFolder + QStringLiteral("three-frames.gif")));
     animation->residenceTimeMs = 100;
@@ -211,7 +211,7 @@ TEST(AnimationPreview, EachTickDrawsTheNextFrameAndWrapsAround)
     area.Infos.push_back(std::move(animation));
     PreviewPlayer player;
     // The preview plays a copy of the animation, with its frames.
-    player.Start({&area}, [](const CInfo &item) { return item.Clone(); });
+    player.Start({&area}, [](const Item &item) { return item.Clone(); });
     EXPECT_EQ(player.areaState(0).intervalMs, 100);
     const std::vector<std::vector<std::string>> expected = {
         {"RRRR", "RRRR"}, {"GGGG", "GGGG"}, {"BBBB", "BWBB"}, {"RRRR", "RRRR"}};
@@ -227,12 +227,12 @@ TEST(AnimationPreview, EachTickDrawsTheNextFrameAndWrapsAround)
 TEST(TablePanel, EditTableMakesTheItemAndItsDatedFileFirst)
 {
     MediaFixture f;
-    const NodeId node = f.Area(KindTable, {0, 0, 64, 16});
-    ImagePanel panel(KindTable, f.document.get(), &f.messenger);
+    const NodeId node = f.MakeArea(KindTable, {0, 0, 64, 16});
+    PicturePanel panel(KindTable, f.document.get(), &f.messenger);
     panel.SetArea(node);
     panel.OpenTableEditor();
     ASSERT_TRUE(panel.tableEditor());
-    const auto *item = dynamic_cast<const CImageInfo *>(f.document->area(node)->Infos.front().get());
+    const auto *item = dynamic_cast<const PictureItem *>(f.document->area(node)->Infos.front().get());
     ASSERT_TRUE(item);
     const QDateTime now = QDateTime::currentDateTime();
     const QString digits = QStringLiteral("%1%2%3").arg(now.date().year()).arg(now.date().month()).arg(now.date().day());
@@ -268,7 +268,7 @@ TEST(TableEditor, WritesTheFileItsItemShowsByteForByte)
     editor->table()->horizontalHeader()->resizeSection(2, 96);
     ASSERT_TRUE(editor->SaveFile(QString()));
 
-    const auto *item = dynamic_cast<const CImageInfo *>(f.document->area(t.node)->Infos.front().get());
+    const auto *item = dynamic_cast<const PictureItem *>(f.document->area(t.node)->Infos.front().get());
     QFile written(MediaFiles::Resolve(item->text));
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();

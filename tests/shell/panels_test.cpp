@@ -3,8 +3,8 @@
 
 #include "model/layoutediting.h"
 #include "persistence/menulayout.h"
-#include "shell/ledscreendlg.h"
-#include "shell/mybottomview.h"
+#include "shell/ledscreenwindow.h"
+#include "shell/propertypane.h"
 
 #include "shellfixture.h"
 
@@ -32,7 +32,7 @@ struct ProgramPanelFixture : ShellFixture
         programNode = doc().selectedNode();
         panel = qobject_cast<ProgramPanel *>(window->propertyPane()->currentWidget());
     }
-    const CProgramInfo &program() { return *doc().program(programNode); }
+    const Program &program() { return *doc().program(programNode); }
 };
 
 TEST(ProgramPanel, PlayModeEnablesItsOwnControls)
@@ -156,7 +156,7 @@ TEST(ScreenInfoPanel, ShowsTheCurrentScreenInLedDots)
     auto *panel = qobject_cast<ScreenInfoPanel *>(f.window->propertyPane()->currentWidget());
     ASSERT_NE(panel, nullptr);
     f.doc().Rescale(2, 1);
-    f.doc().EditScreen(f.doc().CurrentScreen(), [](CScreenInfo &s) {
+    f.doc().EditScreen(f.doc().CurrentScreen(), [](Screen &s) {
         s.Colors = 1;
         s.CommMode = CommSerial;
     });
@@ -171,16 +171,16 @@ TEST(ScreenInfoPanel, WarnsWhileEditingWhenTheProgramsOutgrowTheCard)
     ShellFixture f;
     auto *panel = qobject_cast<ScreenInfoPanel *>(f.window->propertyPane()->currentWidget());
     ASSERT_NE(panel, nullptr);
-    f.doc().EditScreen(f.doc().CurrentScreen(), [](CScreenInfo &s) {
+    f.doc().EditScreen(f.doc().CurrentScreen(), [](Screen &s) {
         s.Width = 1024;
         s.Height = 256;
     });
     const NodeId areaNode = f.doc().AddArea(KindSubtitle, {0, 0, 1024, 256}).value;
     LayoutEditing::ApplyAreaRect(f.doc(), areaNode, {0, 0, 1024, 256}, false);
-    const CInfo *item = f.doc().AddItem(f.doc().area(areaNode)).value;
+    const Item *item = f.doc().AddItem(f.doc().area(areaNode)).value;
     ASSERT_NE(item, nullptr);
     const auto show = [&f, item](int effect) {
-        f.doc().EditItem(item, [effect](CInfo &i) {
+        f.doc().EditItem(item, [effect](Item &i) {
             i.text = QStringLiteral("Brivane");
             i.effect = quint8(effect);
             i.Render();

@@ -1,9 +1,9 @@
 #include "shell/previewplayer.h"
 
 #include "model/area.h"
-#include "model/programinfo.h"
+#include "model/program.h"
 #include "persistence/menulayout.h"
-#include "shell/ledscreendlg.h"
+#include "shell/ledscreenwindow.h"
 
 #include "asciiimage.h"
 #include "shellfixture.h"
@@ -14,11 +14,11 @@ namespace {
 
 // An item whose content is `pageColours.size()` item-sized pages, each filled with
 // one colour, side by side.
-class PagedItem : public CInfo
+class PagedItem : public Item
 {
 public:
     PagedItem(int kind, int effectCode, QList<QRgb> pageColours, int speedValue = 1, int holdSeconds = 0)
-        : CInfo(kind), m_pageColours(std::move(pageColours))
+        : Item(kind), m_pageColours(std::move(pageColours))
     {
         effect = quint8(effectCode);
         speed = quint8(speedValue);
@@ -62,7 +62,7 @@ private:
 };
 
 // The preview's copy of a paged item: the item as it stands.
-std::unique_ptr<CInfo> CopyPaged(const CInfo &item)
+std::unique_ptr<Item> CopyPaged(const Item &item)
 {
     return std::make_unique<PagedItem>(static_cast<const PagedItem &>(item));
 }
@@ -78,9 +78,9 @@ constexpr QRgb Green = 0xff00ff00u;
 
 struct AreaBuilder
 {
-    std::unique_ptr<CArea> area;
+    std::unique_ptr<Area> area;
 
-    explicit AreaBuilder(int kind = KindSubtitle, Rect rect = {0, 0, 6, 2}) : area(std::make_unique<CArea>(kind))
+    explicit AreaBuilder(int kind = KindSubtitle, Rect rect = {0, 0, 6, 2}) : area(std::make_unique<Area>(kind))
     {
         area->rect = rect;
     }
@@ -119,7 +119,7 @@ TEST(PreviewPlayer, IntervalsFollowKindAndSpeed)
         item->speed = quint8(c.speed);
         EXPECT_EQ(PreviewPlayer::AreaIntervalMs(*b.area, item), c.expectedMs) << "kind " << c.kind;
     }
-    CProgramInfo program;
+    Program program;
     program.Speed = 7;
     EXPECT_EQ(PreviewPlayer::BorderIntervalMs(program), 280);
 }
@@ -127,7 +127,7 @@ TEST(PreviewPlayer, IntervalsFollowKindAndSpeed)
 TEST(PreviewPlayer, StartPreparesFirstItemsAndHandsOutTimerIds)
 {
     std::vector<AreaBuilder> builders(11);
-    std::vector<const CArea *> areas;
+    std::vector<const Area *> areas;
     for (AreaBuilder &b : builders) {
         b.Add(1, {Red}, 4);
         areas.push_back(b.area.get());
@@ -264,20 +264,20 @@ struct WindowFixture
 {
     std::unique_ptr<ProjectDocument> document;
     NodeId programNode = NoNode;
-    std::unique_ptr<CLedScreenDlg> window;
+    std::unique_ptr<LedScreenWindow> window;
 
     WindowFixture()
     {
         ModelHost host;
         host.createItem = [](int type) { return std::make_unique<PagedItem>(type, 1, QList<QRgb>{}); };
         document = std::make_unique<ProjectDocument>(std::move(host));
-        const NodeId screen = document->AppendScreen(std::make_unique<CScreenInfo>());
-        programNode = document->AppendProgram(screen, std::make_unique<CProgramInfo>());
+        const NodeId screen = document->AppendScreen(std::make_unique<Screen>());
+        programNode = document->AppendProgram(screen, std::make_unique<Program>());
         document->SelectNode(programNode);
-        window = std::make_unique<CLedScreenDlg>(document.get());
+        window = std::make_unique<LedScreenWindow>(document.get());
         window->resize(12, 4);
     }
-    PagedItem *Area(Rect rect, QList<QRgb> pages, int speed, bool frameOn, int effectCode = 1)
+    PagedItem *MakeArea(Rect rect, QList<QRgb> pages, int speed, bool frameOn, int effectCode = 1)
     {
         AreaBuilder b(KindSubtitle, rect);
         b.area->Border = frameOn ? 1 : 0;
@@ -291,8 +291,8 @@ TEST(LedScreenPreview, StartsOneTimerPerAreaAndTheFrameTimer)
 {
     WindowFixture f;
     ASSERT_EQ(f.document->currentProgramNode(), f.programNode);
-    f.Area({0, 0, 6, 2}, {Red}, 2, false);
-    f.Area({6, 0, 12, 2}, {Green}, 15, true);
+    f.MakeArea({0, 0, 6, 2}, {Red}, 2, false);
+    f.MakeArea({6, 0, 12, 2}, {Green}, 15, true);
     f.window->StartPreview();
     EXPECT_TRUE(f.window->previewing());
     EXPECT_EQ(f.window->TimerIntervalMs(1005), 80);
@@ -308,9 +308,9 @@ TEST(LedScreenPreview, StartsOneTimerPerAreaAndTheFrameTimer)
 TEST(LedScreenPreview, TicksPaintTheItemBeingPreviewedAndStopShowsTheFirstPage)
 {
     WindowFixture f;
-    PagedItem *item = f.Area({0, 0, 6, 4}, {Red, Green}, 1, false);
+    PagedItem *item = f.MakeArea({0, 0, 6, 4}, {Red, Green}, 1, false);
     f.document->SelectItem(item);
-    f.document->EditItem(item, [](CInfo &i) { i.Render(); });
+    f.document->EditItem(item, [](Item &i) { i.Render(); });
     f.window->StartPreview();
     const PreviewPlayer &player = f.window->player();
     for (int tick = 0; tick < 4; ++tick)
@@ -334,10 +334,10 @@ TEST(LedScreenPreview, TheMainWindowsPreviewCommandStartsAndStopsThePreview)
     ShellFixture f;
     f.window->Trigger(MenuCommand::AddSubtitle);
     f.window->Trigger(MenuCommand::AddText);
-    f.doc().EditArea(f.doc().area(f.doc().selectedNode()), [](CArea &a) { a.rect = {0, 0, 100, 64}; });
+    f.doc().EditArea(f.doc().area(f.doc().selectedNode()), [](Area &a) { a.rect = {0, 0, 100, 64}; });
     f.window->TogglePreview();
     ASSERT_TRUE(f.window->previewing());
-    CLedScreenDlg *screen = f.window->ledScreen();
+    LedScreenWindow *screen = f.window->ledScreen();
     EXPECT_TRUE(screen->previewing());
     EXPECT_EQ(screen->player().areaCount(), 2);
     EXPECT_GT(screen->TimerIntervalMs(1005), 0);

@@ -16,29 +16,29 @@ struct SendFixture
     SendFixture()
     {
         ModelHost host;
-        host.createItem = [](int type) { return std::make_unique<PictureItem>(type); };
+        host.createItem = [](int type) { return std::make_unique<PlainTestItem>(type); };
         document = std::make_unique<ProjectDocument>(std::move(host));
-        auto screen = std::make_unique<CScreenInfo>();
+        auto screen = std::make_unique<Screen>();
         screen->Name = QStringLiteral("S1");
         screenNode = document->AppendScreen(std::move(screen));
-        options.itemSize = [](const CInfo &, int) { return qint64(100); };
+        options.itemSize = [](const Item &, int) { return qint64(100); };
         options.romSizeMegabytes = [](quint8) { return 2.8; };
     }
 
-    NodeId Program(const char *name, int playType = PlayInOrder)
+    NodeId MakeProgram(const char *name, int playType = PlayInOrder)
     {
-        auto program = std::make_unique<CProgramInfo>();
+        auto program = std::make_unique<Program>();
         program->Name = QString::fromLatin1(name);
         program->Type = quint8(playType);
         return document->AppendProgram(screenNode, std::move(program));
     }
 
-    CArea *Area(NodeId programNode, const char *name, Rect rect, int items, int kind = KindSubtitle)
+    Area *MakeArea(NodeId programNode, const char *name, Rect rect, int items, int kind = KindSubtitle)
     {
-        auto area = std::make_unique<CArea>(kind);
+        auto area = std::make_unique<Area>(kind);
         area->Name = QString::fromLatin1(name);
         area->rect = rect;
-        CArea *added = area.get();
+        Area *added = area.get();
         document->AppendArea(programNode, std::move(area));
         for (int i = 0; i < items; ++i)
             document->AddInfo(added, kind);
@@ -71,14 +71,14 @@ TEST(EstimatedSize, AddsHeaderProgramAreaAndItemBlocks)
     };
     for (const Case &c : cases) {
         SendFixture f;
-        f.document->EditScreen(f.screenNode, [&c](CScreenInfo &s) { s.Colors = quint8(c.colors); });
-        const NodeId program = f.Program("P1", c.playType);
+        f.document->EditScreen(f.screenNode, [&c](Screen &s) { s.Colors = quint8(c.colors); });
+        const NodeId program = f.MakeProgram("P1", c.playType);
         if (c.borderThickness)
-            f.document->EditProgram(program, [&c](CProgramInfo &record) {
+            f.document->EditProgram(program, [&c](Program &record) {
                 record.Show = 1;
                 record.Height = quint8(c.borderThickness);
             });
-        f.Area(program, "A1", {0, 0, 32, 16}, 2);
+        f.MakeArea(program, "A1", {0, 0, 32, 16}, 2);
         EXPECT_EQ(f.Size(), c.expected) << c.what;
     }
 }
@@ -87,12 +87,12 @@ TEST(EstimatedSize, IsZeroWithoutProgramsOrAreasAndSkipsEmptyParts)
 {
     SendFixture f;
     EXPECT_EQ(f.Size(), 0);
-    const NodeId empty = f.Program("P1");
+    const NodeId empty = f.MakeProgram("P1");
     EXPECT_EQ(f.Size(), 0) << "a program without areas adds nothing";
     Q_UNUSED(empty);
-    const NodeId full = f.Program("P2");
-    f.Area(full, "A1", {0, 0, 32, 16}, 1);
-    f.Area(full, "A2", {32, 0, 64, 16}, 0);
+    const NodeId full = f.MakeProgram("P2");
+    f.MakeArea(full, "A1", {0, 0, 32, 16}, 1);
+    f.MakeArea(full, "A2", {32, 0, 64, 16}, 0);
     // 4 x 2 + 19, + 4 x 2 + 11, + 13 + 17 + 100 (the empty area adds 0), + 17.
     EXPECT_EQ(f.Size(), 27 + 19 + 130 + 17);
 }
@@ -101,14 +101,14 @@ TEST(CheckBeforeSend, ReportsTheFirstFailureInOrder)
 {
     SendFixture f;
     EXPECT_EQ(f.Check().promptKey, QStringLiteral("TheProgramNodeIsEmptyInTheSelectedScreenPleaseReeditBeforeSending"));
-    const NodeId program = f.Program("P1");
+    const NodeId program = f.MakeProgram("P1");
     EXPECT_EQ(f.Check().promptKey, QStringLiteral("NotAllowedToSendEmptyProgramThereMustBeAreaInTheProgram"));
-    CArea *first = f.Area(program, "A1", {0, 0, 64, 16}, 0);
+    Area *first = f.MakeArea(program, "A1", {0, 0, 64, 16}, 0);
     EXPECT_EQ(f.Check().promptKey, QStringLiteral("NotAllowedToSendEmptyAreaThereMustBeInfoInTheArea"));
     f.document->AddInfo(first, KindSubtitle);
     EXPECT_FALSE(f.Check().failed());
 
-    f.Area(program, "A2", {63, 0, 128, 16}, 1);
+    f.MakeArea(program, "A2", {63, 0, 128, 16}, 1);
     const SendCheckFailure overlap = f.Check();
     EXPECT_EQ(overlap.promptKey, QStringLiteral("ContainOverlapAreaspleaseReeditBeforeSending"));
     EXPECT_EQ(overlap.namePrefix, QStringLiteral("\"P1\" \"A1\" \"A2\""));
@@ -117,9 +117,9 @@ TEST(CheckBeforeSend, ReportsTheFirstFailureInOrder)
 TEST(CheckBeforeSend, AreasSharingAnEdgePassAndNoScreenFails)
 {
     SendFixture f;
-    const NodeId program = f.Program("P1");
-    f.Area(program, "A1", {0, 0, 64, 16}, 1);
-    f.Area(program, "A2", {64, 0, 128, 16}, 1);
+    const NodeId program = f.MakeProgram("P1");
+    f.MakeArea(program, "A1", {0, 0, 64, 16}, 1);
+    f.MakeArea(program, "A2", {64, 0, 128, 16}, 1);
     EXPECT_FALSE(f.Check().failed());
     EXPECT_EQ(CheckScreenBeforeSend(*f.document, NoNode, f.options).promptKey,
               QStringLiteral("PleaseSelectTheScreenIermsToDeleteFirst"));
@@ -128,9 +128,9 @@ TEST(CheckBeforeSend, AreasSharingAnEdgePassAndNoScreenFails)
 TEST(CheckBeforeSend, RefusesAnItemThatExceedsItsDateArea)
 {
     SendFixture f;
-    const NodeId program = f.Program("P1");
-    f.Area(program, "D1", {0, 0, 64, 16}, 1, KindDate);
-    f.options.exceedsArea = [](const CInfo &, const CArea &area, int) { return area.rect.width() < 80; };
+    const NodeId program = f.MakeProgram("P1");
+    f.MakeArea(program, "D1", {0, 0, 64, 16}, 1, KindDate);
+    f.options.exceedsArea = [](const Item &, const Area &area, int) { return area.rect.width() < 80; };
     const SendCheckFailure failure = f.Check();
     EXPECT_EQ(failure.promptKey, QStringLiteral("TheInfoExceedsTheAreaRangePleaseReeditBeforeSending"));
     EXPECT_EQ(failure.namePrefix, QStringLiteral("\"P1\" \"D1\""));
@@ -139,10 +139,10 @@ TEST(CheckBeforeSend, RefusesAnItemThatExceedsItsDateArea)
 TEST(CheckBeforeSend, StorageTestComparesMegabytesWithTheCard)
 {
     SendFixture f;
-    const NodeId program = f.Program("P1");
-    f.Area(program, "A1", {0, 0, 64, 16}, 1);
+    const NodeId program = f.MakeProgram("P1");
+    f.MakeArea(program, "A1", {0, 0, 64, 16}, 1);
     // 23 + 15 + 13 + 17 + item + 17 bytes: make it just above 1 MiB.
-    f.options.itemSize = [](const CInfo &, int) { return qint64(1024 * 1024); };
+    f.options.itemSize = [](const Item &, int) { return qint64(1024 * 1024); };
     f.options.romSizeMegabytes = [](quint8) { return 1.0; };
     EXPECT_EQ(f.Check().promptKey, QStringLiteral("TheProgramIsTooLargeToExceedTheInvalidStorageSpace"));
     f.options.testStorage = false;

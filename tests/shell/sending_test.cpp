@@ -1,11 +1,11 @@
-#include "items/captioninfo.h"
+#include "items/subtitleitem.h"
 #include "items/fontsubstitution.h"
 #include "model/layoutediting.h"
 #include "persistence/inifile.h"
 #include "persistence/menulayout.h"
 #include "persistence/projectfile.h"
-#include "shell/ledscreendlg.h"
-#include "shell/mybottomview.h"
+#include "shell/ledscreenwindow.h"
+#include "shell/propertypane.h"
 #include "shell/programpanel.h"
 
 #include "cli/clirun.h"
@@ -35,13 +35,13 @@ struct LanSendFixture : ShellFixture
         ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Port"), QString::number(sim.port(QStringLiteral("udp"))));
         ini.WriteString(QStringLiteral("Lan"), QStringLiteral("LocalPort"), QString::number(FreeUdpPort()));
         const NodeId screenNode = doc().CurrentScreen();
-        doc().EditScreen(screenNode, [](CScreenInfo &s) {
+        doc().EditScreen(screenNode, [](Screen &s) {
             s.CommMode = CommNetwork;
             s.NetworkKind = 0;
         });
         const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 320, 64}).value;
-        const CInfo *item = doc().AddItem(doc().area(areaNode)).value;
-        doc().EditItem(item, [](CInfo &i) {
+        const Item *item = doc().AddItem(doc().area(areaNode)).value;
+        doc().EditItem(item, [](Item &i) {
             i.text = QStringLiteral("Brivane");
             i.Render();
         });
@@ -67,7 +67,7 @@ TEST(Sending, NoControllerShowsNoSuccessText)
     ShellFixture f;
     const IniFile ini(ConfigPath());
     ini.WriteString(QStringLiteral("SerialPort"), QStringLiteral("COM1"), QStringLiteral("/nonexistent/tty"));
-    f.doc().EditScreen(f.doc().CurrentScreen(), [](CScreenInfo &s) {
+    f.doc().EditScreen(f.doc().CurrentScreen(), [](Screen &s) {
         s.CommMode = CommSerial;
         s.PortNumber = 1;
     });
@@ -105,10 +105,10 @@ TEST(Sending, EditorAndCommandLineBuildTheSameImage)
         f.window->Trigger(MenuCommand::AddSubtitle);
         const NodeId area = f.doc().selectedNode();
         ASSERT_EQ(f.doc().kind(area), KindSubtitle);
-        const CInfo *item = f.doc().AddItem(f.doc().area(area)).value;
+        const Item *item = f.doc().AddItem(f.doc().area(area)).value;
         ASSERT_NE(item, nullptr);
         LayoutEditing::ApplyAreaRect(f.doc(), area, rects[i], true);
-        f.doc().EditItem(item, [&](CInfo &info) {
+        f.doc().EditItem(item, [&](Item &info) {
             info.text = QStringLiteral("Brivane %1").arg(i + 1);
             info.effect = quint8(effects[i]);
             info.Render();

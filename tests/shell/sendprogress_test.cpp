@@ -30,12 +30,12 @@ struct ProgressFixture : ShellFixture
         ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Port"), QString::number(controllerPort));
         ini.WriteString(QStringLiteral("Lan"), QStringLiteral("LocalPort"), QString::number(FreeUdpPort()));
         ini.WriteString(QStringLiteral("Wan"), QStringLiteral("PacketSize"), QString::number(packetSizeBytes));
-        doc().EditScreen(doc().CurrentScreen(), [](CScreenInfo &s) {
+        doc().EditScreen(doc().CurrentScreen(), [](Screen &s) {
             s.CommMode = CommNetwork;
             s.NetworkKind = 0;
         });
         const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 320, 64}).value;
-        doc().EditItem(doc().AddItem(doc().area(areaNode)).value, [](CInfo &i) {
+        doc().EditItem(doc().AddItem(doc().area(areaNode)).value, [](Item &i) {
             i.text = QStringLiteral("Brivane");
             i.Render();
         });
@@ -102,8 +102,8 @@ TEST(SendProgress, StepsInWordsThenTheSuccessMessage)
     ProgressFixture f(sim.port(QStringLiteral("udp")), 500);
     // The new area is 144 x 64 dots; one static page of it in one colour is 1152
     // data bytes, with 85 bytes of records and trailer three packets of 500 bytes.
-    for (const CArea *area : f.doc().AreasOf(f.doc().currentProgramNode()))
-        f.doc().EditItem(area->Infos.front().get(), [](CInfo &i) {
+    for (const Area *area : f.doc().AreasOf(f.doc().currentProgramNode()))
+        f.doc().EditItem(area->Infos.front().get(), [](Item &i) {
             i.effect = StaticEffect;
             i.Render();
         });

@@ -1,8 +1,8 @@
 #include "persistence/inifile.h"
 #include "persistence/menulayout.h"
-#include "shell/abrightdlg.h"
-#include "shell/setdotfdlg.h"
-#include "shell/tswitchdlg.h"
+#include "shell/brightnessdialog.h"
+#include "shell/scanfrequencydialog.h"
+#include "shell/timedswitchdialog.h"
 
 #include "shellfixture.h"
 #include "simulatorprocess.h"
@@ -40,7 +40,7 @@ struct CommandFixture : ShellFixture
             ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Port"), QString::number(sim.port(QStringLiteral("udp"))));
             ini.WriteString(QStringLiteral("Lan"), QStringLiteral("LocalPort"), QString::number(FreeUdpPort()));
         }
-        doc().EditScreen(doc().CurrentScreen(), [channel](CScreenInfo &s) {
+        doc().EditScreen(doc().CurrentScreen(), [channel](Screen &s) {
             s.CommMode = channel == Channel::Serial ? CommSerial : CommNetwork;
             s.NetworkKind = 0;
             s.PortNumber = 1;
@@ -53,21 +53,21 @@ struct CommandFixture : ShellFixture
             return dialog.result();
         });
     }
-    const CScreenInfo &screen() { return *doc().screen(doc().CurrentScreen()); }
+    const Screen &screen() { return *doc().screen(doc().CurrentScreen()); }
 };
 
 // The choices the dialogs of the commands get.
 bool FillCommandDialog(QDialog &dialog)
 {
-    if (auto *bright = qobject_cast<CABrightDlg *>(&dialog))
+    if (auto *bright = qobject_cast<BrightnessDialog *>(&dialog))
         bright->levelList()->setCurrentIndex(15);
-    if (auto *sw = qobject_cast<CTSwitchDlg *>(&dialog)) {
+    if (auto *sw = qobject_cast<TimedSwitchDialog *>(&dialog)) {
         sw->setRadio()->setChecked(true);
         sw->groupBox(0)->setChecked(true);
         sw->turnOnPicker(0)->setTime(QTime(7, 0));
         sw->turnOffPicker(0)->setTime(QTime(22, 15));
     }
-    if (auto *dot = qobject_cast<CSetDotFDlg *>(&dialog))
+    if (auto *dot = qobject_cast<ScanFrequencyDialog *>(&dialog))
         dot->frequencyList()->setCurrentIndex(4);
     return true;
 }
@@ -137,7 +137,7 @@ TEST(SettingCommands, CancelledDialogSendsAndRemembersNothing)
 {
     CommandFixture f;
     f.fill = [](QDialog &dialog) {
-        if (auto *dot = qobject_cast<CSetDotFDlg *>(&dialog))
+        if (auto *dot = qobject_cast<ScanFrequencyDialog *>(&dialog))
             dot->frequencyList()->setCurrentIndex(0);
         return false;
     };
@@ -158,7 +158,7 @@ TEST(SettingCommands, UnansweredSettingShowsNoSuccessText)
     ShellFixture f;
     const IniFile ini(ConfigPath());
     ini.WriteString(QStringLiteral("SerialPort"), QStringLiteral("COM1"), QStringLiteral("/nonexistent/tty"));
-    f.doc().EditScreen(f.doc().CurrentScreen(), [](CScreenInfo &s) {
+    f.doc().EditScreen(f.doc().CurrentScreen(), [](Screen &s) {
         s.CommMode = CommSerial;
         s.PortNumber = 1;
     });
@@ -200,7 +200,7 @@ TEST(SettingCommands, GprsAndUnknownNetworkKindDoNothing)
     });
     for (const Case &c : cases) {
         SCOPED_TRACE(int(c.commMode) * 10 + c.networkKind);
-        f.doc().EditScreen(f.doc().CurrentScreen(), [&c](CScreenInfo &s) {
+        f.doc().EditScreen(f.doc().CurrentScreen(), [&c](Screen &s) {
             s.CommMode = c.commMode;
             s.NetworkKind = c.networkKind;
         });

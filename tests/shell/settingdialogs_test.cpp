@@ -1,7 +1,7 @@
-#include "shell/abrightdlg.h"
-#include "shell/addlightdlg.h"
-#include "shell/setdotfdlg.h"
-#include "shell/tswitchdlg.h"
+#include "shell/brightnessdialog.h"
+#include "shell/brightnessentrydialog.h"
+#include "shell/scanfrequencydialog.h"
+#include "shell/timedswitchdialog.h"
 
 #include "hex.h"
 #include "shellfixture.h"
@@ -27,7 +27,7 @@ QString Brightness(const BrightnessSetting &setting) { return ControllerSettings
 TEST(BrightnessDialog, DefaultOpensOnManualAtTheBrightestLevel)
 {
     MessengerFixture f;
-    CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
+    BrightnessDialog dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
     EXPECT_TRUE(dialog.manualRadio()->isChecked());
     EXPECT_EQ(dialog.levelList()->currentText(), QString::fromUtf8("16(最高)"));
     EXPECT_TRUE(dialog.levelList()->isEnabled());
@@ -52,7 +52,7 @@ TEST(BrightnessDialog, ManualLevelsGiveTheirByteAndText)
                           Case{1, "AA 55 AA 55 00 00 0A 0F 04", "1*15"},
                           Case{14, "AA 55 AA 55 00 00 0A DF 04", "1*2"}}) {
         MessengerFixture f;
-        CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("1*15")));
+        BrightnessDialog dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("1*15")));
         EXPECT_EQ(dialog.levelList()->currentIndex(), 1);
         dialog.levelList()->setCurrentIndex(c.position);
         dialog.accept();
@@ -64,7 +64,7 @@ TEST(BrightnessDialog, ManualLevelsGiveTheirByteAndText)
 TEST(BrightnessDialog, TimedEntriesKeepTheirOrderAndStopAtFour)
 {
     MessengerFixture f;
-    CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
+    BrightnessDialog dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
     std::deque<TimedBrightnessEntry> toAdd = {{20, 0, 4}, {8, 0, 16}};
     dialog.SetEntryRunner([&](QWidget *) -> std::optional<TimedBrightnessEntry> {
         if (toAdd.empty())
@@ -94,7 +94,7 @@ TEST(BrightnessDialog, TimedEntriesKeepTheirOrderAndStopAtFour)
 TEST(BrightnessDialog, FifthEntryAndDeleteWithoutSelectionAreRefused)
 {
     MessengerFixture f;
-    CABrightDlg dialog(&f.messenger,
+    BrightnessDialog dialog(&f.messenger,
                        ControllerSettings::ParseBrightness(QStringLiteral("2*01:00|1(最低),02:00|2,03:00|3,04:00|16")));
     EXPECT_TRUE(dialog.timedRadio()->isChecked());
     EXPECT_FALSE(dialog.levelLabel()->isEnabled());
@@ -125,7 +125,7 @@ TEST(BrightnessDialog, FifthEntryAndDeleteWithoutSelectionAreRefused)
 TEST(BrightnessDialog, TimedWithoutEntriesStaysOpen)
 {
     MessengerFixture f;
-    CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
+    BrightnessDialog dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("0*16")));
     dialog.timedRadio()->setChecked(true);
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
@@ -136,7 +136,7 @@ TEST(BrightnessDialog, TimedWithoutEntriesStaysOpen)
 TEST(BrightnessDialog, CancelTimedDisablesEverythingAndSendsTwelveFF)
 {
     MessengerFixture f;
-    CABrightDlg dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("3*0")));
+    BrightnessDialog dialog(&f.messenger, ControllerSettings::ParseBrightness(QStringLiteral("3*0")));
     EXPECT_TRUE(dialog.cancelRadio()->isChecked());
     for (QWidget *w : std::initializer_list<QWidget *>{dialog.levelLabel(), dialog.levelList(), dialog.entryList(),
                                                        dialog.addButton(), dialog.deleteButton()})
@@ -149,7 +149,7 @@ TEST(BrightnessDialog, CancelTimedDisablesEverythingAndSendsTwelveFF)
 TEST(BrightnessDialog, TextsComeFromTheLanguage)
 {
     MessengerFixture f;
-    CABrightDlg dialog(&f.messenger, BrightnessSetting{});
+    BrightnessDialog dialog(&f.messenger, BrightnessSetting{});
     const QString manual = f.messenger.Text(QStringLiteral("USBSetDlg"), QStringLiteral("ManualBrighter"));
     ASSERT_FALSE(manual.isEmpty());
     EXPECT_EQ(dialog.manualRadio()->text(), manual);
@@ -160,7 +160,7 @@ TEST(BrightnessDialog, TextsComeFromTheLanguage)
 TEST(AddLightDialog, KeepsTheTimeAndTheLevel)
 {
     MessengerFixture f;
-    CAddLightDlg dialog(&f.messenger);
+    BrightnessEntryDialog dialog(&f.messenger);
     EXPECT_EQ(dialog.levelList()->currentIndex(), 0);
     EXPECT_EQ(dialog.timePicker()->displayFormat(), QStringLiteral("HH:mm"));
     dialog.timePicker()->setTime(QTime(21, 5));
@@ -174,7 +174,7 @@ TEST(SwitchDialog, RemembersGroupOneAndDisablesGroupTwo)
 {
     MessengerFixture f;
     const QString text = QStringLiteral("0*1|07:00|22:15,0|00:00|00:00");
-    CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(text));
+    TimedSwitchDialog dialog(&f.messenger, ControllerSettings::ParseSwitch(text));
     EXPECT_TRUE(dialog.setRadio()->isChecked());
     EXPECT_TRUE(dialog.groupBox(0)->isChecked());
     EXPECT_EQ(dialog.turnOnPicker(0)->time(), QTime(7, 0));
@@ -194,7 +194,7 @@ TEST(SwitchDialog, RemembersGroupOneAndDisablesGroupTwo)
 TEST(SwitchDialog, BothGroupsAndTicking)
 {
     MessengerFixture f;
-    CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(QStringLiteral("0*1|06:30|23:00,0|00:00|00:00")));
+    TimedSwitchDialog dialog(&f.messenger, ControllerSettings::ParseSwitch(QStringLiteral("0*1|06:30|23:00,0|00:00|00:00")));
     dialog.groupBox(1)->setChecked(true);
     EXPECT_TRUE(dialog.turnOnPicker(1)->isEnabled());
     EXPECT_TRUE(dialog.turnOffLabel(1)->isEnabled());
@@ -208,7 +208,7 @@ TEST(SwitchDialog, BothGroupsAndTicking)
 TEST(SwitchDialog, SetTimingWithoutGroupStaysOpen)
 {
     MessengerFixture f;
-    CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(QStringLiteral("0*0|00:00|00:00,0|00:00|00:00")));
+    TimedSwitchDialog dialog(&f.messenger, ControllerSettings::ParseSwitch(QStringLiteral("0*0|00:00|00:00,0|00:00|00:00")));
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialog.frame().isEmpty());
@@ -219,7 +219,7 @@ TEST(SwitchDialog, DefaultIsCancelWithBothGroupsDisabled)
 {
     MessengerFixture f;
     const QString text = QStringLiteral("1*0|00:00|00:00,0|00:00|00:00");
-    CTSwitchDlg dialog(&f.messenger, ControllerSettings::ParseSwitch(text));
+    TimedSwitchDialog dialog(&f.messenger, ControllerSettings::ParseSwitch(text));
     EXPECT_TRUE(dialog.cancelRadio()->isChecked());
     for (int g = 0; g < 2; ++g) {
         EXPECT_FALSE(dialog.groupBox(g)->isEnabled());
@@ -238,7 +238,7 @@ TEST(SwitchDialog, DefaultIsCancelWithBothGroupsDisabled)
 TEST(DotFrequencyDialog, SelectsTheRememberedFrequency)
 {
     MessengerFixture f;
-    CSetDotFDlg dialog(&f.messenger, 4);
+    ScanFrequencyDialog dialog(&f.messenger, 4);
     ASSERT_EQ(dialog.frequencyList()->count(), 8);
     EXPECT_EQ(dialog.frequencyList()->currentText(), QStringLiteral("4MHz"));
     dialog.frequencyList()->setCurrentIndex(4);
@@ -250,7 +250,7 @@ TEST(DotFrequencyDialog, SelectsTheRememberedFrequency)
 TEST(DotFrequencyDialog, NoSelectionSendsCodeThree)
 {
     MessengerFixture f;
-    CSetDotFDlg dialog(&f.messenger, 0);
+    ScanFrequencyDialog dialog(&f.messenger, 0);
     EXPECT_EQ(dialog.frequencyList()->currentIndex(), -1);
     dialog.accept();
     EXPECT_EQ(dialog.scanFrequency(), 0);

@@ -3,7 +3,7 @@
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
 #include "persistence/messenger.h"
-#include "shell/mainframe.h"
+#include "shell/mainwindow.h"
 
 #include "tempdatadir.h"
 
@@ -16,10 +16,10 @@
 
 // An item with a fixed frame picture and a fixed data size, for the tree and the
 // LED screen window.
-class PictureItem : public CInfo
+class PlainTestItem : public Item
 {
 public:
-    explicit PictureItem(int itemType) : CInfo(itemType) {}
+    explicit PlainTestItem(int itemType) : Item(itemType) {}
     void Draw() override { ++renders; }
     int EncodeData(std::vector<quint8> &) const override { return 0; }
     void ExchangeProperties(QStringList &, bool) override {}
@@ -74,13 +74,13 @@ struct MessengerFixture
 struct ShellFixture
 {
     ShellDataDir data;
-    std::unique_ptr<CMainFrame> window;
+    std::unique_ptr<MainWindow> window;
     QStringList shownTexts;
     MessageAnswer answer = MessageAnswer::Ok;
 
     explicit ShellFixture(bool startUp = true)
     {
-        window = std::make_unique<CMainFrame>();
+        window = std::make_unique<MainWindow>();
         window->messenger()->SetPresenter([this](const QString &text, const QString &, MessageStyle) {
             shownTexts << text;
             return answer;

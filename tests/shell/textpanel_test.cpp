@@ -3,16 +3,16 @@
 #include "items/itemfactory.h"
 #include "items/rtf/richtextformat.h"
 #include "items/rtf/rtfreader.h"
-#include "items/textinfo.h"
+#include "items/textitem.h"
 #include "model/area.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
 #include "persistence/menulayout.h"
 #include "persistence/messenger.h"
 #include "shell/itemdisplaybox.h"
-#include "shell/ledscreendlg.h"
-#include "shell/mybottomview.h"
-#include "shell/mycontrolview.h"
+#include "shell/ledscreenwindow.h"
+#include "shell/propertypane.h"
+#include "shell/controlbar.h"
 #include "shell/texteditor.h"
 
 #include "areapanelfixture.h"
@@ -58,7 +58,7 @@ struct TextFixture : AreaPanelFixture
         SetDataDirectory(QDir::currentPath());
     }
 
-    const CTextInfo *text(int row) const { return dynamic_cast<const CTextInfo *>(area()->Infos[size_t(row)].get()); }
+    const TextItem *text(int row) const { return dynamic_cast<const TextItem *>(area()->Infos[size_t(row)].get()); }
     QStringList ListPaths() const
     {
         QStringList paths;
@@ -67,7 +67,7 @@ struct TextFixture : AreaPanelFixture
         return paths;
     }
     // What the text's file holds, as paragraphs.
-    std::vector<std::string> FileParagraphs(const CTextInfo *item) const
+    std::vector<std::string> FileParagraphs(const TextItem *item) const
     {
         QTextDocument read;
         EXPECT_TRUE(item->LoadDocument(read));
@@ -90,22 +90,22 @@ TEST(TextPanel, NewTextsGetAFileOfTheirOwnAndOpenTheirEditor)
 {
     struct Case
     {
-        CTextInfo::Kind kind;
+        TextItem::Kind kind;
         int verticalAlignment;
         const char *title;
         bool lineSpacing;
         const char *listLabel;
     };
     const Case cases[] = {
-        {CTextInfo::Kind::MultiLine, CTextInfo::AlignTop, "多行文本编辑窗口", true, "多行文本"},
-        {CTextInfo::Kind::SingleLine, CTextInfo::AlignCentre, "单行文本编辑窗口", false, "单行文本"},
+        {TextItem::Kind::MultiLine, TextItem::AlignTop, "多行文本编辑窗口", true, "多行文本"},
+        {TextItem::Kind::SingleLine, TextItem::AlignCentre, "单行文本编辑窗口", false, "单行文本"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.title);
         TextFixture f;
         f.panel->NewText(c.kind);
         ASSERT_EQ(f.area()->Infos.size(), 1u);
-        const CTextInfo *text = f.text(0);
+        const TextItem *text = f.text(0);
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->kind, c.kind);
         EXPECT_EQ(text->verticalAlignment, c.verticalAlignment);
@@ -128,8 +128,8 @@ TEST(TextPanel, NewTextsGetAFileOfTheirOwnAndOpenTheirEditor)
 TEST(TextPanel, TwoNewTextsWithinAnHourGetNumberedNames)
 {
     TextFixture f;
-    f.panel->NewText(CTextInfo::Kind::MultiLine);
-    f.panel->NewText(CTextInfo::Kind::SingleLine);
+    f.panel->NewText(TextItem::Kind::MultiLine);
+    f.panel->NewText(TextItem::Kind::SingleLine);
     const QStringList paths = f.ItemTexts();
     ASSERT_EQ(paths.size(), 2);
     // Unless the hour turned between the two.
@@ -142,26 +142,26 @@ TEST(TextPanel, TwoNewTextsWithinAnHourGetNumberedNames)
 TEST(TextPanel, RefusesNewTextsWithoutAnAreaAndBeyond255)
 {
     TextFixture f;
-    for (int i = 0; i < CArea::MaxItems; ++i)
+    for (int i = 0; i < Area::MaxItems; ++i)
         f.document->AddInfo(f.area(), KindText);
     f.panel->Refresh();
-    f.panel->NewText(CTextInfo::Kind::MultiLine);
-    EXPECT_EQ(f.area()->Infos.size(), size_t(CArea::MaxItems));
+    f.panel->NewText(TextItem::Kind::MultiLine);
+    EXPECT_EQ(f.area()->Infos.size(), size_t(Area::MaxItems));
     EXPECT_EQ(f.shownTexts, f.PromptTexts({"TheAmountOfInfoCanNotExceed255InAArea"}));
     EXPECT_FALSE(QDir(f.data.filePath(Q("Project"))).exists());
     EXPECT_EQ(f.panel->editor(), nullptr);
 
     f.shownTexts.clear();
     f.panel->SetArea(NoNode);
-    f.panel->NewText(CTextInfo::Kind::SingleLine);
+    f.panel->NewText(TextItem::Kind::SingleLine);
     EXPECT_EQ(f.shownTexts, f.PromptTexts({"FailedToGetTheSelectedAreaClass"}));
 }
 
 TEST(TextPanel, DeletingATextDeletesItsFile)
 {
     TextFixture f;
-    f.panel->NewText(CTextInfo::Kind::MultiLine);
-    f.panel->NewText(CTextInfo::Kind::MultiLine);
+    f.panel->NewText(TextItem::Kind::MultiLine);
+    f.panel->NewText(TextItem::Kind::MultiLine);
     const QStringList paths = f.ItemTexts();
     ASSERT_EQ(paths.size(), 2);
     f.panel->DeleteText();   // the second, selected one
@@ -175,7 +175,7 @@ TEST(TextPanel, DeletingATextDeletesItsFile)
     // A file that cannot be deleted (here a folder of that name) is reported by the
     // document (the main window shows FailedToDeleteFile); the text goes all the same.
     QDir().mkpath(f.data.filePath(Q("Project/kept.rtf/inside")));
-    f.document->EditItem(f.text(0), [](CInfo &item) { item.text = Q("Project/kept.rtf"); });
+    f.document->EditItem(f.text(0), [](Item &item) { item.text = Q("Project/kept.rtf"); });
     QSignalSpy kept(f.document.get(), &ProjectDocument::mediaFileKept);
     f.panel->DeleteText();
     EXPECT_TRUE(f.area()->Infos.empty());
@@ -187,7 +187,7 @@ TEST(TextPanel, MovesTextsUpAndDown)
 {
     TextFixture f;
     for (const char *name : {"a.rtf", "b.rtf", "c.rtf"})
-        f.document->EditItem(f.document->AddInfo(f.area(), KindText), [name](CInfo &item) { item.text = Q(name); });
+        f.document->EditItem(f.document->AddInfo(f.area(), KindText), [name](Item &item) { item.text = Q(name); });
     f.panel->SelectText(0);
     f.panel->MoveText(+1);
     EXPECT_EQ(f.ItemTexts(), (QStringList{Q("b.rtf"), Q("a.rtf"), Q("c.rtf")}));
@@ -203,7 +203,7 @@ TEST(TextPanel, MovesTextsUpAndDown)
 TEST(TextPanel, ATextWhoseFileIsGoneOpensNoEditor)
 {
     TextFixture f;
-    f.document->EditItem(f.document->AddInfo(f.area(), KindText), [](CInfo &item) { item.text = Q("Project/gone.rtf"); });
+    f.document->EditItem(f.document->AddInfo(f.area(), KindText), [](Item &item) { item.text = Q("Project/gone.rtf"); });
     f.panel->Refresh();
     f.panel->OpenContentEditor();
     EXPECT_EQ(f.panel->editor(), nullptr);
@@ -213,7 +213,7 @@ TEST(TextPanel, ATextWhoseFileIsGoneOpensNoEditor)
 TEST(TextPanel, DisplaySettingsGoToTheSelectedText)
 {
     TextFixture f;
-    f.panel->NewText(CTextInfo::Kind::MultiLine);
+    f.panel->NewText(TextItem::Kind::MultiLine);
     f.panel->displayBox()->effectList()->setCurrentIndex(14);
     f.panel->displayBox()->speedList()->setCurrentIndex(5);
     EXPECT_EQ(f.text(0)->effect, 15);
@@ -225,7 +225,7 @@ TEST(TextPanel, DisplaySettingsGoToTheSelectedText)
 TEST(TextEditor, EveryChangeIsSavedAndRendered)
 {
     TextFixture f;
-    f.panel->NewText(CTextInfo::Kind::MultiLine);
+    f.panel->NewText(TextItem::Kind::MultiLine);
     TextEditor *editor = f.panel->editor();
     ASSERT_NE(editor, nullptr);
     f.Type(Q("欢迎"));
@@ -245,27 +245,27 @@ TEST(TextEditor, EveryChangeIsSavedAndRendered)
 
     // The vertical alignment is the text's own.
     editor->verticalButton(2)->click();
-    EXPECT_EQ(f.text(0)->verticalAlignment, CTextInfo::AlignBottom);
+    EXPECT_EQ(f.text(0)->verticalAlignment, TextItem::AlignBottom);
 }
 
 TEST(TextEditor, AFileThatCannotBeWrittenIsReportedOnce)
 {
     TextFixture f;
-    f.panel->NewText(CTextInfo::Kind::MultiLine);
+    f.panel->NewText(TextItem::Kind::MultiLine);
     ASSERT_NE(f.panel->editor(), nullptr);
     // The file's folder is a plain file: nothing can be written below it.
     f.data.WriteFile(Q("Project/blocker"), QByteArray("x"));
-    f.document->EditItem(f.text(0), [](CInfo &item) { item.text = Q("Project/blocker/t.rtf"); });
+    f.document->EditItem(f.text(0), [](Item &item) { item.text = Q("Project/blocker/t.rtf"); });
     f.Type(Q("一"));
     f.Type(Q("二"));
     EXPECT_EQ(f.shownTexts, f.PromptTexts({"FailedToSaveTheTextFile"}));
     EXPECT_FALSE(f.panel->editor()->Save());
     EXPECT_EQ(f.shownTexts.size(), 1);
     // Once the file can be written again, a later failure is reported again.
-    f.document->EditItem(f.text(0), [](CInfo &item) { item.text = Q("Project/t.rtf"); });
+    f.document->EditItem(f.text(0), [](Item &item) { item.text = Q("Project/t.rtf"); });
     EXPECT_TRUE(f.panel->editor()->Save());
     EXPECT_EQ(f.FileParagraphs(f.text(0)), (std::vector<std::string>{"left | 一二:宋体/16/#ff0000"}));
-    f.document->EditItem(f.text(0), [](CInfo &item) { item.text = Q("Project/blocker/t.rtf"); });
+    f.document->EditItem(f.text(0), [](Item &item) { item.text = Q("Project/blocker/t.rtf"); });
     f.Type(Q("三"));
     EXPECT_EQ(f.shownTexts.size(), 2);
 }
@@ -273,7 +273,7 @@ TEST(TextEditor, AFileThatCannotBeWrittenIsReportedOnce)
 TEST(TextEditor, TheSingleLineEditorRemovesLineBreaksAtOnce)
 {
     TextFixture f;
-    f.panel->NewText(CTextInfo::Kind::SingleLine);
+    f.panel->NewText(TextItem::Kind::SingleLine);
     TextEditor *editor = f.panel->editor();
     ASSERT_NE(editor, nullptr);
     f.Type(Q("一二"));
@@ -290,7 +290,7 @@ TEST(TextEditor, TheSingleLineEditorRemovesLineBreaksAtOnce)
 TEST(TextEditor, OpenAndNewReplaceTheText)
 {
     TextFixture f;
-    f.panel->NewText(CTextInfo::Kind::MultiLine);
+    f.panel->NewText(TextItem::Kind::MultiLine);
     TextEditor *editor = f.panel->editor();
     ASSERT_NE(editor, nullptr);
     editor->SetFileChooser([] { return QStringLiteral(BRIVANE_SOURCE_DIR "/tests/items/data/gbk-handmade.rtf"); });
@@ -307,7 +307,7 @@ TEST(TextEditor, OpenAndNewReplaceTheText)
 TEST(TextEditor, TellsWhenTheTextGrowsBeyondWhatCanBeSent)
 {
     TextFixture f;
-    f.panel->NewText(CTextInfo::Kind::SingleLine);
+    f.panel->NewText(TextItem::Kind::SingleLine);
     f.panel->displayBox()->effectList()->setCurrentIndex(18);   // 19, one strip
     TextEditor *editor = f.panel->editor();
     ASSERT_NE(editor, nullptr);
@@ -329,11 +329,11 @@ TEST(TextArea, ToolButtonPanelDoubleClickAndPageButtonsWorkTogether)
     auto *panel = qobject_cast<TextPanel *>(f.window->propertyPane()->panel(KindText));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->areaNode(), node);
-    panel->NewText(CTextInfo::Kind::MultiLine);
+    panel->NewText(TextItem::Kind::MultiLine);
     ASSERT_NE(panel->editor(), nullptr);
     panel->displayBox()->effectList()->setCurrentIndex(0);   // static: pages one under another
     // Lines of 16 dots: two and a half area heights.
-    const CArea *area = f.doc().area(node);
+    const Area *area = f.doc().area(node);
     const int linesPerPage = area->rect.height() / 16;
     QTextEdit *field = panel->editor()->textField();
     for (int line = 0; line < 2 * linesPerPage + 1; ++line) {
@@ -341,7 +341,7 @@ TEST(TextArea, ToolButtonPanelDoubleClickAndPageButtonsWorkTogether)
             QTest::keyClick(field, Qt::Key_Return);
         QTest::keyClicks(field, QString::number(line));
     }
-    const CInfo *item = area->SelectedInfo();
+    const Item *item = area->SelectedInfo();
     ASSERT_EQ(item->pageCount, 3);
     panel->editor()->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -351,15 +351,15 @@ TEST(TextArea, ToolButtonPanelDoubleClickAndPageButtonsWorkTogether)
     const QPoint inside(area->rect.left + 4, area->rect.top + 4);
     QTest::mouseDClick(f.window->ledScreen(), Qt::LeftButton, Qt::NoModifier, inside);
     ASSERT_NE(panel->editor(), nullptr);
-    EXPECT_EQ(static_cast<const CInfo *>(panel->editor()->text()), item);
+    EXPECT_EQ(static_cast<const Item *>(panel->editor()->text()), item);
 
     // The page buttons step through the text's pages.
-    CMyControlView *bar = f.window->controlBar();
+    ControlBar *bar = f.window->controlBar();
     f.doc().SelectNode(node);
     EXPECT_EQ(bar->pageCounterText(), Q("1/3"));
-    bar->button(CMyControlView::NextPage)->click();
-    bar->button(CMyControlView::NextPage)->click();
-    bar->button(CMyControlView::NextPage)->click();
+    bar->button(ControlBar::NextPage)->click();
+    bar->button(ControlBar::NextPage)->click();
+    bar->button(ControlBar::NextPage)->click();
     EXPECT_EQ(bar->pageCounterText(), Q("3/3"));
     EXPECT_EQ(item->currentPage, 2);
     EXPECT_EQ(item->frameBitmap, item->contentBitmap.copy(0, 2 * item->heightDots(), item->widthDots(),

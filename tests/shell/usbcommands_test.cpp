@@ -1,11 +1,11 @@
-#include "items/captioninfo.h"
+#include "items/subtitleitem.h"
 #include "items/fontsubstitution.h"
 #include "persistence/menulayout.h"
 #include "persistence/projectfile.h"
 #include "screendata/removabledrives.h"
-#include "shell/lightsetdlg.h"
-#include "shell/timingsetdlg.h"
-#include "shell/usbsetdlg.h"
+#include "shell/brightnesspage.h"
+#include "shell/timecalibrationpage.h"
+#include "shell/usbsettingsdialog.h"
 
 #include "cli/clirun.h"
 #include "hex.h"
@@ -53,7 +53,7 @@ struct UsbCommandFixture : ShellFixture
     QStringList chooserTitles;
     QStringList chooserStarts;
     QString chosenFolder;
-    std::function<bool(CUSBSetDlg &)> fill;
+    std::function<bool(UsbSettingsDialog &)> fill;
     std::vector<UsbSettingsPage> openedPages;
     std::vector<QString> openedPaths;
 
@@ -62,10 +62,10 @@ struct UsbCommandFixture : ShellFixture
         chosenFolder = disk.path();
         // The faces the editor and the command-line tool both draw item text with.
         InstallFontSubstitutions();
-        doc().EditScreen(doc().CurrentScreen(), [](CScreenInfo &s) { s.CommMode = CommUsb; });
+        doc().EditScreen(doc().CurrentScreen(), [](Screen &s) { s.CommMode = CommUsb; });
         const NodeId areaNode = doc().AddArea(KindSubtitle, {0, 0, 320, 64}).value;
-        const CInfo *item = doc().AddItem(doc().area(areaNode)).value;
-        doc().EditItem(item, [](CInfo &i) {
+        const Item *item = doc().AddItem(doc().area(areaNode)).value;
+        doc().EditItem(item, [](Item &i) {
             i.text = QStringLiteral("Brivane");
             i.Render();
         });
@@ -76,7 +76,7 @@ struct UsbCommandFixture : ShellFixture
             return chosenFolder;
         });
         window->SetDialogRunner([this](QDialog &dialog) {
-            auto *usb = qobject_cast<CUSBSetDlg *>(&dialog);
+            auto *usb = qobject_cast<UsbSettingsDialog *>(&dialog);
             if (!usb)
                 return int(QDialog::Rejected);
             openedPages.push_back(usb->currentPage());
@@ -87,13 +87,13 @@ struct UsbCommandFixture : ShellFixture
             return usb->result();
         });
     }
-    const CScreenInfo &screen() { return *doc().screen(doc().CurrentScreen()); }
+    const Screen &screen() { return *doc().screen(doc().CurrentScreen()); }
     QString ledRomPath() const { return QDir(disk.path()).filePath(QStringLiteral("LedRom")); }
     QString conRomPath() const { return QDir(disk.path()).filePath(QStringLiteral("ConRom")); }
 };
 
 // Fixed-time calibration at Now, brightness unticked, everything else as remembered.
-bool FixedTimeAtNow(CUSBSetDlg &dialog)
+bool FixedTimeAtNow(UsbSettingsDialog &dialog)
 {
     dialog.timingPage()->timingBox()->setChecked(true);
     dialog.timingPage()->fixedRadio()->setChecked(true);
@@ -204,7 +204,7 @@ TEST(UsbCommands, PowerOnAndOffHaveNoUsbForm)
 TEST(UsbCommands, RemembersTheFolderOnlyWhileItIsOnARemovableDrive)
 {
     UsbCommandFixture f;
-    f.fill = [](CUSBSetDlg &) { return false; };
+    f.fill = [](UsbSettingsDialog &) { return false; };
     f.window->Trigger(MenuCommand::DotFrequency);
     EXPECT_EQ(f.window->usbFolder().remembered(), f.disk.path());
     // A temporary folder is not on a removable drive: the browser opens again.
@@ -225,13 +225,13 @@ TEST(UsbCommands, TheBrowserOpensAtTheFolderChosenInAnEarlierSession)
     QString chosen;
     {
         UsbCommandFixture f;
-        f.fill = [](CUSBSetDlg &) { return false; };
+        f.fill = [](UsbSettingsDialog &) { return false; };
         f.window->Trigger(MenuCommand::DotFrequency);
         ASSERT_EQ(f.chooserStarts, QStringList{QString()});
         chosen = f.disk.path();
         // The next session, over the same data directory.
         f.window.reset();
-        f.window = std::make_unique<CMainFrame>();
+        f.window = std::make_unique<MainWindow>();
         f.window->messenger()->SetPresenter([](const QString &, const QString &, MessageStyle) { return MessageAnswer::Ok; });
         f.window->SetRemovableDrives(std::make_unique<RemovableRoot>(QStringLiteral("/nonexistent-usb")));
         f.window->SetFolderChooser([&f](const QString &, const QString &startFolder) {

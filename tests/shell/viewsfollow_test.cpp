@@ -1,22 +1,22 @@
 // The views of the main window after deleting with the Delete key, after Ctrl+Z
 // and Ctrl+Shift+Z, and the title's marker of unsaved changes: everything driven
 // by the operator's keys and clicks on the shown, active window.
-#include "shell/mainframe.h"
+#include "shell/mainwindow.h"
 
 #include "model/area.h"
-#include "model/programinfo.h"
-#include "model/screeninfo.h"
+#include "model/program.h"
+#include "model/screen.h"
 #include "model/layoutediting.h"
 #include "persistence/menulayout.h"
 #include "persistence/projectfile.h"
 #include "shell/areapanel.h"
 #include "shell/areapositionfields.h"
-#include "shell/captioneditor.h"
-#include "shell/captionpanel.h"
-#include "shell/ledscreendlg.h"
-#include "shell/mybottomview.h"
-#include "shell/mycontrolview.h"
-#include "shell/mytreeview.h"
+#include "shell/subtitleeditor.h"
+#include "shell/subtitlepanel.h"
+#include "shell/ledscreenwindow.h"
+#include "shell/propertypane.h"
+#include "shell/controlbar.h"
+#include "shell/projecttree.h"
 #include "shell/programpanel.h"
 
 #include "shellfixture.h"
@@ -82,11 +82,11 @@ struct TwoPrograms
         f.window->Trigger(MenuCommand::AddProgram);
         second = f.doc().selectedNode();
         secondSubtitle = AddArea(KindSubtitle, {200, 0, 320, 64}, "Right");
-        f.doc().EditProgram(first, [](CProgramInfo &p) {
+        f.doc().EditProgram(first, [](Program &p) {
             p.Type = PlayFixedLength;
             p.FixedLength = 90;
         });
-        f.doc().EditProgram(second, [](CProgramInfo &p) {
+        f.doc().EditProgram(second, [](Program &p) {
             p.Type = PlayFixedLength;
             p.FixedLength = 45;
         });
@@ -100,15 +100,15 @@ struct TwoPrograms
         const NodeId area = f.doc().selectedNode();
         LayoutEditing::ApplyAreaRect(f.doc(), area, rect, true);
         if (text)
-            f.doc().EditItem(f.doc().AddItem(f.doc().area(area)).value, [text](CInfo &item) {
+            f.doc().EditItem(f.doc().AddItem(f.doc().area(area)).value, [text](Item &item) {
                 item.text = QString::fromLatin1(text);
                 item.Render();
             });
         return area;
     }
 
-    CMyTreeView *tree() const { return f.window->tree(); }
-    CLedScreenDlg *led() const { return f.window->ledScreen(); }
+    ProjectTree *tree() const { return f.window->tree(); }
+    LedScreenWindow *led() const { return f.window->ledScreen(); }
 
     void ClickInTree(NodeId node)
     {
@@ -178,9 +178,9 @@ ViewState WithoutPicture(ViewState state)
     return state;
 }
 
-CaptionPanel *SubtitlePanel(const TwoPrograms &t)
+SubtitlePanel *SubtitlePanelOf(const TwoPrograms &t)
 {
-    return qobject_cast<CaptionPanel *>(t.f.window->propertyPane()->panel(KindSubtitle));
+    return qobject_cast<SubtitlePanel *>(t.f.window->propertyPane()->panel(KindSubtitle));
 }
 
 } // namespace
@@ -261,9 +261,9 @@ TEST(ViewsFollow, CtrlZAndCtrlShiftZUndoAndRedoAnEditInAPanel)
 {
     TwoPrograms t;
     t.ClickInLedWindow(t.secondSubtitle);
-    CaptionPanel *panel = SubtitlePanel(t);
+    SubtitlePanel *panel = SubtitlePanelOf(t);
     ASSERT_NE(panel, nullptr);
-    const CInfo *item = t.f.doc().area(t.secondSubtitle)->SelectedInfo();
+    const Item *item = t.f.doc().area(t.secondSubtitle)->SelectedInfo();
     ASSERT_NE(item, nullptr);
     const int speed = item->speed;
     const int hold = item->holdTimeSeconds;
@@ -308,7 +308,7 @@ TEST(ViewsFollow, TheTitleMarksChangesUntilTheyAreSaved)
     const QString caption = t.f.window->windowTitle();
     ASSERT_FALSE(caption.endsWith(QStringLiteral(" *")));
     t.ClickInLedWindow(t.secondSubtitle);
-    QSpinBox *hold = SubtitlePanel(t)->holdTimeField();
+    QSpinBox *hold = SubtitlePanelOf(t)->holdTimeField();
     hold->setFocus();
 
     t.Key(hold, Qt::Key_Up);
@@ -331,23 +331,23 @@ TEST(ViewsFollow, OnlyTheScreenOnShowKeepsItsItemsPictures)
 {
     TwoPrograms t;
     ProjectDocument &doc = t.f.doc();
-    auto record = std::make_unique<CScreenInfo>();
+    auto record = std::make_unique<Screen>();
     record->Name = QStringLiteral("Second");
     record->Width = 320;
     record->Height = 64;
     const NodeId secondScreen = doc.AppendScreen(std::move(record));
-    const NodeId program = doc.AppendProgram(secondScreen, std::make_unique<CProgramInfo>());
-    auto area = std::make_unique<CArea>(KindSubtitle);
+    const NodeId program = doc.AppendProgram(secondScreen, std::make_unique<Program>());
+    auto area = std::make_unique<Area>(KindSubtitle);
     area->Name = QStringLiteral("Far");
     area->rect = {0, 0, 160, 64};
-    const CArea *farArea = area.get();
+    const Area *farArea = area.get();
     const NodeId farNode = doc.AppendArea(program, std::move(area));
-    doc.EditItem(doc.AddItem(farArea).value, [](CInfo &item) {
+    doc.EditItem(doc.AddItem(farArea).value, [](Item &item) {
         item.text = QStringLiteral("FAR");
         item.Render();
     });
-    const CInfo *left = doc.area(t.firstSubtitle)->Infos.front().get();
-    const CInfo *far = farArea->Infos.front().get();
+    const Item *left = doc.area(t.firstSubtitle)->Infos.front().get();
+    const Item *far = farArea->Infos.front().get();
     // Lit (red) dots of the LED window within an area's rectangle.
     const auto litDots = [&t](const Rect &r) {
         const QImage shown = t.led()->grab().toImage().convertToFormat(QImage::Format_RGB32);

@@ -2,8 +2,8 @@
 // out of the controller's reading as the pictures they showed.
 #include "sim/signpictures.h"
 
-#include "items/animationinfo.h"
-#include "items/imageinfo.h"
+#include "items/animationitem.h"
+#include "items/pictureitem.h"
 #include "screendata/screendatabuilder.h"
 #include "screendata/screendatafixture.h"
 
@@ -35,7 +35,7 @@ TEST(MediaItems, PicturesTablesAndAnimationsReachTheControllerAsShown)
     const NodeId program = sample.AddProgram(screen);
 
     const NodeId pictureArea = sample.AddArea(program, KindPicture, Rect{0, 0, 8, 4});
-    auto picture = std::make_unique<CImageInfo>(KindPicture);
+    auto picture = std::make_unique<PictureItem>(KindPicture);
     picture->SetItemSize(8, 4);
     picture->renderContext.colors = 1;
     picture->effect = StaticEffect;
@@ -47,7 +47,7 @@ TEST(MediaItems, PicturesTablesAndAnimationsReachTheControllerAsShown)
     sample.document->AppendItem(sample.document->area(pictureArea), std::move(picture));
 
     const NodeId animationArea = sample.AddArea(program, KindAnimation, Rect{8, 0, 16, 4});
-    auto animation = std::make_unique<CAnimationInfo>();
+    auto animation = std::make_unique<AnimationItem>();
     animation->SetItemSize(8, 4);
     animation->renderContext.colors = 1;
     ASSERT_TRUE(animation->Load(dir.filePath(QStringLiteral("a.gif"))));
@@ -55,7 +55,7 @@ TEST(MediaItems, PicturesTablesAndAnimationsReachTheControllerAsShown)
     sample.document->AppendItem(sample.document->area(animationArea), std::move(animation));
 
     const NodeId tableArea = sample.AddArea(program, KindTable, Rect{16, 0, 32, 4});
-    auto table = std::make_unique<CImageInfo>(KindTable);
+    auto table = std::make_unique<PictureItem>(KindTable);
     table->SetItemSize(16, 4);
     table->renderContext.colors = 1;
     table->effect = StaticEffect;

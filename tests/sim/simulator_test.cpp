@@ -1,10 +1,10 @@
 #include "comm/channelsettings.h"
-#include "comm/frames/commandframes.h"
+#include "frames/commandframes.h"
 #include "comm/lanchannel.h"
 #include "comm/sendjob.h"
-#include "comm/serialport.h"
+#include "comm/serialchannel.h"
 #include "comm/wifichannel.h"
-#include "model/screeninfo.h"
+#include "model/screen.h"
 #include "persistence/datadirectory.h"
 #include "persistence/ledconfig.h"
 
@@ -31,7 +31,7 @@ protected:
     }
     QString OutDir() const { return m_dir.filePath(QStringLiteral("received")); }
     // The channel settings of a screen, from the configuration written last.
-    static ChannelSettings SettingsOf(const CScreenInfo &screen) { return ChannelSettingsFor(screen, LedConfig()); }
+    static ChannelSettings SettingsOf(const Screen &screen) { return ChannelSettingsFor(screen, LedConfig()); }
     QByteArray Kept(int number) const
     {
         return m_dir.ReadFile(QStringLiteral("received/image-%1.bin").arg(number));
@@ -47,12 +47,12 @@ TEST_F(SimulatorTest, SerialCommandsAndImage)
     SimulatorProcess sim({QStringLiteral("--serial"), QStringLiteral("--out"), OutDir()});
     ASSERT_FALSE(sim.endpoint(QStringLiteral("serial")).isEmpty());
     WriteConfig(QStringLiteral("[SerialPort]\nCOM5=%1\nComBuffer=256\n").arg(sim.endpoint(QStringLiteral("serial"))));
-    CScreenInfo screen;
+    Screen screen;
     screen.PortNumber = 5;
     screen.ScanMode = 3;
     screen.OE = 1;
 
-    CSerialPort port(SettingsOf(screen).serial);
+    SerialChannel port(SettingsOf(screen).serial);
     EXPECT_EQ(port.RunCommand({CommandKind::TimeCalibration, MakeTimeFrame(QDateTime(QDate(2024, 3, 10), QTime(8, 30, 15)))}).error,
               CommError::None);
     const QByteArray image = ValidScreenDataImage(600);
@@ -78,14 +78,14 @@ TEST_F(SimulatorTest, LanTransferOnAWorkerThreadAndCommands)
                     .arg(sim.port(QStringLiteral("udp")))
                     .arg(FreeUdpPort()));
     const QByteArray image = ValidScreenDataImage(250);
-    const LanSettings settings = SettingsOf(CScreenInfo()).lan;
-    auto job = SendJob::Transfer(std::make_shared<CLanChannel>(settings), image);
+    const LanSettings settings = SettingsOf(Screen()).lan;
+    auto job = SendJob::Transfer(std::make_shared<LanChannel>(settings), image);
     QSignalSpy finished(job.get(), &SendJob::finished);
     job->Start();
     ASSERT_TRUE(finished.count() == 1 || finished.wait(30000));
     EXPECT_TRUE(finished.at(0).at(0).toBool());
 
-    CLanChannel channel(settings);
+    LanChannel channel(settings);
     EXPECT_EQ(channel.RunCommand({CommandKind::PowerOn, MakePowerOnFrame()}).error, CommError::None);
     EXPECT_EQ(channel.RunCommand({CommandKind::TimedSwitch,
                                   *MakeTimedSwitchFrame(SwitchMode::SetTiming, {}, {true, QTime(7, 0), QTime(22, 15)})})
@@ -106,7 +106,7 @@ TEST_F(SimulatorTest, WiFiImageAndFrame)
     ASSERT_NE(sim.port(QStringLiteral("tcp")), 0);
     WriteConfig(QStringLiteral("[WiFiLink]\nAddress=127.0.0.1\nPort=%1\n[WiFi]\nTcpBuffer=64\n").arg(sim.port(QStringLiteral("tcp"))));
     const QByteArray image = ValidScreenDataImage(300);
-    WiFiSettings settings = SettingsOf(CScreenInfo()).wifi;
+    WiFiSettings settings = SettingsOf(Screen()).wifi;
     settings.electricalByte = 0x25;
     WiFiChannel channel(settings);
     EXPECT_EQ(channel.SendImage(image), CommError::None);
@@ -129,9 +129,9 @@ TEST_F(SimulatorTest, WrongStartFaultStopsTheTransfer)
                     .arg(sim.port(QStringLiteral("udp")))
                     .arg(FreeUdpPort())
                     .arg(sim.port(QStringLiteral("tcp"))));
-    CLanChannel channel(SettingsOf(CScreenInfo()).lan);
+    LanChannel channel(SettingsOf(Screen()).lan);
     EXPECT_EQ(channel.SendImage(ValidScreenDataImage(100)), CommError::WrongAnswer);
-    WiFiSettings wifi = SettingsOf(CScreenInfo()).wifi;
+    WiFiSettings wifi = SettingsOf(Screen()).wifi;
     wifi.electricalByte = 0x13;
     EXPECT_EQ(WiFiChannel(wifi).SendImage(ValidScreenDataImage(100)), CommError::WrongAnswer);
     const QStringList log = sim.Stop();
@@ -151,7 +151,7 @@ TEST_F(SimulatorTest, AnInvalidImageIsRefusedAndSaysWhy)
     ResealChecksums(bytes);
     const QByteArray invalid(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
 
-    CLanChannel channel(SettingsOf(CScreenInfo()).lan);
+    LanChannel channel(SettingsOf(Screen()).lan);
     EXPECT_EQ(channel.SendImage(invalid), CommError::WrongAnswer);
     EXPECT_EQ(channel.SendImage(valid), CommError::None);
     const QStringList log = sim.Stop();
@@ -168,7 +168,7 @@ TEST_F(SimulatorTest, SlowAnswersStillWithinTheWait)
     WriteConfig(QStringLiteral("[Lan]\nBroadcast=127.0.0.1\nPort=%1\nLocalPort=%2\n")
                     .arg(sim.port(QStringLiteral("udp")))
                     .arg(FreeUdpPort()));
-    CLanChannel channel(SettingsOf(CScreenInfo()).lan);
+    LanChannel channel(SettingsOf(Screen()).lan);
     EXPECT_EQ(channel.RunCommand({CommandKind::PowerOff, MakePowerOffFrame()}).error, CommError::None);
     EXPECT_TRUE(sim.Stop().contains(QStringLiteral("[udp] power off")));
 }

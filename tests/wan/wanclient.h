@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm/frames/remotepacket.h"
-#include "comm/frames/remotestreamsplitter.h"
+#include "frames/remotepacket.h"
+#include "frames/remotestreamsplitter.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "comm/wan/wandeviceregister.h"
+#include "wan/wandeviceregister.h"
 
 #include "persistence/ledconfig.h"
 #include "tempdatadir.h"

@@ -1,6 +1,6 @@
-#include "comm/wan/wanserver.h"
+#include "wan/wanserver.h"
 
-#include "comm/frames/screendataidentity.h"
+#include "frames/screendataidentity.h"
 #include "hex.h"
 #include "screendataimage.h"
 #include "tempdatadir.h"
