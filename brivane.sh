@@ -15,7 +15,8 @@ packages=(build-essential cmake ninja-build pkg-config ccache iproute2
           libpugixml-dev libgtest-dev libgmock-dev libbenchmark-dev
           qt6-translations-l10n fonts-wqy-zenhei xvfb xauth
           dbus-daemon python3-dbusmock p7zip-full
-          libqt6sql6-sqlite libqt6sql6-psql postgresql postgresql-common)
+          libqt6sql6-sqlite libqt6sql6-psql postgresql postgresql-common
+          qt6-httpserver-dev qt6-websockets-dev openssl curl chromium chromium-driver python3-selenium)
 
 install_missing() {
     local missing=()

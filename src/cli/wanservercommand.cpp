@@ -1,6 +1,10 @@
 #include "cli/wanservercommand.h"
 
 #include "cli/commandline.h"
+#include "cli/fleetcontent.h"
+#include "fleet/fleethttpserver.h"
+#include "wan/fleetlink.h"
+#include "wan/fleetstore.h"
 #include "wan/wandeviceregister.h"
 #include "wan/wanserver.h"
 #include "persistence/ledconfig.h"
@@ -8,9 +12,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHostInfo>
 #include <QTimer>
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <memory>
@@ -45,6 +51,26 @@ const char *StartErrorText(WanServer::StartError error)
     return "";
 }
 
+// `--http [ADDRESS:]PORT`: loopback unless an address is given.
+std::optional<FleetHttpSettings> ParseHttpAddress(const QString &text)
+{
+    FleetHttpSettings settings;
+    const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        QString host = text.left(colon);
+        if (host.startsWith(QLatin1Char('[')) && host.endsWith(QLatin1Char(']')))
+            host = host.mid(1, host.size() - 2);
+        if (!settings.address.setAddress(host))
+            return std::nullopt;
+    }
+    bool ok = false;
+    const uint port = text.mid(colon + 1).toUInt(&ok);
+    if (!ok || port > 0xFFFF)
+        return std::nullopt;
+    settings.port = quint16(port);
+    return settings;
+}
+
 } // namespace
 
 int RunWanServerCommand(const QStringList &args)
@@ -58,9 +84,20 @@ int RunWanServerCommand(const QStringList &args)
     const QCommandLineOption deliverOption(u"deliver"_s,
                                            u"Assign the screen data image FILE to device SN (repeatable)."_s,
                                            u"SN=FILE"_s);
-    line.AddOption(portOption);
-    line.AddOption(maxSecondsOption);
-    line.AddOption(deliverOption);
+    const QCommandLineOption httpOption(
+        u"http"_s,
+        u"Serve the fleet's HTTP interface and web page on [ADDRESS:]PORT (loopback unless ADDRESS is given)."_s,
+        u"ADDRESS:PORT"_s);
+    const QCommandLineOption tokenOption(
+        u"token-file"_s, u"The bearer token of the HTTP interface: a file only its owner may read (chmod 600)."_s,
+        u"FILE"_s);
+    const QCommandLineOption certificateOption(u"tls-cert"_s, u"Speak HTTPS with this PEM certificate."_s, u"FILE"_s);
+    const QCommandLineOption keyOption(u"tls-key"_s, u"The PEM private key of --tls-cert."_s, u"FILE"_s);
+    const QCommandLineOption nameOption(
+        u"name"_s, u"This server's name in a fleet sharing a PostgreSQL register (default: HOST:PORT)."_s, u"NAME"_s);
+    for (const QCommandLineOption *option : {&portOption, &maxSecondsOption, &deliverOption, &httpOption, &tokenOption,
+                                             &certificateOption, &keyOption, &nameOption})
+        line.AddOption(*option);
     if (const auto exitCode = line.Parse(args))
         return *exitCode;
     if (!line.arguments().isEmpty())
@@ -81,6 +118,25 @@ int RunWanServerCommand(const QStringList &args)
         if (!ok || maxSeconds < 1)
             return line.Fail(u"--max-seconds takes a positive number"_s);
     }
+    std::optional<FleetHttpSettings> http;
+    if (line.isSet(httpOption)) {
+        http = ParseHttpAddress(line.value(httpOption));
+        if (!http)
+            return line.Fail(u"--http takes [ADDRESS:]PORT, not \"%1\""_s.arg(line.value(httpOption)));
+        if (!line.isSet(tokenOption))
+            return line.Fail(u"--http needs --token-file"_s);
+        if (line.isSet(certificateOption) != line.isSet(keyOption))
+            return line.Fail(u"--tls-cert and --tls-key go together"_s);
+        http->certificateFile = line.value(certificateOption);
+        http->keyFile = line.value(keyOption);
+    }
+    std::optional<BearerToken> token;
+    if (http) {
+        QString problem;
+        token = BearerToken::FromFile(line.value(tokenOption), &problem);
+        if (!token)
+            return line.Fail(problem, 1);
+    }
     struct Delivery
     {
         QString sn;
@@ -99,6 +155,12 @@ int RunWanServerCommand(const QStringList &args)
         deliveries.push_back({value.left(equals), QFileInfo(value.mid(equals + 1)).completeBaseName(), image.bytes});
     }
 
+    // Every device holds a connection: take the open-file limit the system allows.
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        ::setrlimit(RLIMIT_NOFILE, &files);
+    }
     auto deviceRegister = std::make_shared<WanDeviceRegister>(WanRegisterSettings::From(config));
     if (!deviceRegister->Open())
         Log(u"register not available (%1): devices are kept for this run only"_s.arg(deviceRegister->lastError()));
@@ -136,6 +198,41 @@ int RunWanServerCommand(const QStringList &args)
     }
     Log(u"listening on port %1"_s.arg(server.port()));
 
+    // With a shared register this server takes its part of the fleet's work; with
+    // the HTTP interface the jobs asked for there are done, on either register.
+    const WanRegisterSettings registerSettings = WanRegisterSettings::From(config);
+    std::unique_ptr<FleetLink> link;
+    FleetStore httpStore(registerSettings);
+    std::unique_ptr<FleetHttpServer> httpServer;
+    if (registerSettings.engine == WanRegisterSettings::Engine::PostgreSql || http) {
+        const QString name = line.isSet(nameOption) ? line.value(nameOption)
+                                                    : u"%1:%2"_s.arg(QHostInfo::localHostName()).arg(server.port());
+        link = std::make_unique<FleetLink>(&server, registerSettings, name);
+        if (!link->Start()) {
+            std::fprintf(stderr, "brivane-cli wan-server: the fleet's tables cannot be used: %s\n",
+                         link->lastError().toLocal8Bit().constData());
+            return 1;
+        }
+        Log(u"fleet server %1"_s.arg(name));
+    }
+    if (http) {
+        if (!httpStore.Open()) {
+            std::fprintf(stderr, "brivane-cli wan-server: the register cannot be opened: %s\n",
+                         httpStore.lastError().toLocal8Bit().constData());
+            return 1;
+        }
+        QObject::connect(&httpStore, &FleetStore::jobsAdded, link.get(), &FleetLink::Wake);
+        QObject::connect(&httpStore, &FleetStore::deviceChanged, link.get(), &FleetLink::Refresh);
+        httpServer = std::make_unique<FleetHttpServer>(&httpStore, *token, MakeFleetContentTools());
+        httpServer->SetLog(Log);
+        if (const QString problem = httpServer->Listen(*http); !problem.isEmpty()) {
+            std::fprintf(stderr, "brivane-cli wan-server: %s\n", problem.toLocal8Bit().constData());
+            return 1;
+        }
+        Log(u"http listening on %1:%2%3"_s.arg(http->address.toString()).arg(httpServer->port())
+                .arg(httpServer->IsSecure() ? u" (https)"_s : QString()));
+    }
+
     struct sigaction action{};
     action.sa_handler = OnSignal;
     ::sigaction(SIGINT, &action, nullptr);
@@ -149,6 +246,9 @@ int RunWanServerCommand(const QStringList &args)
     if (maxSeconds > 0)
         QTimer::singleShot(maxSeconds * 1000, [] { QCoreApplication::quit(); });
     QCoreApplication::exec();
+    httpServer.reset();
+    if (link)
+        link->Stop();
     server.Stop();
     Log(u"stopped"_s);
     return 0;

@@ -16,6 +16,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 #include <random>
 
 using namespace Qt::StringLiterals;
@@ -27,12 +28,16 @@ struct SimDevice
 {
     int index = 0;
     int fd = -1;
+    size_t server = 0;                       // index into the servers
+    std::optional<Clock::time_point> redialAt;
     QString sn;
     bool connecting = false;
     bool registered = false;
     RemoteStreamSplitter splitter;
     QByteArray identity = QByteArray(7, '\0');
     QByteArray out;
+    QByteArray late;                          // an acknowledgement held back (SlowAck)
+    Clock::time_point lateAt;
     Clock::time_point nextHeartbeat;
     Clock::time_point heartbeatSent;
     bool awaitingAnswer = false;
@@ -65,6 +70,7 @@ const char *WanFaultName(WanFault fault)
     case WanFault::SilentImage: return "silent-image";
     case WanFault::Trickle: return "trickle";
     case WanFault::Coalesce: return "coalesce";
+    case WanFault::SlowAck: return "slow-ack";
     }
     return "none";
 }
@@ -76,13 +82,19 @@ QString WanFleet::SnOf(int index) const
 
 bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds limit)
 {
-    const QHostAddress host(m_settings.host);
-    if (host.protocol() != QAbstractSocket::IPv4Protocol)
-        return false;
-    sockaddr_in where{};
-    where.sin_family = AF_INET;
-    where.sin_port = htons(m_settings.port);
-    where.sin_addr.s_addr = htonl(host.toIPv4Address());
+    std::vector<sockaddr_in> servers;
+    std::vector<std::pair<QString, quint16>> endpoints{{m_settings.host, m_settings.port}};
+    endpoints.insert(endpoints.end(), m_settings.moreServers.begin(), m_settings.moreServers.end());
+    for (const auto &[name, port] : endpoints) {
+        const QHostAddress host(name);
+        if (host.protocol() != QAbstractSocket::IPv4Protocol)
+            return false;
+        sockaddr_in where{};
+        where.sin_family = AF_INET;
+        where.sin_port = htons(port);
+        where.sin_addr.s_addr = htonl(host.toIPv4Address());
+        servers.push_back(where);
+    }
 
     const int epollFd = ::epoll_create1(EPOLL_CLOEXEC);
     if (epollFd < 0)
@@ -92,6 +104,7 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
         auto device = std::make_unique<SimDevice>();
         device->index = i;
         device->sn = SnOf(i);
+        device->server = size_t(i) % servers.size();
         device->interval = m_settings.heartbeat;
         devices.push_back(std::move(device));
     }
@@ -124,6 +137,33 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
         device.registered = device.connecting = device.awaitingAnswer = false;
         device.splitter.Reset();
         device.out.clear();
+        device.late.clear();
+        if (m_settings.reconnect.count() > 0) {
+            device.server = (device.server + 1) % servers.size();
+            device.redialAt = Clock::now() + m_settings.reconnect;
+        }
+    };
+    const auto dial = [&](SimDevice &device) {
+        device.redialAt.reset();
+        device.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (device.fd < 0) {
+            log(u"[%1] no socket: %2"_s.arg(device.sn, QString::fromLocal8Bit(std::strerror(errno))));
+            return;
+        }
+        const int yes = 1;
+        ::setsockopt(device.fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        const sockaddr_in &where = servers[device.server];
+        if (::connect(device.fd, reinterpret_cast<const sockaddr *>(&where), sizeof where) != 0 && errno != EINPROGRESS) {
+            ::close(device.fd);
+            device.fd = -1;
+            drop(device);
+            return;
+        }
+        device.connecting = true;
+        epoll_event event{};
+        event.events = EPOLLOUT | EPOLLIN;
+        event.data.u64 = quint64(device.index);
+        ::epoll_ctl(epollFd, EPOLL_CTL_ADD, device.fd, &event);
     };
     const auto sendHeartbeat = [&](SimDevice &device) {
         device.out += Packet(device, RemotePacketCode::Heartbeat, device.identity);
@@ -174,6 +214,12 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
         case RemotePacketCode::ScreenDataAnnouncement:
             log(u"[%1] %2 announced"_s.arg(device.sn, code == RemotePacketCode::FirmwareAnnouncement
                                                            ? u"firmware"_s : u"screen data"_s));
+            if (m_settings.fault == WanFault::SlowAck) {
+                device.late = Packet(device, code, QByteArray(1, char(code == RemotePacketCode::ScreenDataAnnouncement
+                                                                            ? 0x03 : 0x88)));
+                device.lateAt = Clock::now() + std::chrono::milliseconds(1000);
+                break;
+            }
             acknowledge(code == RemotePacketCode::ScreenDataAnnouncement ? 0x03 : 0x88);
             break;
         case RemotePacketCode::FirmwareImage:
@@ -202,26 +248,17 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
         // Open a few connections per round, so that the server's backlog keeps up.
         for (int opened = 0; opened < m_settings.connectsPerRound && nextToConnect < int(devices.size());
              ++opened, ++nextToConnect) {
-            SimDevice &device = *devices[size_t(nextToConnect)];
-            device.fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            if (device.fd < 0) {
-                log(u"[%1] no socket: %2"_s.arg(device.sn, QString::fromLocal8Bit(std::strerror(errno))));
-                continue;
-            }
-            const int yes = 1;
-            ::setsockopt(device.fd, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-            if (::connect(device.fd, reinterpret_cast<sockaddr *>(&where), sizeof where) != 0 && errno != EINPROGRESS) {
-                ::close(device.fd);
-                device.fd = -1;
-                continue;
-            }
-            device.connecting = true;
-            epoll_event event{};
-            event.events = EPOLLOUT | EPOLLIN;
-            event.data.u64 = quint64(device.index);
-            ::epoll_ctl(epollFd, EPOLL_CTL_ADD, device.fd, &event);
+            dial(*devices[size_t(nextToConnect)]);
         }
         const auto now = Clock::now();
+        for (int i = 0; i < nextToConnect; ++i) {
+            SimDevice &device = *devices[size_t(i)];
+            if (device.redialAt && now >= *device.redialAt) {
+                ++m_stats.reconnects;
+                log(u"[%1] dialling server %2 again"_s.arg(device.sn).arg(device.server + 1));
+                dial(device);
+            }
+        }
         const int count = ::epoll_wait(epollFd, events.data(), int(events.size()), 10);
         for (int i = 0; i < count; ++i) {
             SimDevice &device = *devices[size_t(events[size_t(i)].data.u64)];
@@ -267,12 +304,18 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
             flush(device);
         }
         for (auto &device : devices) {
+            if (!device->late.isEmpty() && device->fd >= 0 && now >= device->lateAt) {
+                device->out += device->late;
+                device->late.clear();
+                flush(*device);
+            }
             if (device->registered && device->fd >= 0 && now >= device->nextHeartbeat) {
                 sendHeartbeat(*device);
                 flush(*device);
             }
         }
     }
+    m_settings.reconnect = std::chrono::milliseconds(0);
     for (auto &device : devices)
         drop(*device);
     ::close(epollFd);

@@ -13,6 +13,7 @@ enum class WanFault {
     SilentImage,   // never acknowledges a screen data or firmware image
     Trickle,       // writes every packet one byte at a time
     Coalesce,      // sends its registration and first heartbeat in one write
+    SlowAck,       // acknowledges a screen data or firmware announcement a second late
 };
 
 struct WanFleetSettings
@@ -25,6 +26,12 @@ struct WanFleetSettings
     std::chrono::milliseconds heartbeat{60000};
     WanFault fault = WanFault::None;
     int connectsPerRound = 200;                  // connections opened per loop round
+    // More servers: device i starts on server i modulo their number, host:port
+    // being the first. With `reconnect`, a device whose connection closes or cannot
+    // be made dials the next server that long after, as a controller behind a load
+    // balancer would; without, it stays away.
+    std::vector<std::pair<QString, quint16>> moreServers;
+    std::chrono::milliseconds reconnect{0};
 };
 
 // N remote controllers in one thread: each connects to the WAN server, registers
@@ -39,6 +46,7 @@ public:
     {
         int connected = 0;
         int peakConnected = 0;
+        long reconnects = 0;
         long heartbeatsSent = 0;
         long heartbeatAnswers = 0;
         long commands = 0;

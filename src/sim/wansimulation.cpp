@@ -25,7 +25,10 @@ void OnWanSignal(int)
 const QCommandLineOption &WanOption()
 {
     static const QCommandLineOption option(
-        u"wan"_s, u"Play remote controllers that connect to the WAN server at HOST:PORT."_s, u"HOST:PORT"_s);
+        u"wan"_s,
+        u"Play remote controllers that connect to the WAN server at HOST:PORT; with several servers, device i starts "
+        "on the i-th (modulo their number)."_s,
+        u"HOST:PORT[,HOST:PORT...]"_s);
     return option;
 }
 const QCommandLineOption &CountOption()
@@ -49,9 +52,16 @@ const QCommandLineOption &HeartbeatOption()
     static const QCommandLineOption option(u"heartbeat-ms"_s, u"Heartbeat interval (default 60000)."_s, u"MS"_s);
     return option;
 }
+const QCommandLineOption &ReconnectOption()
+{
+    static const QCommandLineOption option(
+        u"reconnect-ms"_s, u"A device whose connection closes dials the next server after MS (default: never)."_s,
+        u"MS"_s);
+    return option;
+}
 const QCommandLineOption &WanFaultOption()
 {
-    static const QCommandLineOption option(u"wan-fault"_s, u"silent-image | trickle | coalesce."_s, u"KIND"_s);
+    static const QCommandLineOption option(u"wan-fault"_s, u"silent-image | trickle | coalesce | slow-ack."_s, u"KIND"_s);
     return option;
 }
 
@@ -65,7 +75,8 @@ int Fail(const QString &message)
 
 void AddWanSimulationOptions(QCommandLineParser &parser)
 {
-    parser.addOptions({WanOption(), CountOption(), SnOption(), SameSnOption(), HeartbeatOption(), WanFaultOption()});
+    parser.addOptions({WanOption(), CountOption(), SnOption(), SameSnOption(), HeartbeatOption(), WanFaultOption(),
+                       ReconnectOption()});
 }
 
 std::optional<int> RunWanSimulation(const QCommandLineParser &parser, const QString &outDir, int maxSeconds)
@@ -73,14 +84,24 @@ std::optional<int> RunWanSimulation(const QCommandLineParser &parser, const QStr
     if (!parser.isSet(WanOption()))
         return std::nullopt;
     WanFleetSettings settings;
-    const QString target = parser.value(WanOption());
-    const qsizetype colon = target.lastIndexOf(QLatin1Char(':'));
     bool ok = false;
-    const uint port = colon > 0 ? target.mid(colon + 1).toUInt(&ok) : 0;
-    if (!ok || port == 0 || port > 0xFFFF)
-        return Fail(u"bad server \"%1\": give HOST:PORT"_s.arg(target));
-    settings.host = target.left(colon);
-    settings.port = quint16(port);
+    for (const QString &target : parser.value(WanOption()).split(QLatin1Char(','))) {
+        const qsizetype colon = target.lastIndexOf(QLatin1Char(':'));
+        const uint port = colon > 0 ? target.mid(colon + 1).toUInt(&ok) : 0;
+        if (!ok || port == 0 || port > 0xFFFF)
+            return Fail(u"bad server \"%1\": give HOST:PORT"_s.arg(target));
+        settings.moreServers.emplace_back(target.left(colon), quint16(port));
+    }
+    // The first server is the fleet's own host and port.
+    settings.host = settings.moreServers.front().first;
+    settings.port = settings.moreServers.front().second;
+    settings.moreServers.erase(settings.moreServers.begin());
+    if (parser.isSet(ReconnectOption())) {
+        const int ms = parser.value(ReconnectOption()).toInt(&ok);
+        if (!ok || ms < 1)
+            return Fail(u"--reconnect-ms takes a positive number"_s);
+        settings.reconnect = std::chrono::milliseconds(ms);
+    }
     if (parser.isSet(CountOption())) {
         settings.count = parser.value(CountOption()).toInt(&ok);
         if (!ok || settings.count < 1 || settings.count > 100000)
@@ -98,7 +119,7 @@ std::optional<int> RunWanSimulation(const QCommandLineParser &parser, const QStr
     if (parser.isSet(WanFaultOption())) {
         const QString kind = parser.value(WanFaultOption());
         bool known = false;
-        for (const WanFault fault : {WanFault::SilentImage, WanFault::Trickle, WanFault::Coalesce}) {
+        for (const WanFault fault : {WanFault::SilentImage, WanFault::Trickle, WanFault::Coalesce, WanFault::SlowAck}) {
             if (kind == QLatin1String(WanFaultName(fault))) {
                 settings.fault = fault;
                 known = true;

@@ -66,6 +66,12 @@ WanDeviceRegister::~WanDeviceRegister()
     }
 }
 
+QString WanDeviceRegister::TableDefinition()
+{
+    return u"CREATE TABLE IF NOT EXISTS WAN (SN VARCHAR(255) PRIMARY KEY, Name VARCHAR(255), "
+           "SendContent VARCHAR(255), SendStatus VARCHAR(255), Heartbeat INTEGER)"_s;
+}
+
 QString WanDeviceRegister::ConnectionName() const
 {
     return m_baseName + u"-%1"_s.arg(quintptr(QThread::currentThread()));
@@ -113,8 +119,9 @@ bool WanDeviceRegister::Ready()
     // SQLite waits for a writer of another connection instead of failing at once.
     if (m_settings.engine == WanRegisterSettings::Engine::Sqlite)
         query.exec(u"PRAGMA busy_timeout = 5000"_s);
-    if (!query.exec(u"CREATE TABLE IF NOT EXISTS WAN (SN VARCHAR(255) PRIMARY KEY, Name VARCHAR(255), "
-                    "SendContent VARCHAR(255), SendStatus VARCHAR(255), Heartbeat INTEGER)"_s)) {
+    else
+        query.exec(u"SET client_min_messages = warning"_s);   // no "already exists" notices
+    if (!query.exec(TableDefinition())) {
         m_lastError = query.lastError().text();
         db.close();
         return false;

@@ -32,9 +32,11 @@ const std::map<QString, std::set<QString>> &AllowedIncludes()
         a[QStringLiteral("comm")] = core;
         a[QStringLiteral("wifi")] = {};
         a[QStringLiteral("wan")] = {QStringLiteral("model"), QStringLiteral("persistence"), QStringLiteral("frames")};
+        a[QStringLiteral("fleet")] = {QStringLiteral("model"), QStringLiteral("persistence"), QStringLiteral("frames"),
+                                      QStringLiteral("wan")};
         a[QStringLiteral("sim")] = core;
         std::set<QString> cli = core;
-        cli.insert({QStringLiteral("comm"), QStringLiteral("wan")});
+        cli.insert({QStringLiteral("comm"), QStringLiteral("wan"), QStringLiteral("fleet")});
         a[QStringLiteral("cli")] = cli;
         std::set<QString> shell = cli;
         shell.insert(QStringLiteral("wifi"));

@@ -124,6 +124,9 @@ const std::vector<SectionKeys> &SectionTable()
                         "SentSuccessfully", "SendFailed", "TimingSuccessfully", "BrightnessAdjustmentSuccessfully",
                         "TurnOnSuccessfully", "TurnOffSuccessfully", "SetupHaveBeenSaved",
                         "SetFrequencySuccessfully", "SelectAll", "Refresh", "Send", "Exit"}},
+        {"FleetPage", {"Title", "Token", "SignIn", "Filter", "Server", "LastHeartbeat", "Identity", "Project",
+                       "Screen", "Value", "Jobs", "Never", "Pending", "Running", "Retry", "Done", "Failed",
+                       "Refused"}},
     };
     return table;
 }

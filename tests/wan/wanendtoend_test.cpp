@@ -1,72 +1,13 @@
 #include "screendataimage.h"
 #include "tempdatadir.h"
+#include "toolprocess.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A tool started for one test; its output is gathered line by line.
-class Tool
-{
-public:
-    Tool(const QString &program, const QStringList &arguments)
-    {
-        m_process.setProcessChannelMode(QProcess::MergedChannels);
-        m_process.start(QStringLiteral(BRIVANE_BIN_DIR "/") + program, arguments);
-        m_process.waitForStarted(10000);
-    }
-    ~Tool()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-
-    // The first line that matches `pattern` within `waitMs`, or an empty match.
-    QRegularExpressionMatch WaitForLine(const QString &pattern, int waitMs = 20000)
-    {
-        const QRegularExpression expression(pattern);
-        const QDeadlineTimer deadline(waitMs);
-        for (;;) {
-            for (const QString &line : std::as_const(m_lines)) {
-                const auto match = expression.match(line);
-                if (match.hasMatch())
-                    return match;
-            }
-            if (deadline.hasExpired() || m_process.state() == QProcess::NotRunning)
-                return {};
-            m_process.waitForReadyRead(100);
-            while (m_process.canReadLine())
-                m_lines << QString::fromUtf8(m_process.readLine()).trimmed();
-        }
-    }
-    // SIGTERM, then the exit code (-1 when it did not end normally).
-    int Terminate()
-    {
-        ::kill(pid_t(m_process.processId()), SIGTERM);
-        if (!m_process.waitForFinished(10000))
-            return -1;
-        m_lines += QString::fromUtf8(m_process.readAll()).split(u'\n');
-        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
-    }
-    const QStringList &lines() const { return m_lines; }
-
-private:
-    QProcess m_process;
-    QStringList m_lines;
-};
-
-} // namespace
 
 TEST(WanEndToEnd, CommandLineServerDeliversAnImageToSimulatedControllers)
 {
@@ -74,14 +15,14 @@ TEST(WanEndToEnd, CommandLineServerDeliversAnImageToSimulatedControllers)
     data.WriteConfig("[Wan]\nHeartbeat=60\n");
     const QByteArray image = ValidScreenDataImage(5000);
     data.WriteFile(u"hall.bin"_s, image);
-    Tool server(u"brivane-cli"_s, {u"wan-server"_s, u"--data-dir"_s, data.path(), u"--port"_s, u"0"_s,
+    ToolProcess server(u"brivane-cli"_s, {u"wan-server"_s, u"--data-dir"_s, data.path(), u"--port"_s, u"0"_s,
                                    u"--deliver"_s, u"SIM2="_s + data.filePath(u"hall.bin"_s)});
     const auto listening = server.WaitForLine(u"^listening on port (\\d+)$"_s);
     ASSERT_TRUE(listening.hasMatch()) << server.lines().join(u'\n').toStdString();
     EXPECT_FALSE(server.WaitForLine(u"^assigned SIM2: 待发送$"_s, 0).captured().isEmpty());
 
     const QString out = data.filePath(u"received"_s);
-    Tool devices(u"brivane-sim"_s, {u"--wan"_s, u"127.0.0.1:"_s + listening.captured(1), u"--count"_s, u"3"_s,
+    ToolProcess devices(u"brivane-sim"_s, {u"--wan"_s, u"127.0.0.1:"_s + listening.captured(1), u"--count"_s, u"3"_s,
                                     u"--heartbeat-ms"_s, u"300"_s, u"--out"_s, out});
     ASSERT_TRUE(devices.WaitForLine(u"^\\[SIM2\\] kept as "_s).hasMatch()) << devices.lines().join(u'\n').toStdString();
     ASSERT_TRUE(server.WaitForLine(u"^delivered SIM2 ok$"_s).hasMatch()) << server.lines().join(u'\n').toStdString();
