@@ -13,6 +13,8 @@
 //   jobs_per_s       jobs done over the time from the first request to the last outcome
 //   jobs_done        jobs done / jobs asked for
 
+#include "fleettables.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -92,21 +94,6 @@ struct Program
     }
 };
 
-bool EmptyTheFleet()
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"bench-clean"_s);
-    db.setDatabaseName(qEnvironmentVariable("PGDATABASE", u"postgres"_s));
-    bool ok = db.open();
-    if (ok) {
-        QSqlQuery query(db);
-        for (const char *table : {"fleet_job", "fleet_lease", "fleet_server", "fleet_content", "WAN"})
-            query.exec(u"DELETE FROM "_s + QLatin1String(table));
-    }
-    db = {};
-    QSqlDatabase::removeDatabase(u"bench-clean"_s);
-    return ok;
-}
-
 // finished_ms of the jobs that are done, by id.
 std::map<qint64, qint64> FinishedJobs()
 {
@@ -143,7 +130,7 @@ void BM_FleetJobs(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        if (!EmptyTheFleet()) {
+        if (!EmptyFleetTables()) {
             state.SkipWithError("the register cannot be reached");
             return;
         }

@@ -228,7 +228,7 @@ bool WanFleet::Run(const std::function<bool()> &stop, std::chrono::milliseconds 
             ++m_stats.images;
             log(u"[%1] %2 of %3 bytes received"_s.arg(device.sn, image ? u"screen data"_s : u"firmware"_s)
                     .arg(payload->size()));
-            if (image && payload->size() >= 12)
+            if (image && payload->size() >= 12 && m_settings.fault != WanFault::SilentImage)
                 device.identity = payload->mid(payload->size() - 12, 7);
             if (m_sink)
                 m_sink(device.sn, *payload);

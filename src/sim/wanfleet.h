@@ -10,7 +10,8 @@
 // How the simulated remote controllers misbehave, for tests of the server.
 enum class WanFault {
     None,
-    SilentImage,   // never acknowledges a screen data or firmware image
+    SilentImage,   // never acknowledges a screen data or firmware image, and goes on
+                   // reporting the identity of what it had before
     Trickle,       // writes every packet one byte at a time
     Coalesce,      // sends its registration and first heartbeat in one write
     SlowAck,       // acknowledges a screen data or firmware announcement a second late

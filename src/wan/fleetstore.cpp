@@ -1,6 +1,7 @@
 #include "wan/fleetstore.h"
 
 #include "frames/screendataidentity.h"
+#include "wan/registerdatabase.h"
 #include "wan/wanstatus.h"
 
 #include <QAtomicInteger>
@@ -81,19 +82,8 @@ QString FleetStore::Now() const
 bool FleetStore::Open()
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.isValid()) {
-        if (IsShared()) {
-            db = QSqlDatabase::addDatabase(u"QPSQL"_s, m_connection);
-            db.setDatabaseName(m_settings.databaseName);
-            db.setHostName(m_settings.host);
-            if (m_settings.port > 0)
-                db.setPort(m_settings.port);
-            db.setUserName(m_settings.user);
-        } else {
-            db = QSqlDatabase::addDatabase(u"QSQLITE"_s, m_connection);
-            db.setDatabaseName(m_settings.sqliteFile);
-        }
-    }
+    if (!db.isValid())
+        db = AddRegisterConnection(m_settings, m_connection);
     if (!db.isValid())
         return Fail(u"no SQL driver"_s);
     if (db.isOpen())
@@ -107,7 +97,7 @@ bool FleetStore::Open()
     const QString serial = IsShared() ? u"BIGSERIAL PRIMARY KEY"_s : u"INTEGER PRIMARY KEY AUTOINCREMENT"_s;
     const QString bytes = IsShared() ? u"BYTEA"_s : u"BLOB"_s;
     const QStringList definitions = {
-        WanDeviceRegister::TableDefinition(),
+        WanTableDefinition(),
         u"CREATE TABLE IF NOT EXISTS fleet_server (name VARCHAR(255) PRIMARY KEY, heard_ms BIGINT NOT NULL)"_s,
         u"CREATE TABLE IF NOT EXISTS fleet_lease (sn VARCHAR(255) PRIMARY KEY, server VARCHAR(255) NOT NULL, "
         "online INTEGER NOT NULL, heard_ms BIGINT NOT NULL, identity VARCHAR(64) NOT NULL DEFAULT '')"_s,

@@ -2,6 +2,7 @@
 
 #include "persistence/datadirectory.h"
 #include "persistence/ledconfig.h"
+#include "wan/registerdatabase.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -66,10 +67,27 @@ WanDeviceRegister::~WanDeviceRegister()
     }
 }
 
-QString WanDeviceRegister::TableDefinition()
+QString WanTableDefinition()
 {
     return u"CREATE TABLE IF NOT EXISTS WAN (SN VARCHAR(255) PRIMARY KEY, Name VARCHAR(255), "
            "SendContent VARCHAR(255), SendStatus VARCHAR(255), Heartbeat INTEGER)"_s;
+}
+
+QSqlDatabase AddRegisterConnection(const WanRegisterSettings &settings, const QString &name)
+{
+    if (settings.engine == WanRegisterSettings::Engine::Sqlite) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
+        QDir().mkpath(QFileInfo(settings.sqliteFile).absolutePath());
+        db.setDatabaseName(settings.sqliteFile);
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+    db.setDatabaseName(settings.databaseName);
+    db.setHostName(settings.host);
+    if (settings.port > 0)
+        db.setPort(settings.port);
+    db.setUserName(settings.user);
+    return db;
 }
 
 QString WanDeviceRegister::ConnectionName() const
@@ -95,18 +113,7 @@ bool WanDeviceRegister::Ready()
     const QString name = ConnectionName();
     QSqlDatabase db = QSqlDatabase::database(name, false);
     if (!db.isValid()) {
-        if (m_settings.engine == WanRegisterSettings::Engine::Sqlite) {
-            db = QSqlDatabase::addDatabase(u"QSQLITE"_s, name);
-            QDir().mkpath(QFileInfo(m_settings.sqliteFile).absolutePath());
-            db.setDatabaseName(m_settings.sqliteFile);
-        } else {
-            db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
-            db.setDatabaseName(m_settings.databaseName);
-            db.setHostName(m_settings.host);
-            if (m_settings.port > 0)
-                db.setPort(m_settings.port);
-            db.setUserName(m_settings.user);
-        }
+        db = AddRegisterConnection(m_settings, name);
         m_connections.push_back(name);
     }
     if (db.isOpen())
@@ -121,7 +128,7 @@ bool WanDeviceRegister::Ready()
         query.exec(u"PRAGMA busy_timeout = 5000"_s);
     else
         query.exec(u"SET client_min_messages = warning"_s);   // no "already exists" notices
-    if (!query.exec(TableDefinition())) {
+    if (!query.exec(WanTableDefinition())) {
         m_lastError = query.lastError().text();
         db.close();
         return false;

@@ -91,9 +91,6 @@ public:
     // Saves and updates in one transaction, in order; all or nothing.
     bool Apply(const std::vector<WanRegisterChange> &changes);
 
-    // The statement that makes table WAN when it is missing, on either engine.
-    static QString TableDefinition();
-
     // Closes the connection of the calling thread.
     void ReleaseThreadConnection();
 

@@ -2,11 +2,10 @@
 
 #include "httpcall.h"
 #include "toolprocess.h"
+#include "waituntil.h"
 
-#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -61,16 +60,27 @@ public:
     bool saved = false;
 };
 
-bool WaitFor(const std::function<bool()> &condition, int ms)
+// `brivane-cli wan-server --http` on the directory's register, with three
+// controllers SIM1-3 connected to it.
+struct ServerWithDevices
 {
-    const QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QThread::msleep(100);
+    ToolProcess server;
+    quint16 port = 0;
+    quint16 httpPort = 0;
+    std::unique_ptr<ToolProcess> devices;
+
+    explicit ServerWithDevices(const HttpServerDir &dir) : server(u"brivane-cli"_s, dir.ServerArguments())
+    {
+        port = quint16(server.WaitForLine(u"^listening on port (\\d+)$"_s).captured(1).toUInt());
+        // Loopback unless told otherwise.
+        httpPort = quint16(server.WaitForLine(u"^http listening on 127\\.0\\.0\\.1:(\\d+)$"_s).captured(1).toUInt());
+        if (port && httpPort)
+            devices = std::make_unique<ToolProcess>(
+                u"brivane-sim"_s, QStringList{u"--wan"_s, u"127.0.0.1:%1"_s.arg(port), u"--count"_s, u"3"_s,
+                                              u"--heartbeat-ms"_s, u"300"_s, u"--out"_s, dir.received(),
+                                              u"--max-seconds"_s, u"120"_s});
     }
-    return true;
-}
+};
 
 } // namespace
 
@@ -81,20 +91,16 @@ TEST(WanServerHttp, AProjectSentThroughTheInterfaceIsBuiltAndDelivered)
 {
     HttpServerDir dir;
     ASSERT_TRUE(dir.saved);
-    ToolProcess server(u"brivane-cli"_s, dir.ServerArguments());
-    const quint16 port = quint16(server.WaitForLine(u"^listening on port (\\d+)$"_s).captured(1).toUInt());
-    // Loopback unless told otherwise.
-    const quint16 httpPort =
-        quint16(server.WaitForLine(u"^http listening on 127\\.0\\.0\\.1:(\\d+)$"_s).captured(1).toUInt());
-    ASSERT_TRUE(port && httpPort) << server.lines().join(u'\n').toStdString();
-    ToolProcess devices(u"brivane-sim"_s, {u"--wan"_s, u"127.0.0.1:%1"_s.arg(port), u"--count"_s, u"3"_s,
-                                          u"--heartbeat-ms"_s, u"300"_s, u"--out"_s, dir.received(),
-                                          u"--max-seconds"_s, u"60"_s});
+    ServerWithDevices running(dir);
+    ASSERT_TRUE(running.devices) << running.server.lines().join(u'\n').toStdString();
+    ToolProcess &server = running.server;
+    ToolProcess &devices = *running.devices;
+    const quint16 httpPort = running.httpPort;
     const auto call = [&](const QByteArray &method, const QString &path, const QJsonObject &body = {}) {
         return HttpCall(QUrl(u"http://127.0.0.1:%1/api/%2"_s.arg(httpPort).arg(path)), method,
                         body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(), {{"Authorization", "Bearer " + Token}});
     };
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         int online = 0;
         for (const QJsonValue &device : call("GET", u"devices"_s).json().array())
             online += device.toObject().value("online"_L1).toBool();
@@ -114,7 +120,7 @@ TEST(WanServerHttp, AProjectSentThroughTheInterfaceIsBuiltAndDelivered)
     ASSERT_EQ(answer.status, 201) << answer.body.toStdString();
     const QJsonArray jobs = answer.json().object().value("jobs"_L1).toArray();
     ASSERT_EQ(jobs.size(), 2);
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (const QJsonValue &id : jobs)
             if (call("GET", u"jobs/%1"_s.arg(id.toInteger())).json().object().value("state"_L1).toString() != u"done"_s)
                 return false;
@@ -129,7 +135,7 @@ TEST(WanServerHttp, AProjectSentThroughTheInterfaceIsBuiltAndDelivered)
     EXPECT_TRUE(devices.WaitForLine(u"^\\[SIM1\\] kept as "_s).hasMatch());
     EXPECT_FALSE(QFile::exists(dir.received() + u"/SIM2.bin"_s));
     // The controller now reports the image it holds.
-    ASSERT_TRUE(WaitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (const QJsonValue &device : call("GET", u"devices"_s).json().array())
             if (device.toObject().value("sn"_L1).toString() == u"SIM1"_s)
                 return !device.toObject().value("contentIdentity"_L1).toString().startsWith(u"0.0.0"_s);
@@ -156,14 +162,10 @@ TEST(FleetPage, WorksInAHeadlessChromium)
 {
     HttpServerDir dir;
     ASSERT_TRUE(dir.saved);
-    ToolProcess server(u"brivane-cli"_s, dir.ServerArguments());
-    const quint16 port = quint16(server.WaitForLine(u"^listening on port (\\d+)$"_s).captured(1).toUInt());
-    const quint16 httpPort =
-        quint16(server.WaitForLine(u"^http listening on 127\\.0\\.0\\.1:(\\d+)$"_s).captured(1).toUInt());
-    ASSERT_TRUE(port && httpPort);
-    ToolProcess devices(u"brivane-sim"_s, {u"--wan"_s, u"127.0.0.1:%1"_s.arg(port), u"--count"_s, u"3"_s,
-                                          u"--heartbeat-ms"_s, u"300"_s, u"--out"_s, dir.received(),
-                                          u"--max-seconds"_s, u"120"_s});
+    ServerWithDevices running(dir);
+    ASSERT_TRUE(running.devices) << running.server.lines().join(u'\n').toStdString();
+    ToolProcess &devices = *running.devices;
+    const quint16 httpPort = running.httpPort;
     QProcess browser;
     browser.setProcessChannelMode(QProcess::MergedChannels);
     browser.start(u"/usr/bin/python3"_s, {u"" BRIVANE_SOURCE_DIR "/tests/cli/fleetpage_browser.py"_s,

@@ -1,15 +1,13 @@
+#include "fleettables.h"
 #include "httpcall.h"
 #include "screendataimage.h"
 #include "tempdatadir.h"
 #include "toolprocess.h"
+#include "waituntil.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -50,21 +48,6 @@ struct ClusterServer
     }
 };
 
-bool EmptyTheFleet()
-{
-    QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, u"cluster-clean"_s);
-    db.setDatabaseName(qEnvironmentVariable("PGDATABASE", u"postgres"_s));
-    bool ok = db.open();
-    if (ok) {
-        QSqlQuery query(db);
-        for (const char *table : {"fleet_job", "fleet_lease", "fleet_server", "fleet_content", "WAN"})
-            query.exec(u"DELETE FROM "_s + QLatin1String(table));   // a table not made yet is fine
-    }
-    db = {};
-    QSqlDatabase::removeDatabase(u"cluster-clean"_s);
-    return ok;
-}
-
 } // namespace
 
 // Three servers share the register; six controllers are spread over them and dial
@@ -76,7 +59,7 @@ TEST(FleetCluster, JobsOutliveAServerKilledMidTransfer)
 {
     if (qEnvironmentVariableIsEmpty("PGHOST"))
         GTEST_SKIP() << "no PostgreSQL server: this case runs under pg_virtualenv (ctest -R fleet_cluster_postgresql)";
-    ASSERT_TRUE(EmptyTheFleet());
+    ASSERT_TRUE(EmptyFleetTables());
     ClusterServer first(u"s1"_s, true);
     ClusterServer second(u"s2"_s, false);
     ClusterServer third(u"s3"_s, false);
@@ -86,15 +69,6 @@ TEST(FleetCluster, JobsOutliveAServerKilledMidTransfer)
         return HttpCall(api.resolved(QUrl(path)), method,
                         body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact),
                         {{"Authorization", "Bearer " + Token}});
-    };
-    const auto waitFor = [](const std::function<bool()> &condition, int ms) {
-        const QDeadlineTimer deadline(ms);
-        while (!condition()) {
-            if (deadline.hasExpired())
-                return false;
-            QThread::msleep(100);
-        }
-        return true;
     };
 
     TempDataDir received;
@@ -106,7 +80,7 @@ TEST(FleetCluster, JobsOutliveAServerKilledMidTransfer)
     const std::map<QString, QString> startsOn = {{u"SIM1"_s, u"s1"_s}, {u"SIM2"_s, u"s2"_s}, {u"SIM3"_s, u"s3"_s},
                                                  {u"SIM4"_s, u"s1"_s}, {u"SIM5"_s, u"s2"_s}, {u"SIM6"_s, u"s3"_s}};
     QJsonArray fleet;
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         fleet = call("GET", u"devices"_s).json().array();
         int placed = 0;
         for (const QJsonValue &device : std::as_const(fleet)) {
@@ -134,7 +108,7 @@ TEST(FleetCluster, JobsOutliveAServerKilledMidTransfer)
     const auto job = [&](qint64 id) { return call("GET", u"jobs/%1"_s.arg(id)).json().object(); };
     // The second server's transfers are under way: it announced the image and
     // waits for the controllers.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (const QString sn : {u"SIM2"_s, u"SIM5"_s}) {
             const QJsonObject state = job(imageJobs[sn]);
             if (state.value("state"_L1).toString() != u"running"_s || state.value("server"_L1).toString() != u"s2"_s)
@@ -150,7 +124,7 @@ TEST(FleetCluster, JobsOutliveAServerKilledMidTransfer)
         const QString state = job(id).value("state"_L1).toString();
         return state == u"done"_s || state == u"failed"_s;
     };
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         for (const auto &[sn, id] : imageJobs)
             if (!finished(id))
                 return false;
@@ -181,7 +155,7 @@ TEST(FleetCluster, JobsOutliveAServerKilledMidTransfer)
         EXPECT_EQ(state.value("outcome"_L1).toString(), u"关机成功"_s);
     }
     // The register lost nothing: every device is there, online on a live server.
-    ASSERT_TRUE(waitFor([&] {
+    ASSERT_TRUE(WaitUntil([&] {
         fleet = call("GET", u"devices"_s).json().array();
         int online = 0;
         for (const QJsonValue &device : std::as_const(fleet))

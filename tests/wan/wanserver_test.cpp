@@ -6,6 +6,7 @@
 #include "tempdatadir.h"
 #include "sim/wanfleet.h"
 #include "wanclient.h"
+#include "wanfleetthread.h"
 
 #include <QDir>
 #include <QFile>
@@ -374,40 +375,6 @@ TEST_F(WanServerTest, EveryOneOfManyDevicesIsAnswered)
     ASSERT_TRUE(WaitFor([&] { return reg->LoadAll()->size() == 150u; }));
 }
 
-namespace {
-
-// Simulated controllers run on a thread of their own until the test ends.
-class FleetThread
-{
-public:
-    explicit FleetThread(const WanFleetSettings &settings) : m_fleet(settings)
-    {
-        m_fleet.SetImageSink([this](const QString &sn, const QByteArray &image) {
-            std::lock_guard lock(m_mutex);
-            m_images[sn] = image;
-        });
-        m_thread = std::thread([this] { m_fleet.Run([this] { return m_stop.load(); }, std::chrono::seconds(60)); });
-    }
-    ~FleetThread()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    QByteArray image(const QString &sn)
-    {
-        std::lock_guard lock(m_mutex);
-        return m_images.value(sn);
-    }
-
-private:
-    WanFleet m_fleet;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    QMap<QString, QByteArray> m_images;
-    std::thread m_thread;
-};
-
-} // namespace
 
 TEST_F(WanServerTest, ControllersThatTrickleOrCoalesceTheirPacketsGetTheirImage)
 {
@@ -420,7 +387,7 @@ TEST_F(WanServerTest, ControllersThatTrickleOrCoalesceTheirPacketsGetTheirImage)
         fleet.snPrefix = QLatin1String(WanFaultName(fault));
         fleet.heartbeat = std::chrono::milliseconds(200);
         fleet.fault = fault;
-        FleetThread devices(fleet);
+        WanFleetThread devices(fleet);
         const QString sn = fleet.snPrefix + u"3"_s;
         ASSERT_TRUE(WaitFor([&] { return server->FindDevice(sn) && server->FindDevice(sn)->online; }));
         ASSERT_TRUE(Idle(sn));
@@ -441,7 +408,7 @@ TEST_F(WanServerTest, DuplicateSnsLeaveOneDeviceAndOneRow)
         fleet.snPrefix = u"TWIN"_s;
         fleet.sameSn = true;
         fleet.heartbeat = std::chrono::milliseconds(100);
-        FleetThread devices(fleet);
+        WanFleetThread devices(fleet);
         ASSERT_TRUE(WaitFor([&] { return recorder->registered.size() >= 20; }));
         EXPECT_EQ(server->Devices().size(), 1u);
     }
