@@ -16,7 +16,7 @@ class ShellServices;
 // search request, lists what each one reports (one row per MAC address, from its
 // first reply), and gives the selected one new network settings through the
 // address dialog. It holds the search's local UDP port while it is open; replies
-// are read in its own event loop. The main window opens it modally.
+// are read in its own event loop. The communication windows open it modally.
 // Formerly CSearchControllerDlg.
 class ControllerSearchDialog : public QDialog
 {

@@ -28,8 +28,8 @@ class ShellServices;
 // commands that go to the checked devices through the relay session (controller
 // and modem commands, programs with the project archive, firmware), besides adding
 // and renaming devices, the account password and a device's stored program. It is
-// the session's target while it is open. Created by the main window after a login
-// and kept (hidden) until it exits.
+// the session's target while it is open. Created by the communication windows
+// after a login and kept (hidden) until it exits.
 // Formerly CGPRSDlg.
 class GprsWindow : public QDialog, public GprsTarget
 {
@@ -38,7 +38,7 @@ public:
     enum Column { NameColumn, StateColumn, ContentColumn, SignalColumn, SendStateColumn, CardColumn, WidthColumn,
                   HeightColumn, ScanColumn, RowOrderColumn, ColumnCount };
 
-    // The pre-send check of a screen (the main window's); shows why it failed.
+    // The pre-send check of a screen (the send commands'); shows why it failed.
     using SendCheck = std::function<bool(NodeId screenNode)>;
     // The screen data image of a screen; nothing (after saying why) on failure.
     using ImageBuilder = std::function<std::optional<QByteArray>(NodeId screenNode)>;
@@ -54,7 +54,7 @@ public:
 
     // Asks the server for the device list; closes the window when the session is gone.
     void Refresh();
-    // The main window's send on a GPRS screen while the window exists: the GPRS
+    // Send on a GPRS screen while the window exists: the GPRS
     // screens are read again and every row's choices replaced.
     void ReloadScreens();
 
@@ -90,9 +90,9 @@ public:
     void RelayConnectionLost() override;
 
 signals:
-    // The window exits: the main window destroys it.
+    // The window exits: the communication windows destroy it.
     void exited();
-    // A stored program was unpacked into the project folder: the main window reloads.
+    // A stored program was unpacked into the project folder: the project session loads it.
     void projectArchiveExtracted();
 
 protected:

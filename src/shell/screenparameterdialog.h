@@ -27,7 +27,8 @@ struct MaxScreenSize;
 // It edits copies of the project's screens: additions and deletions reach the
 // project at once, everything else when "保存设置" is pressed, and a changed size
 // or colour count then clears the screen's programs after one question. Does not
-// own the document, the messenger or the port list; the main window runs it modally.
+// own the document, the messenger, the services or the port list; the
+// communication windows run it modally.
 // Formerly CSetScreenPDlg.
 class ScreenParameterDialog : public QDialog
 {
@@ -56,7 +57,7 @@ public:
     void SearchSerialPorts();
     void EditBoardSize();
 
-    // The controls, for tests and the main window.
+    // The controls, for tests.
     QListWidget *screenList() const { return m_controls.screenList; }
     QComboBox *cardList() const { return m_controls.cardList; }
     QComboBox *commModeList() const { return m_controls.commModeList; }
