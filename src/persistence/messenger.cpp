@@ -3,6 +3,7 @@
 #include "persistence/datadirectory.h"
 #include "persistence/inifile.h"
 #include "persistence/languagefile.h"
+#include "persistence/ledconfig.h"
 
 namespace {
 
@@ -98,4 +99,9 @@ bool Messenger::LoadLanguageFor(int lcid, const QString &path)
 void Messenger::SetLookupObserver(LanguageDocument::LookupObserver observer)
 {
     m_document.SetLookupObserver(std::move(observer));
+}
+
+int Messenger::languageLcid() const
+{
+    return m_loadedLcid.value_or(LedConfig().LanguageLcid());
 }

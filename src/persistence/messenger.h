@@ -74,6 +74,8 @@ public:
     // the system's locale); nothing before a language has loaded through
     // ChangeLanguage or LoadConfiguredLanguage.
     std::optional<int> loadedLcid() const { return m_loadedLcid; }
+    // The locale id of the language on show: the loaded one, else the configured `LCID`.
+    int languageLcid() const;
 
     // Called with every key a window looks up and whether the loaded file has it;
     // the screenshot tool and the tests of the windows use it.

@@ -7,6 +7,7 @@
 #include "persistence/messenger.h"
 #include "shell/mainwindow.h"
 #include "shell/shellicons.h"
+#include "shell/skin.h"
 #include "shell/textfit.h"
 #include "shell/windowcatalog.h"
 
@@ -192,7 +193,7 @@ int RunBrivane(int argc, char **argv)
     }
 
     MainWindow window;
-    MainWindow::ApplySkin(LedConfig().SkinNumber());   // no message at start-up when missing
+    Skin::Apply(LedConfig().SkinNumber());   // no message at start-up when missing
     if (parser.isSet(languageOption)) {
         const std::optional<int> lcid = LcidOfLanguageOption(parser.value(languageOption));
         const QString file = lcid ? LanguageFile(*lcid, false, nullptr) : QString();

@@ -5,6 +5,7 @@
 #include "persistence/messenger.h"
 #include "shell/controlleraddressdialog.h"
 #include "shell/settingtext.h"
+#include "shell/shellservices.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -24,11 +25,12 @@ constexpr int ColumnWidths[] = {100, 120, 100, 100, 70, 100, 100, 60};
 
 } // namespace
 
-ControllerSearchDialog::ControllerSearchDialog(Messenger *messenger, const ControllerSearchSettings &settings,
-                                           QWidget *parent)
+ControllerSearchDialog::ControllerSearchDialog(Messenger *messenger, ShellServices &services,
+                                               const ControllerSearchSettings &settings, QWidget *parent)
     : QDialog(parent)
     , m_messenger(messenger)
     , m_search(settings)
+    , m_services(services)
 {
     setObjectName(QStringLiteral("controllerSearchWindow"));
     m_list = new QTableWidget(0, ColumnCount, this);
@@ -170,7 +172,7 @@ void ControllerSearchDialog::ModifySelected()
     }
     const ControllerReport report = m_reports[size_t(row)];
     ControllerAddressDialog dialog(m_messenger, report.settings, this);
-    if ((m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec()) != QDialog::Accepted || !dialog.isComplete())
+    if (m_services.RunDialog(dialog) != QDialog::Accepted || !dialog.isComplete())
         return;
     const CommError error = m_search.Modify(report.mac, dialog.settings());
     if (error != CommError::None) {

@@ -4,33 +4,31 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <vector>
 
 class Messenger;
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class ShellServices;
 
 // The controller search window: finds the controllers on the local network by a
 // search request, lists what each one reports (one row per MAC address, from its
 // first reply), and gives the selected one new network settings through the
 // address dialog. It holds the search's local UDP port while it is open; replies
-// are read in its own event loop. The main window opens it modally.
+// are read in its own event loop. The communication windows open it modally.
 // Formerly CSearchControllerDlg.
 class ControllerSearchDialog : public QDialog
 {
     Q_OBJECT
 public:
-    // Runs the address dialog modally and returns its result code. Tests replace it.
-    using DialogRunner = std::function<int(QDialog &dialog)>;
     enum Column { IpColumn, MacColumn, MaskColumn, GatewayColumn, ModeColumn, NameColumn, ServerColumn, PortColumn, ColumnCount };
 
-    // Does not take ownership of `messenger`, which must outlive the window.
-    ControllerSearchDialog(Messenger *messenger, const ControllerSearchSettings &settings, QWidget *parent = nullptr);
+    // Does not take ownership of `messenger` or `services`, which must outlive the
+    // window; the address dialog runs through the services.
+    ControllerSearchDialog(Messenger *messenger, ShellServices &services, const ControllerSearchSettings &settings,
+                           QWidget *parent = nullptr);
     ~ControllerSearchDialog() override;
-
-    void SetDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
 
     QTableWidget *controllerList() const { return m_list; }
     QPushButton *searchButton() const { return m_searchButton; }
@@ -59,7 +57,7 @@ private:
     Messenger *m_messenger;
     ControllerSearch m_search;
     std::vector<ControllerReport> m_reports;
-    DialogRunner m_dialogRunner;
+    ShellServices &m_services;
     CommError m_openError = CommError::None;
 
     QTableWidget *m_list = nullptr;

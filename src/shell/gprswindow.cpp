@@ -7,6 +7,7 @@
 #include "shell/devicedialog.h"
 #include "shell/changepassworddialog.h"
 #include "shell/passworddialog.h"
+#include "shell/shellservices.h"
 #include "model/controllersettings.h"
 #include "model/projectdocument.h"
 #include "model/screen.h"
@@ -25,7 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -62,8 +62,9 @@ QString Localized(const Messenger *messenger, const QString &section, const QStr
 
 } // namespace
 
-GprsWindow::GprsWindow(GprsSession &session, ProjectDocument &document, Messenger *messenger, QWidget *parent)
-    : QDialog(parent), m_session(session), m_document(document), m_messenger(messenger)
+GprsWindow::GprsWindow(GprsSession &session, ProjectDocument &document, Messenger *messenger,
+                       ShellServices &services, QWidget *parent)
+    : QDialog(parent), m_session(session), m_document(document), m_messenger(messenger), m_services(services)
 {
     setWindowTitle(QStringLiteral("GPRS发送窗口"));
     m_session.SetTarget(this);
@@ -315,7 +316,7 @@ bool GprsWindow::TakeTargetBack()
 
 int GprsWindow::Run(QDialog &dialog)
 {
-    return m_dialogRunner ? m_dialogRunner(dialog) : dialog.exec();
+    return m_services.RunDialog(dialog);
 }
 
 void GprsWindow::Find()
@@ -529,7 +530,7 @@ void GprsWindow::Upgrade(RelayUploadKind kind)
     const QStringList numbers = m_table.CheckedDevices();
     if (numbers.isEmpty())
         return;
-    const QString path = m_fileChooser ? m_fileChooser() : QFileDialog::getOpenFileName(this);
+    const QString path = m_services.ChooseFile({}, this);
     QFile file(path);
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
         return;

@@ -21,14 +21,15 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QTableWidget;
+class ShellServices;
 
 // The GPRS sending window: the account's devices with their state, signal, sending
 // status and screen settings; the choice of the screen each device shows; and the
 // commands that go to the checked devices through the relay session (controller
 // and modem commands, programs with the project archive, firmware), besides adding
 // and renaming devices, the account password and a device's stored program. It is
-// the session's target while it is open. Created by the main window after a login
-// and kept (hidden) until it exits.
+// the session's target while it is open. Created by the communication windows
+// after a login and kept (hidden) until it exits.
 // Formerly CGPRSDlg.
 class GprsWindow : public QDialog, public GprsTarget
 {
@@ -37,27 +38,23 @@ public:
     enum Column { NameColumn, StateColumn, ContentColumn, SignalColumn, SendStateColumn, CardColumn, WidthColumn,
                   HeightColumn, ScanColumn, RowOrderColumn, ColumnCount };
 
-    // Runs a dialog modally; tests replace it to fill and close the dialog.
-    using DialogRunner = std::function<int(QDialog &dialog)>;
-    // Asks for a firmware file; empty when cancelled.
-    using FileChooser = std::function<QString()>;
-    // The pre-send check of a screen (the main window's); shows why it failed.
+    // The pre-send check of a screen (the send commands'); shows why it failed.
     using SendCheck = std::function<bool(NodeId screenNode)>;
     // The screen data image of a screen; nothing (after saying why) on failure.
     using ImageBuilder = std::function<std::optional<QByteArray>(NodeId screenNode)>;
 
-    // Does not take ownership of the session, the document or the messenger.
-    GprsWindow(GprsSession &session, ProjectDocument &document, Messenger *messenger, QWidget *parent = nullptr);
+    // Does not take ownership of the session, the document, the messenger or the
+    // services; its dialogs and the firmware file go through the services.
+    GprsWindow(GprsSession &session, ProjectDocument &document, Messenger *messenger, ShellServices &services,
+               QWidget *parent = nullptr);
     ~GprsWindow() override;
 
-    void SetDialogRunner(DialogRunner runner) { m_dialogRunner = std::move(runner); }
-    void SetFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void SetSendCheck(SendCheck check) { m_sendCheck = std::move(check); }
     void SetImageBuilder(ImageBuilder builder) { m_imageBuilder = std::move(builder); }
 
     // Asks the server for the device list; closes the window when the session is gone.
     void Refresh();
-    // The main window's send on a GPRS screen while the window exists: the GPRS
+    // Send on a GPRS screen while the window exists: the GPRS
     // screens are read again and every row's choices replaced.
     void ReloadScreens();
 
@@ -93,9 +90,9 @@ public:
     void RelayConnectionLost() override;
 
 signals:
-    // The window exits: the main window destroys it.
+    // The window exits: the communication windows destroy it.
     void exited();
-    // A stored program was unpacked into the project folder: the main window reloads.
+    // A stored program was unpacked into the project folder: the project session loads it.
     void projectArchiveExtracted();
 
 protected:
@@ -129,6 +126,7 @@ private:
     GprsSession &m_session;
     ProjectDocument &m_document;
     Messenger *m_messenger;
+    ShellServices &m_services;
     GprsDeviceTable m_table;
     QStringList m_screenNames;
     QMap<int, QString> m_scanNames;
@@ -150,8 +148,6 @@ private:
     ChangePasswordDialog *m_changePassword = nullptr;
     bool m_secondaryPasswordGiven = false;
     bool m_filling = false;
-    DialogRunner m_dialogRunner;
-    FileChooser m_fileChooser;
     SendCheck m_sendCheck;
     ImageBuilder m_imageBuilder;
 };

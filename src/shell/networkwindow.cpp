@@ -8,12 +8,12 @@
 #include "persistence/messenger.h"
 #include "persistence/safefile.h"
 #include "shell/devicedialog.h"
-#include "shell/mainwindow.h"
+#include "shell/sendcommands.h"
 #include "shell/settingtext.h"
+#include "shell/shellservices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,12 +34,12 @@ constexpr int SnRole = Qt::UserRole + 1;
 
 struct CommandEntry
 {
-    int menuCommand;   // the main window's command that builds the frame
+    int menuCommand;   // the menu command whose frame the send commands build
     quint8 kind;
 };
 
-// The common commands: the frame comes from the main window's command (its dialog
-// first where there is one), the job kind decides what the server awaits.
+// The common commands: the frame comes from the menu command's (its dialog first
+// where there is one), the job kind decides what the server awaits.
 const CommandEntry Commands[] = {
     {MenuCommand::TimeCalibration, WanJobKind::TimeCalibration},
     {MenuCommand::Brightness, WanJobKind::Brightness},
@@ -51,15 +51,16 @@ const CommandEntry Commands[] = {
 
 } // namespace
 
-NetworkWindow::NetworkWindow(MainWindow *frame, WanServer *server, QWidget *parent)
-    : QDialog(parent), m_frame(frame), m_server(server), m_menuBar(new QMenuBar(this)), m_context(new QMenu(this)),
+NetworkWindow::NetworkWindow(SendCommands &sending, ShellServices &services, WanServer *server, QWidget *parent)
+    : QDialog(parent), m_sending(sending), m_services(services), m_messenger(sending.messenger()), m_server(server),
+      m_menuBar(new QMenuBar(this)), m_context(new QMenu(this)),
       m_list(new QTableWidget(0, ColumnCount, this)), m_selectAll(new QCheckBox(this)),
       m_refresh(new QPushButton(this)), m_send(new QPushButton(this)), m_exit(new QPushButton(this)),
       m_count(new QLabel(this))
 {
-    const ProjectDocument *document = m_frame->document();
-    for (const NodeId node : document->screenNodes()) {
-        const Screen *screen = document->screen(node);
+    const ProjectDocument &document = m_sending.document();
+    for (const NodeId node : document.screenNodes()) {
+        const Screen *screen = document.screen(node);
         if (screen && screen->CommMode == CommNetwork)
             m_screenNames << screen->Name;
     }
@@ -115,7 +116,7 @@ NetworkWindow::NetworkWindow(MainWindow *frame, WanServer *server, QWidget *pare
 
 QString NetworkWindow::Text(const char *key, const char *fallback) const
 {
-    return LanguageTextOr(m_frame->messenger(), Section, key, fallback);
+    return LanguageTextOr(m_messenger, Section, key, fallback);
 }
 
 void NetworkWindow::BuildMenus()
@@ -139,9 +140,8 @@ void NetworkWindow::BuildMenus()
 
 void NetworkWindow::Retitle()
 {
-    Messenger *messenger = m_frame->messenger();
     setWindowTitle(Text("NetworkSendingWindow", "网络发送"));
-    const LanguageDocument &language = messenger->document();
+    const LanguageDocument &language = m_messenger->document();
     const QList<QAction *> menus = m_menuBar->actions();
     const char *const menuKeys[] = {"System", "Commands", "Management"};
     for (int i = 0; i < 3 && i < menus.size(); ++i) {
@@ -154,15 +154,15 @@ void NetworkWindow::Retitle()
                 entries[item.index]->setText(item.text);
     }
     m_contextSend->setText(Text("Send", "发送"));
-    m_contextDelete->setText(LanguageTextOr(messenger, u"NetworkSend"_s, "Delete", "删除"));
+    m_contextDelete->setText(LanguageTextOr(m_messenger, u"NetworkSend"_s, "Delete", "删除"));
     const QString gprs = u"GPRSDlg"_s;
-    m_list->setHorizontalHeaderLabels({LanguageTextOr(messenger, gprs, "DeviceName", "模块名称"),
-                                       LanguageTextOr(messenger, gprs, "Status", "状态"),
-                                       LanguageTextOr(messenger, gprs, "SendingContent", "发送内容"),
-                                       LanguageTextOr(messenger, gprs, "SendingStatus", "发送状态")});
-    m_onlineText = LanguageTextOr(messenger, gprs, "Online", "在线");
-    m_offlineText = LanguageTextOr(messenger, gprs, "Offline", "离线");
-    m_countText = LanguageTextOr(messenger, gprs, "DeviceQuantity", "模块总数");
+    m_list->setHorizontalHeaderLabels({LanguageTextOr(m_messenger, gprs, "DeviceName", "模块名称"),
+                                       LanguageTextOr(m_messenger, gprs, "Status", "状态"),
+                                       LanguageTextOr(m_messenger, gprs, "SendingContent", "发送内容"),
+                                       LanguageTextOr(m_messenger, gprs, "SendingStatus", "发送状态")});
+    m_onlineText = LanguageTextOr(m_messenger, gprs, "Online", "在线");
+    m_offlineText = LanguageTextOr(m_messenger, gprs, "Offline", "离线");
+    m_countText = LanguageTextOr(m_messenger, gprs, "DeviceQuantity", "模块总数");
     m_selectAll->setText(Text("SelectAll", "全选"));
     m_refresh->setText(Text("Refresh", "刷新"));
     m_send->setText(Text("Send", "发送"));
@@ -173,7 +173,7 @@ void NetworkWindow::Retitle()
         const auto status = WanStatus(role);
         const QString key = WanStatusTexts::Key(status);
         if (!key.isEmpty())
-            texts.setText(status, LanguageTextOr(messenger, Section, key.toLatin1().constData(),
+            texts.setText(status, LanguageTextOr(m_messenger, Section, key.toLatin1().constData(),
                                                  WanStatusTexts::BuiltIn(status).toUtf8().constData()));
     }
     m_server->SetStatusTexts(texts);
@@ -294,13 +294,12 @@ std::vector<QString> NetworkWindow::ReadyDevices() const
 
 void NetworkWindow::RunCommand(Command command)
 {
-    Messenger *messenger = m_frame->messenger();
     if (CheckedRows().empty()) {
-        messenger->Message(u"PleaseSelectTheItemToSetupFirst"_s);
+        m_messenger->Message(u"PleaseSelectTheItemToSetupFirst"_s);
         return;
     }
     const CommandEntry &entry = Commands[command - TimeCalibration];
-    const auto built = m_frame->CommandFor(entry.menuCommand, m_frame->document()->CurrentScreen());
+    const auto built = m_sending.CommandFor(entry.menuCommand, m_sending.document().CurrentScreen());
     if (!built)
         return;
     // Offline and busy devices are left out without a word.
@@ -314,14 +313,14 @@ void NetworkWindow::SetHeartbeat()
 {
     const std::vector<int> rows = CheckedRows();
     if (rows.empty()) {
-        m_frame->messenger()->Message(u"PleaseSelectTheItemToSetupFirst"_s);
+        m_messenger->Message(u"PleaseSelectTheItemToSetupFirst"_s);
         return;
     }
     const auto last = m_server->FindDevice(SnOfRow(rows.back()));
     if (!last || last->busy)
         return;
-    HeartbeatDialog dialog(m_frame->messenger(), last->heartbeat, this);
-    if (m_frame->RunDialog(dialog) != QDialog::Accepted)
+    HeartbeatDialog dialog(m_messenger, last->heartbeat, this);
+    if (m_services.RunDialog(dialog) != QDialog::Accepted)
         return;
     const QByteArray payload = QString::asprintf("*heartbeat:%.3d;", dialog.seconds()).toLatin1();
     for (const QString &sn : ReadyDevices()) {
@@ -333,11 +332,11 @@ void NetworkWindow::SetHeartbeat()
 void NetworkWindow::UpgradeFirmware()
 {
     if (CheckedRows().empty()) {
-        m_frame->messenger()->Message(u"PleaseSelectTheItemToSetupFirst"_s);
+        m_messenger->Message(u"PleaseSelectTheItemToSetupFirst"_s);
         return;
     }
-    const QString path = m_fileChooser ? m_fileChooser()
-                                       : QFileDialog::getOpenFileName(this, QString(), QString(), u"All Files (*)"_s);
+    const QString path =
+        m_services.ChooseFile({ShellServices::FileDialogKind::Open, QString(), u"All Files (*)"_s, QString()}, this);
     if (path.isEmpty())
         return;
     const FileReadResult firmware = ReadRegularFile(path, FileLimits::MediaBytes);
@@ -363,14 +362,14 @@ void NetworkWindow::RenameDevice()
         name = m_nameAsker(sn, device->name);
     } else {
         // The device dialog's rename, locally: the SN read only, the name to change.
-        DeviceDialog dialog(DeviceDialog::Use::Rename, m_frame->messenger(), sn, device->name, this);
-        if (m_frame->RunDialog(dialog) == QDialog::Accepted)
+        DeviceDialog dialog(DeviceDialog::Use::Rename, m_messenger, sn, device->name, this);
+        if (m_services.RunDialog(dialog) == QDialog::Accepted)
             name = dialog.name();
     }
     if (!name)
         return;
     if (name->size() >= 256) {
-        m_frame->messenger()->Message(u"TheLengthOfTheNameCannotExceed255Characters"_s);
+        m_messenger->Message(u"TheLengthOfTheNameCannotExceed255Characters"_s);
         return;
     }
     m_server->RenameDevice(sn, *name);
@@ -390,33 +389,32 @@ void NetworkWindow::DeleteSelected()
 
 void NetworkWindow::Send()
 {
-    Messenger *messenger = m_frame->messenger();
     const std::vector<int> rows = CheckedRows();
     if (rows.empty()) {
-        messenger->Message(u"FirstlyPleaseCheckTheItemYouWantToSend"_s);
+        m_messenger->Message(u"FirstlyPleaseCheckTheItemYouWantToSend"_s);
         return;
     }
     // One image per distinct screen, however many devices receive it.
     QMap<QString, QByteArray> images;
-    ProjectDocument *document = m_frame->document();
+    ProjectDocument &document = m_sending.document();
     for (const int row : rows) {
         const QString content = ContentOf(row);
         if (images.contains(content))
             continue;
         NodeId screenNode = NoNode;
-        for (const NodeId node : document->screenNodes()) {
-            const Screen *screen = document->screen(node);
+        for (const NodeId node : document.screenNodes()) {
+            const Screen *screen = document.screen(node);
             if (screen && screen->Name == content) {
                 screenNode = node;
                 break;
             }
         }
         if (screenNode == NoNode) {
-            messenger->Message(u"FailedToGetTheScreenNode"_s);
+            m_messenger->Message(u"FailedToGetTheScreenNode"_s);
             return;
         }
-        document->SelectNode(screenNode);
-        const std::optional<QByteArray> image = m_frame->BuildImageForSend(screenNode);
+        document.SelectNode(screenNode);
+        const std::optional<QByteArray> image = m_sending.BuildImageForSend(screenNode);
         if (!image)
             return;
         images.insert(content, *image);
@@ -425,7 +423,7 @@ void NetworkWindow::Send()
         const QString sn = SnOfRow(row);
         const auto status = m_server->AssignContent(sn, ContentOf(row), images.value(ContentOf(row)));
         if (!status) {
-            messenger->MessageText(LanguageTextOr(messenger, u"NetworkSend"_s, "StagingFileFailed",
+            m_messenger->MessageText(LanguageTextOr(m_messenger, u"NetworkSend"_s, "StagingFileFailed",
                                                   "设备“%1”的发送数据无法保存。")
                                        .arg(sn));
             continue;

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-class MainWindow;
+class Messenger;
 class QAction;
 class QCheckBox;
 class QLabel;
@@ -16,6 +16,8 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTableWidget;
+class SendCommands;
+class ShellServices;
 
 // "网络发送": the devices of the WAN server (those in the register and those that
 // registered since), with their online state, the screen each is to receive and
@@ -32,14 +34,14 @@ public:
         Exit, TimeCalibration, Brightness, PowerOn, PowerOff, TimedSwitch, DotFrequency, Rename, Upgrade,
         Heartbeat, CommandCount
     };
-    // Chooses the firmware file; empty when cancelled. Tests replace it.
-    using FileChooser = std::function<QString()>;
     // Asks for a device's new name (the rename dialog); nothing when cancelled.
     // Tests replace it.
     using NameAsker = std::function<std::optional<QString>(const QString &sn, const QString &oldName)>;
 
-    // Does not take ownership of `frame` or `server`; both outlive the window.
-    NetworkWindow(MainWindow *frame, WanServer *server, QWidget *parent = nullptr);
+    // The commands' frames and the images come from `sending`, the dialogs and the
+    // firmware file go through `services`. Does not take ownership of them or of
+    // `server`; all outlive the window.
+    NetworkWindow(SendCommands &sending, ShellServices &services, WanServer *server, QWidget *parent = nullptr);
 
     QTableWidget *deviceList() const { return m_list; }
     QCheckBox *selectAllBox() const { return m_selectAll; }
@@ -51,7 +53,6 @@ public:
     QMenu *contextMenu() const { return m_context; }
     QAction *action(Command command) const { return m_actions[command]; }
     const QStringList &screenNames() const { return m_screenNames; }
-    void SetFileChooser(FileChooser chooser) { m_fileChooser = std::move(chooser); }
     void SetNameAsker(NameAsker asker) { m_nameAsker = std::move(asker); }
 
     // The row of `sn`, -1 when it has none.
@@ -83,7 +84,9 @@ private:
     std::vector<QString> ReadyDevices() const;
     QString Text(const char *key, const char *fallback) const;
 
-    MainWindow *m_frame;
+    SendCommands &m_sending;
+    ShellServices &m_services;
+    Messenger *m_messenger;
     WanServer *m_server;
     QStringList m_screenNames;
     QString m_onlineText;
@@ -100,6 +103,5 @@ private:
     QPushButton *m_send;
     QPushButton *m_exit;
     QLabel *m_count;
-    FileChooser m_fileChooser;
     NameAsker m_nameAsker;
 };

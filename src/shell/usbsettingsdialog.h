@@ -20,7 +20,7 @@ class QTabWidget;
 // control, started from the remembered settings of the screen. Save fills the
 // 81-byte `ConRom` record, stores the four remembered settings in the screen and
 // writes the record to the given path; Cancel changes nothing. Opened modally by
-// the main window's USB commands.
+// the USB disk commands.
 // Formerly CUSBSetDlg.
 class UsbSettingsDialog : public QDialog
 {

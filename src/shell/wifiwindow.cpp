@@ -9,7 +9,8 @@
 #include "persistence/messenger.h"
 #include "screendata/usbexport.h"
 #include "shell/fileerrormessage.h"
-#include "shell/mainwindow.h"
+#include "shell/sendcommands.h"
+#include "shell/shellservices.h"
 #include "shell/passworddialog.h"
 
 #include <QCheckBox>
@@ -35,8 +36,8 @@ enum Column { NameColumn, SignalColumn, StatusColumn };
 constexpr MessageStyle WarningBox{MessageButtons::Ok, MessageIcon::Warning};
 constexpr MessageStyle ErrorBox{MessageButtons::Ok, MessageIcon::Error};
 
-// The send button's key and built-in text in each mode, and the main window's
-// command of modes 1-6.
+// The send button's key and built-in text in each mode, and the menu command of
+// modes 1-6.
 struct ModeEntry
 {
     const char *key;
@@ -60,11 +61,13 @@ const ModeEntry SignalTexts[] = {
 
 } // namespace
 
-WiFiWindow::WiFiWindow(int mode, MainWindow *frame, NodeId screenNode, std::unique_ptr<WiFiBackend> backend,
-                   QWidget *parent)
-    : QDialog(parent ? parent : frame)
+WiFiWindow::WiFiWindow(int mode, SendCommands &sending, ShellServices &services, NodeId screenNode,
+                       std::unique_ptr<WiFiBackend> backend, QWidget *parent)
+    : QDialog(parent)
     , m_mode(std::clamp(mode, int(SendImage), int(DotFrequency)))
-    , m_frame(frame)
+    , m_sending(sending)
+    , m_services(services)
+    , m_messenger(sending.messenger())
     , m_screenNode(screenNode)
     , m_backend(std::move(backend))
 {
@@ -143,7 +146,7 @@ WiFiWindow::WiFiWindow(int mode, MainWindow *frame, NodeId screenNode, std::uniq
         m_password->setEchoMode(plain ? QLineEdit::Normal : QLineEdit::Password);
     });
     connect(m_list, &QTableWidget::itemSelectionChanged, this, &WiFiWindow::ShowRememberedPassword);
-    connect(m_frame->messenger(), &Messenger::languageChanged, this, &WiFiWindow::Retitle);
+    connect(m_messenger, &Messenger::languageChanged, this, &WiFiWindow::Retitle);
     connect(m_backend.get(), &WiFiBackend::scanDone, this, &WiFiWindow::RefreshList);
     connect(m_backend.get(), &WiFiBackend::connected, this, &WiFiWindow::OnConnected);
     connect(m_backend.get(), &WiFiBackend::disconnected, this, &WiFiWindow::OnDisconnected);
@@ -152,7 +155,7 @@ WiFiWindow::WiFiWindow(int mode, MainWindow *frame, NodeId screenNode, std::uniq
     if (RefreshList()) {
         m_watching = m_backend->Watch();
         if (!m_watching)
-            m_frame->messenger()->Message(QStringLiteral("FailedToRegisterWLANNotification"), ErrorBox);
+            m_messenger->Message(QStringLiteral("FailedToRegisterWLANNotification"), ErrorBox);
     }
 }
 
@@ -160,7 +163,7 @@ WiFiWindow::~WiFiWindow() = default;
 
 QString WiFiWindow::Text(const char *key, const char *fallbackUtf8) const
 {
-    const QString text = m_frame->messenger()->Text(QStringLiteral("WiFiDlg"), QString::fromLatin1(key));
+    const QString text = m_messenger->Text(QStringLiteral("WiFiDlg"), QString::fromLatin1(key));
     return text.isEmpty() ? QString::fromUtf8(fallbackUtf8) : text;
 }
 
@@ -191,7 +194,7 @@ void WiFiWindow::Retitle()
 
 bool WiFiWindow::RefreshList()
 {
-    Messenger &messenger = *m_frame->messenger();
+    Messenger &messenger = *m_messenger;
     const WiFiAdapter adapter = m_backend->Adapter();
     switch (adapter.status.error) {
     case WiFiError::None:
@@ -257,7 +260,7 @@ QString WiFiWindow::RequireSelection()
 {
     const QList<QTableWidgetItem *> selected = m_list->selectedItems();
     if (selected.isEmpty()) {
-        m_frame->messenger()->Message(QStringLiteral("PleaseSelectTheWiFi"), WarningBox);
+        m_messenger->Message(QStringLiteral("PleaseSelectTheWiFi"), WarningBox);
         return {};
     }
     return m_list->item(selected.front()->row(), NameColumn)->text();
@@ -280,7 +283,7 @@ void WiFiWindow::ToggleMoreFeatures()
 
 void WiFiWindow::ShowJoinFailure(const WiFiStatus &status)
 {
-    Messenger &messenger = *m_frame->messenger();
+    Messenger &messenger = *m_messenger;
     switch (status.error) {
     case WiFiError::UnsupportedSecurity:
         messenger.Message(QStringLiteral("TheSecurityOfThisWiFiNetworkIsNotSupported"), ErrorBox);
@@ -345,18 +348,18 @@ bool WiFiWindow::JoinAndWait(const QString &name, const QString &password)
 
 bool WiFiWindow::RunCommand(CommandKind kind, const QByteArray &frame)
 {
-    SendController *sender = m_frame->sender();
+    SendController *sender = m_sending.controller();
     const ControllerCommand command{kind, frame};
     const ChannelOutcome outcome =
         sender->RunToEnd([&] { return sender->StartCommand(m_screenNode, command); });
     if (!outcome.ok() && outcome.error != CommError::Cancelled)
-        m_frame->ShowCommandFailure(outcome);
+        m_sending.ShowCommandFailure(outcome);
     return outcome.ok();
 }
 
 void WiFiWindow::Send()
 {
-    if (m_busy || m_frame->sender()->isBusy())
+    if (m_busy || m_sending.controller()->isBusy())
         return;
     const QString name = RequireSelection();
     if (name.isEmpty())
@@ -367,23 +370,23 @@ void WiFiWindow::Send()
             SetBusy(false);
             return;
         }
-        const std::optional<QByteArray> image = m_frame->BuildImageForSend(m_screenNode);
-        if (!image || !m_frame->StartTransfer(m_screenNode, *image)) {
+        const std::optional<QByteArray> image = m_sending.BuildImageForSend(m_screenNode);
+        if (!image || !m_sending.StartTransfer(m_screenNode, *image)) {
             SetBusy(false);
             return;
         }
-        // The main window tells the result; the buttons come back when it has ended.
-        connect(m_frame->sender(), &SendController::finished, this, [this] { SetBusy(false); },
+        // The send commands tell the result; the buttons come back when it has ended.
+        connect(m_sending.controller(), &SendController::finished, this, [this] { SetBusy(false); },
                 Qt::SingleShotConnection);
         return;
     }
     // The command dialog first where there is one; cancelling it ends the action.
-    const std::optional<ControllerCommand> command = m_frame->CommandFor(Modes[m_mode].commandId, m_screenNode);
+    const std::optional<ControllerCommand> command = m_sending.CommandFor(Modes[m_mode].commandId, m_screenNode);
     if (!command)
         return;
     SetBusy(true);
     if (JoinAndWait(name, m_password->text()) && RunCommand(command->kind, command->frame))
-        m_frame->messenger()->Message(CommandSuccessKey(command->kind));
+        m_messenger->Message(CommandSuccessKey(command->kind));
     SetBusy(false);
 }
 
@@ -400,10 +403,10 @@ void WiFiWindow::ConnectSelected()
 void WiFiWindow::ChangeName()
 {
     const QString name = RequireSelection();
-    if (name.isEmpty() || m_busy || m_frame->sender()->isBusy())
+    if (name.isEmpty() || m_busy || m_sending.controller()->isBusy())
         return;
-    PasswordDialog dialog(PasswordDialog::WiFiName, m_frame->messenger(), this);
-    if (m_frame->RunDialog(dialog) != QDialog::Accepted)
+    PasswordDialog dialog(PasswordDialog::WiFiName, m_messenger, this);
+    if (m_services.RunDialog(dialog) != QDialog::Accepted)
         return;
     const std::optional<QByteArray> frame = MakeWiFiRenameFrame(dialog.text().toLatin1());
     if (!frame)
@@ -414,7 +417,7 @@ void WiFiWindow::ChangeName()
         const LedConfig config;
         config.ForgetWiFi(name);
         config.RememberWiFi(Prefix + dialog.text(), Unpadded(password));
-        m_frame->messenger()->Message(
+        m_messenger->Message(
             QStringLiteral("ControllerNameModifiedSuccessfullyPleaseWaitAminuteAfterWiFiOperation"));
     }
     SetBusy(false);
@@ -423,10 +426,10 @@ void WiFiWindow::ChangeName()
 void WiFiWindow::ChangePassword()
 {
     const QString name = RequireSelection();
-    if (name.isEmpty() || m_busy || m_frame->sender()->isBusy())
+    if (name.isEmpty() || m_busy || m_sending.controller()->isBusy())
         return;
-    PasswordDialog dialog(PasswordDialog::WiFiPassword, m_frame->messenger(), this);
-    if (m_frame->RunDialog(dialog) != QDialog::Accepted)
+    PasswordDialog dialog(PasswordDialog::WiFiPassword, m_messenger, this);
+    if (m_services.RunDialog(dialog) != QDialog::Accepted)
         return;
     // The new password goes to the controller as entered and padded.
     const std::optional<QByteArray> frame = MakeWiFiPasswordFrame(dialog.text().toLatin1());
@@ -437,7 +440,7 @@ void WiFiWindow::ChangePassword()
         const LedConfig config;
         config.RememberWiFi(name, Unpadded(dialog.text()));
         m_password->setText(config.WiFiPassword(name));
-        m_frame->messenger()->Message(
+        m_messenger->Message(
             QStringLiteral("ControllerPasswordModifiedSuccessfullyPleaseWaitAminuteAfterWiFiOperation"));
     }
     SetBusy(false);
@@ -447,18 +450,18 @@ void WiFiWindow::ExportToPhone()
 {
     if (m_mode != SendImage || m_busy)
         return;
-    const QString folder = m_frame->ChooseFolder(QString::fromUtf8("请选择要发送的目标磁盘"));
+    const QString folder = m_services.ChooseFolder(QString::fromUtf8("请选择要发送的目标磁盘"), QString(), this);
     if (folder.isEmpty())
         return;
-    const std::optional<QByteArray> image = m_frame->BuildImageForSend(m_screenNode);
+    const std::optional<QByteArray> image = m_sending.BuildImageForSend(m_screenNode);
     if (!image)
         return;
     const QString path = UsbExport::LedRomPath(folder);
     if (!UsbExport::WriteFile(path, *image)) {
-        ShowFileWriteError(m_frame->messenger(), path);
+        ShowFileWriteError(m_messenger, path);
         return;
     }
-    m_frame->messenger()->Message(QStringLiteral("SaveTheProgramCompleted"));
+    m_messenger->Message(QStringLiteral("SaveTheProgramCompleted"));
 }
 
 void WiFiWindow::OnConnected(const QByteArray &ssid)

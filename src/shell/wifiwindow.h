@@ -9,22 +9,24 @@
 #include <memory>
 #include <vector>
 
-class MainWindow;
+class Messenger;
 class QCheckBox;
 class QFrame;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
 class QWidget;
+class SendCommands;
+class ShellServices;
 
 // The WiFi window: lists the access points of controllers (names beginning
 // "QZV-") that the computer's wireless adapter sees, joins the chosen one with its
 // password (padded to eight characters with "~", remembered per network in the
-// configuration), and sends through the WiFi channel of the main window's send
+// configuration), and sends through the WiFi channel of the editor's send
 // controller: the screen data image (mode 0) or one controller command (modes 1-6,
 // the command dialog first where there is one), a new controller name or password.
 // It also writes the image to a folder for a mobile phone. While it joins or sends,
-// its buttons are disabled and it cannot be closed. The main window opens it
+// its buttons are disabled and it cannot be closed. It is opened
 // modally for a WiFi screen; it owns its wireless backend.
 // Formerly CWiFiDlg.
 class WiFiWindow : public QDialog
@@ -38,10 +40,11 @@ public:
     // connected before it tries the controller anyway.
     static constexpr int DefaultJoinWaitMs = 20000;
 
-    // The window for the screen `screenNode` of `frame`'s document. Does not take
-    // ownership of `frame`, which must outlive the window.
-    WiFiWindow(int mode, MainWindow *frame, NodeId screenNode, std::unique_ptr<WiFiBackend> backend,
-             QWidget *parent = nullptr);
+    // The window for the screen `screenNode` of the document `sending` sends from;
+    // its dialogs and the folder browser go through `services`. Does not take
+    // ownership of `sending` or `services`, which must outlive the window.
+    WiFiWindow(int mode, SendCommands &sending, ShellServices &services, NodeId screenNode,
+               std::unique_ptr<WiFiBackend> backend, QWidget *parent = nullptr);
     ~WiFiWindow() override;
 
     int mode() const { return m_mode; }
@@ -105,7 +108,9 @@ private:
     void ShowJoinFailure(const WiFiStatus &status);
 
     int m_mode;
-    MainWindow *m_frame;
+    SendCommands &m_sending;
+    ShellServices &m_services;
+    Messenger *m_messenger;
     NodeId m_screenNode;
     std::unique_ptr<WiFiBackend> m_backend;
     std::vector<WiFiNetwork> m_networks;

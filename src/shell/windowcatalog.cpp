@@ -28,6 +28,8 @@
 #include "shell/sendprogressdialog.h"
 #include "shell/scanfrequencydialog.h"
 #include "shell/screenparameterdialog.h"
+#include "shell/communicationwindows.h"
+#include "shell/sendcommands.h"
 #include "shell/textpanel.h"
 #include "shell/timedswitchdialog.h"
 #include "shell/usbsettingsdialog.h"
@@ -131,7 +133,7 @@ WindowCatalog::Shown ShowGprsWindow(MainWindow &frame)
     // The first screen goes by GPRS, so that the devices have a screen to show.
     ProjectDocument &document = *frame.document();
     document.EditScreen(document.screenNodes().front(), [](Screen &screen) { screen.CommMode = CommGprs; });
-    auto window = WithUnconnectedSession<GprsWindow>(document, frame.messenger(), &frame);
+    auto window = WithUnconnectedSession<GprsWindow>(document, frame.messenger(), frame.services(), &frame);
     const RelayDeviceRecord records[] = {
         {"1001", "Gate", "4|64|16|3|1", {}, true},
         {"1002", "Shop", {}, {}, true},
@@ -194,7 +196,7 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
         });
         add("screen-parameters", [](MainWindow &f) {
             static const SystemSerialPortList ports(ConfiguredSerialDevices(LedConfig()));
-            return Dialog(std::make_unique<ScreenParameterDialog>(f.document(), f.messenger(), &ports, &f));
+            return Dialog(std::make_unique<ScreenParameterDialog>(f.document(), f.messenger(), f.services(), &ports, &f));
         });
         add("board-size", [](MainWindow &f) { return Dialog(std::make_unique<BoardSizeDialog>(0, f.messenger(), &f)); });
         const struct { const char *name; UsbSettingsPage page; } usbPages[] = {
@@ -230,8 +232,8 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             backend->networks = {MemoryWiFiBackend::Network("QZV-Shop", 86), MemoryWiFiBackend::Network("QZV-Gate", 35)};
             backend->adapter.connected = true;
             backend->adapter.connectedSsid = QByteArray("QZV-Shop");
-            auto window = std::make_unique<WiFiWindow>(WiFiWindow::SendImage, &f, f.document()->screenNodes().front(),
-                                                     std::move(backend), &f);
+            auto window = std::make_unique<WiFiWindow>(WiFiWindow::SendImage, f.sending(), f.services(),
+                                                       f.document()->screenNodes().front(), std::move(backend), &f);
             window->ToggleMoreFeatures();
             return Dialog(std::move(window));
         });
@@ -239,7 +241,7 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             return Dialog(std::make_unique<PasswordDialog>(PasswordDialog::WiFiPassword, f.messenger(), &f));
         });
         add("server-address", [](MainWindow &f) {
-            return Dialog(std::make_unique<ServerAddressDialog>(f.wanServer(), f.messenger(), &f));
+            return Dialog(std::make_unique<ServerAddressDialog>(f.communicationWindows().wanServer(), f.messenger(), &f));
         });
         add("network", [](MainWindow &f) {
             // Three devices of a register of their own, none connected; the server
@@ -264,7 +266,7 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             serverSettings.stagingFolder = folder->filePath(QStringLiteral("WAN"));
             auto *server = new WanServer(serverSettings, deviceRegister);
             server->Start(QStringLiteral("127.0.0.1"), 0);
-            auto window = std::make_unique<NetworkWindow>(&f, server, &f);
+            auto window = std::make_unique<NetworkWindow>(f.sending(), f.services(), server, &f);
             window->selectAllBox()->setChecked(true);
             server->setParent(window.get());
             QObject::connect(window.get(), &QObject::destroyed, [folder] {});
@@ -276,7 +278,7 @@ const std::map<QString, WindowCatalog::Builder> &DialogBuilders()
             // free local port, so that the window never competes for the configured one.
             ControllerSearchSettings settings = ControllerSearchSettingsFor(LedConfig());
             settings.localPort = 0;
-            auto window = std::make_unique<ControllerSearchDialog>(f.messenger(), settings, &f);
+            auto window = std::make_unique<ControllerSearchDialog>(f.messenger(), f.services(), settings, &f);
             for (const ControllerReport &report : SampleControllers())
                 window->AddController(report);
             return Dialog(std::move(window));

@@ -80,3 +80,24 @@ TEST(Layering, NoFolderIncludesAHeaderOfALayerAboveIt)
         EXPECT_TRUE(AllowedIncludes().count(name)) << "src/" << name.toStdString() << " is not in the layer table";
     }
 }
+
+// The windows take the parts they need (the project session, the send commands, the
+// shell services); only the application's start and its catalog of windows, which
+// bring windows up over the main window, reach the main window itself.
+TEST(Layering, OnlyTheApplicationStartIncludesTheMainWindow)
+{
+    const std::set<QString> allowed = {QStringLiteral("mainwindow.cpp"), QStringLiteral("application.cpp"),
+                                       QStringLiteral("windowcatalog.cpp")};
+    QDirIterator files(QString::fromUtf8(BRIVANE_SOURCE_DIR "/src/shell"), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files);
+    int filesRead = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++filesRead;
+        if (file.readAll().contains("#include \"shell/mainwindow.h\""))
+            EXPECT_TRUE(allowed.count(QFileInfo(path).fileName())) << path.toStdString() << " includes the main window";
+    }
+    EXPECT_GT(filesRead, 50);
+}

@@ -78,7 +78,7 @@ TEST(ControllerSearchWindow, FindsTheSimulatedControllerAndChangesItsSettings)
 
     int windows = 0;
     bool addressDialogSeen = false;
-    f.window->SetDialogRunner([&](QDialog &dialog) {
+    f.window->services().SetDialogRunner([&](QDialog &dialog) {
         if (auto *address = qobject_cast<ControllerAddressDialog *>(&dialog)) {
             addressDialogSeen = true;
             // Filled from the row; a LAN controller has no server.
@@ -160,7 +160,7 @@ TEST(ControllerSearchWindow, ListsEachControllerOnceAndReadsOddRepliesSafely)
     settings.target = QHostAddress(QHostAddress::LocalHost);
     settings.port = controller.localPort();
     settings.localPort = FreeUdpPort();
-    ControllerSearchDialog window(&f.messenger, settings);
+    ControllerSearchDialog window(&f.messenger, f.services, settings);
     window.show();
     QTest::mouseClick(window.searchButton(), Qt::LeftButton);
     ASSERT_TRUE(controller.waitForReadyRead(5000));
@@ -213,7 +213,7 @@ TEST(ControllerSearchWindow, TakenLocalPortIsToldAndNothingIsSent)
     settings.target = QHostAddress(QHostAddress::LocalHost);
     settings.port = controller.localPort();
     settings.localPort = holder.localPort();
-    ControllerSearchDialog window(&f.messenger, settings);
+    ControllerSearchDialog window(&f.messenger, f.services, settings);
     const QString reason = f.messenger.Text(QStringLiteral("SendProgress"), QStringLiteral("Bind"));
     ASSERT_FALSE(reason.isEmpty());
     EXPECT_TRUE(window.statusText().startsWith(reason)) << window.statusText().toStdString();
@@ -265,7 +265,7 @@ TEST(ControllerSearchWindow, ScreenParameterDialogOpensIt)
     ShellFixture f;
     IniFile(ConfigPath()).WriteString(QStringLiteral("Lan"), QStringLiteral("LocalPort"), QString::number(FreeUdpPort()));
     int searchWindows = 0;
-    f.window->SetDialogRunner([&](QDialog &dialog) {
+    f.window->services().SetDialogRunner([&](QDialog &dialog) {
         if (auto *password = qobject_cast<PasswordDialog *>(&dialog)) {
             password->edit()->setText(QStringLiteral("524"));
             password->accept();
@@ -283,6 +283,6 @@ TEST(ControllerSearchWindow, ScreenParameterDialogOpensIt)
         QTest::mouseClick(parameters->controllerAddressButton(), Qt::LeftButton);
         return int(QDialog::Rejected);
     });
-    EXPECT_TRUE(f.window->OpenScreenParameters());
+    EXPECT_TRUE(f.window->communicationWindows().OpenScreenParameters());
     EXPECT_EQ(searchWindows, 1);
 }

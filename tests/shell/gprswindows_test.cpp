@@ -83,7 +83,7 @@ struct GprsFixture : ShellFixture
             i.text = QStringLiteral("GPRS");
             i.Render();
         });
-        window->SetDialogRunner([this](QDialog &dialog) { return RunDialog(dialog); });
+        window->services().SetDialogRunner([this](QDialog &dialog) { return RunDialog(dialog); });
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
     }
@@ -122,7 +122,7 @@ struct GprsFixture : ShellFixture
     GprsWindow *OpenWindow()
     {
         window->Trigger(MenuCommand::Send);
-        GprsWindow *gprs = window->gprsWindow();
+        GprsWindow *gprs = window->communicationWindows().gprsWindow();
         if (!gprs || !WaitFor([&] { return gprs->list()->rowCount() == 3 && !gprs->cellText(RowOf(*gprs, "7"), 3).isEmpty(); }))
             return nullptr;
         return gprs;
@@ -339,7 +339,7 @@ TEST(GprsWindow, SendOpensLoginThenListsTheDevices)
     // Hiding keeps the window and the session; the next Send shows it again.
     gprs->hide();
     f.window->Trigger(MenuCommand::Send);
-    EXPECT_EQ(f.window->gprsWindow(), gprs);
+    EXPECT_EQ(f.window->communicationWindows().gprsWindow(), gprs);
     EXPECT_TRUE(gprs->isVisible());
     EXPECT_EQ(f.dialogs.size(), 1);
 }
@@ -351,9 +351,9 @@ TEST(GprsWindow, ConnectionLossClosesTheWindow)
     GprsFixture f;
     ASSERT_NE(f.OpenWindow(), nullptr);
     f.relay.Stop();
-    ASSERT_TRUE(f.WaitFor([&] { return f.window->gprsWindow() == nullptr; }));
+    ASSERT_TRUE(f.WaitFor([&] { return f.window->communicationWindows().gprsWindow() == nullptr; }));
     EXPECT_TRUE(f.Showed("ConnectionIsAbort"));
-    EXPECT_FALSE(f.window->gprsSession()->isConnected());
+    EXPECT_FALSE(f.window->communicationWindows().gprsSession()->isConnected());
     f.window->Trigger(MenuCommand::Send);
     EXPECT_EQ(f.shownTexts.last(), QString::fromUtf8("连接服务器失败"));
     EXPECT_EQ(f.dialogs, QStringList{QStringLiteral("GprsLoginDialog")});
@@ -474,7 +474,7 @@ TEST(GprsWindow, StoredProgramIsUnpackedAndOpened)
         *gprs, f.messenger().document().Menu(QStringList{QStringLiteral("GPRSDlg")}, QStringLiteral("Management")).items[3].text);
     ASSERT_NE(view, nullptr);
     view->trigger();
-    ASSERT_TRUE(f.WaitFor([&] { return f.window->projectPath() == DataPath(QStringLiteral("Project/LEDProject.qzled")); }))
+    ASSERT_TRUE(f.WaitFor([&] { return f.window->session().path() == DataPath(QStringLiteral("Project/LEDProject.qzled")); }))
         << f.shownTexts.join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(gprs->isVisible());
     ASSERT_EQ(f.doc().screenNodes().size(), 1u);
@@ -636,7 +636,8 @@ TEST(GprsWindow, FirmwareToCheckedDevicesOnlineOrNot)
     GprsWindow *gprs = f.OpenWindow();
     ASSERT_NE(gprs, nullptr);
     f.data.dir.WriteFile(QStringLiteral("firmware.bin"), QByteArray(300, char(0x5A)));
-    gprs->SetFileChooser([&] { return f.data.dir.filePath(QStringLiteral("firmware.bin")); });
+    f.window->services().SetFileChooser(
+        [&](const ShellServices::FileRequest &) { return f.data.dir.filePath(QStringLiteral("firmware.bin")); });
     GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "8"));
     GprsFixture::ClickBox(*gprs, GprsFixture::RowOf(*gprs, "7"));
     f.typed = QStringLiteral("2nd");

@@ -173,7 +173,7 @@ TEST(HelpManual, OpensTheManualOfTheLanguageInTheBrowser)
     f.data.dir.WriteFile(QStringLiteral("Help/zh/index.html"), "<html></html>");
     f.data.dir.WriteFile(QStringLiteral("Help/en/index.html"), "<html></html>");
     QList<QUrl> opened;
-    f.window->SetUrlOpener([&opened](const QUrl &url) {
+    f.window->services().SetUrlOpener([&opened](const QUrl &url) {
         opened << url;
         return true;
     });
@@ -189,7 +189,7 @@ TEST(HelpManual, OpensTheManualOfTheLanguageInTheBrowser)
 TEST(HelpManual, SaysSoWhenNoBrowserOpensItOrTheManualIsMissing)
 {
     ShellFixture f;
-    f.window->SetUrlOpener([](const QUrl &) { return false; });
+    f.window->services().SetUrlOpener([](const QUrl &) { return false; });
     f.window->Trigger(MenuCommand::HelpManual);
     EXPECT_TRUE(f.Showed("TheHelpManualDoesNotExist"));
 

@@ -200,15 +200,15 @@ TEST(MainWindow, SaveAndOpenRoundTripKeepsTheTree)
     f.window->Trigger(MenuCommand::AddSubtitle);
     f.window->Trigger(MenuCommand::AddDial);
     const QString path = f.data.dir.filePath(QStringLiteral("copy.qzled"));
-    f.window->SetFileChooser([&](MainWindow::FileDialogKind) { return path; });
-    EXPECT_TRUE(f.window->SaveProjectAs());
-    EXPECT_TRUE(f.window->projectPath().isEmpty()) << "Save As does not change the Save path";
+    f.window->services().SetFileChooser([&](const ShellServices::FileRequest &) { return path; });
+    EXPECT_TRUE(f.window->session().SaveAs());
+    EXPECT_TRUE(f.window->session().path().isEmpty()) << "Save As does not change the Save path";
 
     f.window->Trigger(MenuCommand::AddLunar);
     f.answer = MessageAnswer::No;   // do not save before opening
     f.window->Trigger(MenuCommand::Open);
     EXPECT_EQ(TreeLabels(*f.window->tree()), (QStringList{U("显示屏1"), U("节目1"), U("字幕1"), U("表盘1")}));
-    EXPECT_EQ(f.window->projectPath(), path);
+    EXPECT_EQ(f.window->session().path(), path);
     EXPECT_EQ(LedConfig().Zoom(), 1);
 }
 
@@ -293,7 +293,7 @@ TEST(MainWindow, LanguageWithoutAFileKeepsTheTextsAndWarns)
     ShellFixture f;
     // The fixture's data directory has no Russian file: its command is greyed.
     EXPECT_FALSE(f.window->action(MenuCommand::LanguageRussian)->isEnabled());
-    f.window->ChangeLanguage(Lcid::Russian);
+    f.window->commands().ChangeLanguage(Lcid::Russian);
     EXPECT_EQ(LedConfig().LanguageLcid(), 2052);
     EXPECT_TRUE(f.Showed("TheDefaultLanguageFileDoesNotExist"));
     EXPECT_EQ(f.window->menuBar()->actions().front()->text(), U("文件(&F)"));

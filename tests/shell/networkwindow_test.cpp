@@ -47,8 +47,8 @@ struct NetworkFixture : ShellFixture
             i.Render();
         });
         // Every build records a later time, so that two builds never give equal images.
-        window->SetBuildClock([this] { return QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(++builds); });
-        window->SetDialogRunner([this](QDialog &dialog) { return RunDialog(dialog); });
+        window->sender()->SetBuildClock([this] { return QDateTime(QDate(2026, 3, 1), QTime(8, 0)).addSecs(++builds); });
+        window->services().SetDialogRunner([this](QDialog &dialog) { return RunDialog(dialog); });
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
     }
@@ -80,8 +80,8 @@ struct NetworkFixture : ShellFixture
 
     WanServer &Server()
     {
-        EXPECT_EQ(window->wanServer()->Start(u"127.0.0.1"_s, 0), WanServer::StartError::None);
-        return *window->wanServer()->server();
+        EXPECT_EQ(window->communicationWindows().wanServer()->Start(u"127.0.0.1"_s, 0), WanServer::StartError::None);
+        return *window->communicationWindows().wanServer()->server();
     }
     QString Text(const char *section, const char *key)
     {
@@ -130,12 +130,12 @@ TEST(ServerAddressDialog, StartsAndStopsTheServerAndKeepsTheAddress)
         QTest::keyClicks(d.portBox(), u"0"_s);
         f.Click(d.startButton());
         EXPECT_TRUE(f.Showed("TCPServerStart"));
-        EXPECT_TRUE(f.window->wanServer()->IsRunning());
+        EXPECT_TRUE(f.window->communicationWindows().wanServer()->IsRunning());
         EXPECT_FALSE(d.startButton()->isEnabled());
         EXPECT_TRUE(d.stopButton()->isEnabled());
         f.Click(d.stopButton());
         EXPECT_TRUE(f.Showed("TCPServerEnd"));
-        EXPECT_FALSE(f.window->wanServer()->IsRunning());
+        EXPECT_FALSE(f.window->communicationWindows().wanServer()->IsRunning());
         EXPECT_TRUE(d.startButton()->isEnabled());
     };
     f.window->Trigger(MenuCommand::ServerIp);
@@ -236,7 +236,7 @@ TEST(NetworkWindow, ListsSendsCommandsRenamesAndDeletes)
     f.window->Trigger(MenuCommand::Send);
 
     // Stopping the server writes what is left to the register.
-    f.window->wanServer()->Stop();
+    f.window->communicationWindows().wanServer()->Stop();
     WanDeviceRegister reg(WanRegisterSettings::From(LedConfig()));
     EXPECT_FALSE(reg.Find(u"OLD"_s).has_value());
     const auto a1 = reg.Find(u"A1"_s);

@@ -86,7 +86,7 @@ TEST(PasswordDialog, ScreenParameterCommandChecksCodeThenConfiguration)
         ShellFixture f;
         if (!c.configExists)
             ASSERT_TRUE(QFile::remove(ConfigPath()));
-        f.window->SetDialogRunner([&](QDialog &dialog) {
+        f.window->services().SetDialogRunner([&](QDialog &dialog) {
             auto *password = qobject_cast<PasswordDialog *>(&dialog);
             if (!password)
                 return int(QDialog::Rejected);
@@ -94,7 +94,7 @@ TEST(PasswordDialog, ScreenParameterCommandChecksCodeThenConfiguration)
             password->accept();
             return password->result();   // a refused code leaves the dialog open; the operator then cancels
         });
-        EXPECT_EQ(f.window->OpenScreenParameters(), c.opened) << c.typed;
+        EXPECT_EQ(f.window->communicationWindows().OpenScreenParameters(), c.opened) << c.typed;
         EXPECT_EQ(f.shownTexts.contains(QStringLiteral("Not found configuration file")), c.missingMessage) << c.typed;
     }
 }

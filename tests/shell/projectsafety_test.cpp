@@ -149,7 +149,7 @@ TEST(ProjectSafety, AFailedOpenSaysWhy)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("<Main><LEDDisplay>");
     file.close();
-    f.window->SetFileChooser([&](MainWindow::FileDialogKind) { return path; });
+    f.window->services().SetFileChooser([&](const ShellServices::FileRequest &) { return path; });
     f.answers = {MessageAnswer::No};   // do not save the current project first
     f.window->Trigger(MenuCommand::Open);
     ASSERT_EQ(f.shownTexts.size(), 2);
@@ -173,7 +173,7 @@ TEST(ProjectSafety, AFailedSaveOnExitAsksToRetrySaveElsewhereOrQuit)
         f.window->Trigger(MenuCommand::AddProgram);
         ASSERT_TRUE(QDir().mkpath(f.WorkingCopy()));
         const QString elsewhere = QDir(f.data.dir.path()).filePath(QStringLiteral("elsewhere.qzled"));
-        f.window->SetFileChooser([&](MainWindow::FileDialogKind) { return elsewhere; });
+        f.window->services().SetFileChooser([&](const ShellServices::FileRequest &) { return elsewhere; });
         f.answers = c.answers;
         f.shownTexts.clear();
         f.buttons.clear();

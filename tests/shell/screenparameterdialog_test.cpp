@@ -100,6 +100,7 @@ struct DialogFixture
     RecordingModel model;
     Messenger messenger;
     FakeSerialPortList ports;
+    ShellServices services;
     QStringList messages;
     MessageAnswer answer = MessageAnswer::Ok;
 
@@ -150,7 +151,7 @@ struct DialogFixture
 
     std::unique_ptr<ScreenParameterDialog> Open()
     {
-        return std::make_unique<ScreenParameterDialog>(&doc(), &messenger, &ports);
+        return std::make_unique<ScreenParameterDialog>(&doc(), &messenger, services, &ports);
     }
 };
 
@@ -502,7 +503,7 @@ TEST(ScreenParameterDialog, BoardSizeButtonWritesTheBoardAndReappliesTheScanMode
     f.doc().SelectNode(f.AddScreen(QStringLiteral("A"), 128, 32, 1, 1));
     auto dialog = f.Open();
     int opened = 0;
-    dialog->SetDialogRunner([&](QDialog &d) {
+    f.services.SetDialogRunner([&](QDialog &d) {
         auto *board = qobject_cast<BoardSizeDialog *>(&d);
         if (!board)
             return int(QDialog::Rejected);
@@ -685,7 +686,7 @@ TEST(ScreenParameterDialog, MainWindowOpensTheDialogAfterTheAccessCode)
         SCOPED_TRACE(c.typed);
         ShellFixture f;
         int parameterDialogs = 0;
-        f.window->SetDialogRunner([&](QDialog &dialog) {
+        f.window->services().SetDialogRunner([&](QDialog &dialog) {
             if (auto *password = qobject_cast<PasswordDialog *>(&dialog)) {
                 password->edit()->setText(QString::fromLatin1(c.typed));
                 password->accept();
@@ -698,7 +699,7 @@ TEST(ScreenParameterDialog, MainWindowOpensTheDialogAfterTheAccessCode)
             }
             return int(QDialog::Rejected);
         });
-        EXPECT_EQ(f.window->OpenScreenParameters(), c.opened);
+        EXPECT_EQ(f.window->communicationWindows().OpenScreenParameters(), c.opened);
         EXPECT_EQ(parameterDialogs, c.opened ? 1 : 0);
     }
 }
@@ -710,7 +711,7 @@ TEST(ScreenParameterDialog, MainWindowSaveRefreshesTheScreenPanel)
     ASSERT_NE(screenNode, NoNode);
     ASSERT_TRUE(f.window->statusText(1).isEmpty());
     bool serverDialogShown = false;
-    f.window->SetDialogRunner([&](QDialog &dialog) {
+    f.window->services().SetDialogRunner([&](QDialog &dialog) {
         if (auto *password = qobject_cast<PasswordDialog *>(&dialog)) {
             password->edit()->setText(QStringLiteral("731"));
             password->accept();
@@ -729,7 +730,7 @@ TEST(ScreenParameterDialog, MainWindowSaveRefreshesTheScreenPanel)
         parameters->saveButton()->click();
         return parameters->result();
     });
-    EXPECT_TRUE(f.window->OpenScreenParameters());
+    EXPECT_TRUE(f.window->communicationWindows().OpenScreenParameters());
     EXPECT_TRUE(serverDialogShown);
     EXPECT_EQ(f.doc().screen(screenNode)->CommMode, CommWiFi);
     auto *panel = qobject_cast<ScreenInfoPanel *>(f.window->propertyPane()->currentWidget());

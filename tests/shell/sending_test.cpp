@@ -55,7 +55,7 @@ TEST(Sending, SendReachesTheControllerOnTheLan)
     LanSendFixture f;
     const QString success = f.messenger().Text(QStringLiteral("StatusBar"), QStringLiteral("SentSuccessfully"));
     ASSERT_FALSE(success.isEmpty());
-    f.window->Send();
+    f.window->commands().Send();
     EXPECT_TRUE(f.WaitFor([&] { return !f.window->statusText(3).isEmpty(); }));
     EXPECT_EQ(f.window->statusText(3), success);
     const QStringList log = f.sim.Stop();
@@ -71,7 +71,7 @@ TEST(Sending, NoControllerShowsNoSuccessText)
         s.CommMode = CommSerial;
         s.PortNumber = 1;
     });
-    f.window->RunControllerCommand(MenuCommand::PowerOn);
+    f.window->commands().RunControllerCommand(MenuCommand::PowerOn);
     EXPECT_FALSE(f.Showed("TurnOnSuccessfully"));
     EXPECT_TRUE(f.shownTexts.contains(QString::fromUtf8("打开串口\"COM1\"失败")));
 }
@@ -86,7 +86,7 @@ TEST(Sending, EditorAndCommandLineBuildTheSameImage)
     TempDataDir received;
     LanSendFixture f({QStringLiteral("--out"), received.path()});
     const QDateTime buildTime(QDate(2026, 12, 13), QTime(15, 4, 5, 678));
-    f.window->SetBuildClock([buildTime] { return buildTime; });
+    f.window->sender()->SetBuildClock([buildTime] { return buildTime; });
 
     // A program with a border of pattern 13 (4 dots thick), three areas side by
     // side placed as the position fields place them, the first with effect 25.
@@ -117,7 +117,7 @@ TEST(Sending, EditorAndCommandLineBuildTheSameImage)
     // The border leaves the first area's item visible from dot 4 on.
     EXPECT_EQ(f.doc().area(f.doc().childrenOf(program).front())->Infos.front()->visibleRect.left, 4);
 
-    f.window->Send();
+    f.window->commands().Send();
     ASSERT_TRUE(f.WaitFor([&] { return !f.window->statusText(3).isEmpty(); }));
     ASSERT_EQ(f.window->statusText(3), f.messenger().Text(QStringLiteral("StatusBar"), QStringLiteral("SentSuccessfully")));
     const QStringList log = f.sim.Stop();

@@ -167,7 +167,7 @@ TEST(SendProgress, ClosingTheWindowCancelsTheTransfer)
 {
     fake::UdpController silent({{QByteArray()}});
     ProgressFixture f(silent.port());
-    f.window->Send();
+    f.window->commands().Send();
     ASSERT_TRUE(f.WaitFor([&] { return f.window->sendProgress()->stepText() == f.Text("SendProgress", "WaitingForController"); }));
     EXPECT_TRUE(f.window->close());
     EXPECT_TRUE(f.window->sender()->Wait(0));

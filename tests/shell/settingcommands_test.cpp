@@ -45,7 +45,7 @@ struct CommandFixture : ShellFixture
             s.NetworkKind = 0;
             s.PortNumber = 1;
         });
-        window->SetDialogRunner([this](QDialog &dialog) {
+        window->services().SetDialogRunner([this](QDialog &dialog) {
             ++dialogsRun;
             if (!fill || !fill(dialog))
                 return int(QDialog::Rejected);
@@ -162,7 +162,7 @@ TEST(SettingCommands, UnansweredSettingShowsNoSuccessText)
         s.CommMode = CommSerial;
         s.PortNumber = 1;
     });
-    f.window->SetDialogRunner([](QDialog &dialog) {
+    f.window->services().SetDialogRunner([](QDialog &dialog) {
         dialog.accept();
         return dialog.result();
     });
@@ -193,7 +193,7 @@ TEST(SettingCommands, GprsAndUnknownNetworkKindDoNothing)
     ini.WriteString(QStringLiteral("Lan"), QStringLiteral("Port"), QString::number(FreeUdpPort()));
     ini.WriteString(QStringLiteral("Lan"), QStringLiteral("LocalPort"), QString::number(FreeUdpPort()));
     int dialogsRun = 0;
-    f.window->SetDialogRunner([&dialogsRun](QDialog &dialog) {
+    f.window->services().SetDialogRunner([&dialogsRun](QDialog &dialog) {
         ++dialogsRun;
         dialog.accept();
         return dialog.result();

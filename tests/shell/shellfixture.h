@@ -1,9 +1,14 @@
 #pragma once
 
+#include "comm/sendcontroller.h"
 #include "model/projectdocument.h"
 #include "persistence/datadirectory.h"
 #include "persistence/messenger.h"
+#include "shell/commandrouter.h"
+#include "shell/communicationwindows.h"
 #include "shell/mainwindow.h"
+#include "shell/projectsession.h"
+#include "shell/sendcommands.h"
 
 #include "tempdatadir.h"
 
@@ -47,11 +52,12 @@ struct ShellDataDir
 };
 
 // A messenger with the shipped Chinese language that records every text it shows,
-// for dialogs tested without the main window.
+// and the desktop's services, for dialogs tested without the main window.
 struct MessengerFixture
 {
     ShellDataDir data;
     Messenger messenger;
+    ShellServices services;
     QStringList shown;
 
     MessengerFixture()

@@ -69,13 +69,13 @@ struct UsbCommandFixture : ShellFixture
             i.text = QStringLiteral("Brivane");
             i.Render();
         });
-        window->SetBuildClock([] { return Now; });
-        window->SetFolderChooser([this](const QString &title, const QString &startFolder) {
+        window->sender()->SetBuildClock([] { return Now; });
+        window->services().SetFolderChooser([this](const QString &title, const QString &startFolder) {
             chooserTitles << title;
             chooserStarts << startFolder;
             return chosenFolder;
         });
-        window->SetDialogRunner([this](QDialog &dialog) {
+        window->services().SetDialogRunner([this](QDialog &dialog) {
             auto *usb = qobject_cast<UsbSettingsDialog *>(&dialog);
             if (!usb)
                 return int(QDialog::Rejected);
@@ -195,7 +195,7 @@ TEST(UsbCommands, PowerOnAndOffHaveNoUsbForm)
     UsbCommandFixture f;
     for (int command : {MenuCommand::PowerOn, MenuCommand::PowerOff}) {
         EXPECT_FALSE(f.window->action(command)->isEnabled());
-        f.window->RunControllerCommand(command);
+        f.window->commands().RunControllerCommand(command);
     }
     EXPECT_TRUE(f.chooserTitles.isEmpty());
     EXPECT_TRUE(f.openedPages.empty());
@@ -206,13 +206,13 @@ TEST(UsbCommands, RemembersTheFolderOnlyWhileItIsOnARemovableDrive)
     UsbCommandFixture f;
     f.fill = [](UsbSettingsDialog &) { return false; };
     f.window->Trigger(MenuCommand::DotFrequency);
-    EXPECT_EQ(f.window->usbFolder().remembered(), f.disk.path());
+    EXPECT_EQ(f.window->communicationWindows().usbFolder().remembered(), f.disk.path());
     // A temporary folder is not on a removable drive: the browser opens again.
-    f.window->SetRemovableDrives(std::make_unique<RemovableRoot>(QStringLiteral("/nonexistent-usb")));
+    f.window->services().SetRemovableDrives(std::make_unique<RemovableRoot>(QStringLiteral("/nonexistent-usb")));
     f.window->Trigger(MenuCommand::DotFrequency);
     EXPECT_EQ(f.chooserTitles.size(), 2);
     // On a removable drive it is used without asking.
-    f.window->SetRemovableDrives(std::make_unique<RemovableRoot>(f.disk.path()));
+    f.window->services().SetRemovableDrives(std::make_unique<RemovableRoot>(f.disk.path()));
     f.chosenFolder = QStringLiteral("/elsewhere");
     f.window->Trigger(MenuCommand::DotFrequency);
     EXPECT_EQ(f.chooserTitles.size(), 2);
@@ -233,8 +233,8 @@ TEST(UsbCommands, TheBrowserOpensAtTheFolderChosenInAnEarlierSession)
         f.window.reset();
         f.window = std::make_unique<MainWindow>();
         f.window->messenger()->SetPresenter([](const QString &, const QString &, MessageStyle) { return MessageAnswer::Ok; });
-        f.window->SetRemovableDrives(std::make_unique<RemovableRoot>(QStringLiteral("/nonexistent-usb")));
-        f.window->SetFolderChooser([&f](const QString &, const QString &startFolder) {
+        f.window->services().SetRemovableDrives(std::make_unique<RemovableRoot>(QStringLiteral("/nonexistent-usb")));
+        f.window->services().SetFolderChooser([&f](const QString &, const QString &startFolder) {
             f.chooserStarts << startFolder;
             return QString();
         });

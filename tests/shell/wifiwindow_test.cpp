@@ -52,7 +52,7 @@ struct WiFiFixture : ShellFixture
             i.Render();
         });
         networks = {MemoryWiFiBackend::Network("QZV-A", 60), MemoryWiFiBackend::Network("QZV-B", 90)};
-        window->SetWiFiBackendFactory([this] {
+        window->services().SetWiFiBackendFactory([this] {
             auto made = std::make_unique<MemoryWiFiBackend>();
             made->networks = networks;
             made->adapter = adapter;
@@ -61,7 +61,7 @@ struct WiFiFixture : ShellFixture
             backend = made.get();
             return made;
         });
-        window->SetDialogRunner([this](QDialog &dialog) { return RunDialog(dialog); });
+        window->services().SetDialogRunner([this](QDialog &dialog) { return RunDialog(dialog); });
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
     }
@@ -199,7 +199,7 @@ TEST(WiFiWindow, AdapterProblemsAreTold)
     }
     // No NetworkManager (the tests' system bus leads nowhere): the system's words.
     WiFiFixture f;
-    f.window->SetWiFiBackendFactory({});
+    f.window->services().SetWiFiBackendFactory({});
     bool opened = false;
     f.script = [&](WiFiWindow &w) { opened = w.networkList()->rowCount() == 0; };
     f.window->Trigger(MenuCommand::Send);
@@ -215,7 +215,7 @@ TEST(WiFiWindow, SendJoinsWithThePaddedPasswordAndTransfersTheImage)
 {
     WiFiFixture f;
     const QDateTime buildTime(QDate(2026, 3, 4), QTime(5, 6, 7));
-    f.window->SetBuildClock([buildTime] { return buildTime; });
+    f.window->sender()->SetBuildClock([buildTime] { return buildTime; });
     LedConfig().RememberWiFi(QStringLiteral("QZV-B"), QStringLiteral("abcd"));
     bool busyWhileSending = false;
     bool closeRefused = false;
@@ -360,10 +360,10 @@ TEST(WiFiWindow, ExportWritesLedRom)
 {
     WiFiFixture f;
     const QDateTime buildTime(QDate(2026, 3, 4), QTime(5, 6, 7));
-    f.window->SetBuildClock([buildTime] { return buildTime; });
+    f.window->sender()->SetBuildClock([buildTime] { return buildTime; });
     TempDataDir phone;
     QString title;
-    f.window->SetFolderChooser([&](const QString &t, const QString &) {
+    f.window->services().SetFolderChooser([&](const QString &t, const QString &) {
         title = t;
         return phone.path();
     });

@@ -5,7 +5,7 @@
 #include "model/projectdocument.h"
 #include "model/screen.h"
 
-#include "shellfixture.h"
+#include "modelfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST(LayoutEditing, PositionFieldsKeepTheAreaInTheWindow)
 
 TEST(LayoutEditing, PageLabelShowsPageAndCount)
 {
-    PlainTestItem item(KindSubtitle);
+    FakeInfo item(KindSubtitle);
     EXPECT_EQ(LayoutEditing::PageLabel(nullptr), QStringLiteral("0/0"));
     item.pageCount = 3;
     item.currentPage = 0;
@@ -125,7 +125,7 @@ namespace {
 
 TEST(LayoutEditing, PagesStepWithinThePageCount)
 {
-    PlainTestItem item(KindSubtitle);
+    FakeInfo item(KindSubtitle);
     item.SetItemSize(2, 1);
     ASSERT_TRUE(item.ResetBitmaps(6, 1));
     item.pageCount = 3;
@@ -254,7 +254,7 @@ TEST(LayoutEditing, ItemsFollowTheAreaAndTheBorderClipsTheirSides)
     };
     for (const Case &c : cases) {
         Area area(KindSubtitle);
-        area.Infos.push_back(std::make_unique<PlainTestItem>(KindSubtitle));
+        area.Infos.push_back(std::make_unique<FakeInfo>(KindSubtitle));
         area.rect = c.area;
         LayoutEditing::SyncItemRects(area, 2, client, c.band);
         const Item &item = *area.Infos.front();
